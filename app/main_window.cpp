@@ -12,6 +12,7 @@
 #include "engine/sounds.h"
 #include "records/club_file.h"
 #include "records/club_list.h"
+#include "settings/cp1251.h"
 #include "lan/seat_table.h"
 #include "table/table_layout.h"
 #include "table/window_scale.h"
@@ -261,7 +262,8 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   if (game_.kind == GameKind::Network) {
     // The history names the four players by table position, the user's seat first.
     for (int position = 1; position <= 4; ++position) {
-      std::string name = lan_.Names()[static_cast<std::size_t>(SeatAt(lan_.OwnSeat(), position))];
+      // The names travel in Windows-1251; the history takes UTF-8.
+      std::string name = Cp1251ToUtf8(lan_.Names()[static_cast<std::size_t>(SeatAt(lan_.OwnSeat(), position))]);
       while (!name.empty() && name.back() == ' ') name.pop_back();
       input.SeatNames[static_cast<std::size_t>(position)] = name;
     }

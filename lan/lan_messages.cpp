@@ -1,6 +1,7 @@
 #include "lan/lan_messages.h"
 
 #include "lan/seat_table.h"
+#include "settings/cp1251.h"
 
 namespace tarvel {
 
@@ -23,7 +24,7 @@ std::string NamesBlock(const SeatNames& names) {
 }
 SeatNames NamesFrom(std::string_view block) {
   SeatNames names;
-  for (int s = 1; s <= 4; ++s) names[s] = std::string(block.substr((s - 1) * 4, 4));
+  for (int s = 1; s <= 4; ++s) names[s] = CleanText(block.substr((s - 1) * 4, 4));
   return names;
 }
 }  // namespace
@@ -31,6 +32,13 @@ SeatNames NamesFrom(std::string_view block) {
 std::string Name4(std::string_view name) {
   std::string out(name.substr(0, 4));
   out.resize(4, ' ');
+  return out;
+}
+
+std::string CleanText(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (!StorableCp1251(static_cast<unsigned char>(c))) c = '?';
   return out;
 }
 
@@ -43,7 +51,7 @@ std::optional<std::string> ParseJoinRequest(std::string_view text, int hostGameK
   if (text.substr(0, 3) != "kex" || text.substr(3, 2) != TwoDigits(hostGameKind) ||
       text.substr(5, 2) != kLanProtocol || text.substr(7, 8) != kJoinTag)
     return std::nullopt;
-  return std::string(text.substr(15));
+  return CleanText(text.substr(15));
 }
 
 std::string SeatAssignment(int seat, const SeatNames& names) {
@@ -113,10 +121,7 @@ std::optional<ReceivedDeal> ParseDeal(std::string_view text, int ownSeat) {
 }
 
 std::string ChatMessage(int seat, std::string_view text) {
-  std::string line;
-  for (char c : text.substr(0, kMaxChatText))
-    if (c != '\r' && c != '\n') line += c;
-  return "s" + std::string(1, static_cast<char>('0' + seat)) + line + "\r\n";
+  return "s" + std::string(1, static_cast<char>('0' + seat)) + CleanText(text.substr(0, kMaxChatText)) + "\r\n";
 }
 
 std::optional<ChatLine> ParseChat(std::string_view text) {
@@ -124,7 +129,7 @@ std::optional<ChatLine> ParseChat(std::string_view text) {
   if (text.size() < 2 || text[0] != 's' || text[1] < '1' || text[1] > '4') return std::nullopt;
   if (text.size() - 2 > kMaxChatText) return std::nullopt;
   if (text.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
-  return ChatLine{text[1] - '0', std::string(text.substr(2))};
+  return ChatLine{text[1] - '0', CleanText(text.substr(2))};
 }
 
 }  // namespace tarvel

@@ -20,13 +20,16 @@ inline constexpr std::size_t kMaxChatText = 60;
 
 // The first four characters of a name, padded with spaces to four.
 std::string Name4(std::string_view name);
+// What a peer sends as a name or a chat line, with every character that the club and history files
+// cannot hold (control characters, line ends, the undefined 0x98) replaced by "?". Windows-1251 in and out.
+std::string CleanText(std::string_view text);
 
 // Names of network seats 1..4 (index 0 unused), four characters each.
 using SeatNames = std::array<std::string, 5>;
 
 // "kex" + game kind (two digits) + "25" + "connect1" + name (4): 19 characters.
 std::string JoinRequest(int gameKind, std::string_view name);
-// The joining player's name when the request is a valid one for a host of this game kind.
+// The joining player's name (cleaned) when the request is a valid one for a host of this game kind.
 std::optional<std::string> ParseJoinRequest(std::string_view text, int hostGameKind);
 
 // "connect2+" + the new client's seat digit + the four names: 26 characters.

@@ -145,11 +145,12 @@ std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, 
   return m;
 }
 
-std::optional<MoveAnswerOf> CheckMove(const Game& g, std::string_view block, int ownSeat) {
+MoveCheck CheckMove(const Game& g, std::string_view block, int ownSeat, int people) {
+  MoveCheck check;
   const std::optional<ParsedBlock> p = Parse(block, ownSeat);
-  if (!p) return std::nullopt;
+  if (!p) return check;
   const GameState& st = g.st;
-  if (!st.GameOn || st.DealOver || st.StartPhase < 1) return std::nullopt;
+  if (!st.GameOn || st.DealOver || st.StartPhase < 1) return check;
 
   NoteCatcher catcher;
   Game scratch(&catcher, nullptr);
@@ -159,31 +160,43 @@ std::optional<MoveAnswerOf> CheckMove(const Game& g, std::string_view block, int
   scratch.ownNumber = g.ownNumber;
   scratch.random = g.random;
   if (scratch.st.StartPhase == 1) StartPlay(scratch);
-  if (!p->done && Actor(scratch.st) != p->position) return std::nullopt;
-  if (!PlayStep(scratch, scratch.st.Hod, true, p->slot, p->done)) return std::nullopt;
-  if (catcher.notes.size() != 1) return std::nullopt;
+
+  // The seat that must act: the defender's to close a bout he defends; otherwise the actor's.
+  const auto person = [&](int position) { return SeatAt(ownSeat, position) <= people; };
+  const int sender = PositionOf(ownSeat, block[1] - '0');
+  const int acting = IsClosePhase(scratch.st) ? RolesOf(scratch.st).defender : Actor(scratch.st);
+  if (acting < 1 || acting > 4 || (person(acting) && acting != sender)) return check;
+
+  check.verdict = MoveVerdict::OutOfStep;
+  if (!p->done && Actor(scratch.st) != p->position) return check;
+  if (!PlayStep(scratch, scratch.st.Hod, true, p->slot, p->done)) return check;
+  if (catcher.notes.size() != 1) return check;
 
   // Every field but the button letters must be what this machine's own step announces.
   const MoveNote& n = catcher.notes.front();
   const std::string own = Fields(n, 4);
-  if (own.empty() || block.substr(4, 15) != own) return std::nullopt;
+  if (own.empty() || block.substr(4, 15) != own) return check;
   const std::string_view phase = block.substr(19, 2);
-  if (phase != "ii" && (phase[0] - '0') * 10 + (phase[1] - '0') != n.phaseAfter) return std::nullopt;
-  return MoveAnswerOf{p->slot, p->done};
+  if (phase != "ii" && (phase[0] - '0') * 10 + (phase[1] - '0') != n.phaseAfter) return check;
+  check.verdict = MoveVerdict::Legal;
+  check.slot = p->slot;
+  check.done = p->done;
+  check.note = n;
+  return check;
 }
 
-bool ApplyMove(Game& g, std::string_view block, int ownSeat) {
-  const std::optional<MoveAnswerOf> a = CheckMove(g, block, ownSeat);
-  if (!a) return false;
+MoveCheck ApplyMove(Game& g, std::string_view block, int ownSeat, int people) {
+  const MoveCheck check = CheckMove(g, block, ownSeat, people);
+  if (!check) return check;
   GameState& st = g.st;
   if (st.StartPhase == 1) StartPlay(g);
-  PlayStep(g, st.Hod, true, a->slot, a->done);
+  PlayStep(g, st.Hod, true, check.slot, check.done);
   if (st.GameOn && st.Och > 36 && !st.StockEmptyHeard) {
     g.View().DrawTable();
     g.View().PlaySound(sound::kStockEmpty, true);
     st.StockEmptyHeard = true;
   }
-  return true;
+  return check;
 }
 
 }  // namespace tarvel

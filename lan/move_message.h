@@ -48,18 +48,31 @@ bool HasNetworkButton(const GameState& st, bool defenderHuman, bool madeLastMove
 // The letters for a receiver whom the sender sees at `receiverPosition`, from the sender's state.
 ButtonLetters LettersFor(const GameState& st, int receiverPosition, bool defenderHuman);
 
-// The answer a move message asks of the receiver's bout machine.
-struct MoveAnswerOf {
+// What a receiver makes of one move block.
+enum class MoveVerdict {
+  Legal,
+  // Not a move for this machine now: malformed, addressed elsewhere, no deal in play, or sent by a
+  // seat that does not act now. Refused without effect; the game goes on.
+  Refused,
+  // A well-formed move of the seat that acts now that this game cannot replay: the sender's machine
+  // made a step this one cannot, so the two are out of step.
+  OutOfStep,
+};
+struct MoveCheck {
+  MoveVerdict verdict = MoveVerdict::Refused;
   int slot = 0;
   bool done = false;  // pass, take or close
+  MoveNote note;      // Legal: what the step announces, positions as this machine sees them
+  explicit operator bool() const { return verdict == MoveVerdict::Legal; }
 };
-// Checks one 22-character block for the machine with network seat `ownSeat`; the answer when it is
-// a legal move that matches every field, nullopt otherwise. Changes nothing.
-std::optional<MoveAnswerOf> CheckMove(const Game& g, std::string_view block, int ownSeat);
+// Checks one 22-character block for the machine with network seat `ownSeat` in a game of `people`
+// persons (2 or 4; the other seats are computers). A person may act for his own seat, and in a game of
+// two for a computer seat, whose moves the machine of the last move computes. Changes nothing.
+MoveCheck CheckMove(const Game& g, std::string_view block, int ownSeat, int people);
 
 // Replays one block on the local game: checks it, starts play when the deal had not begun (the first
 // move of a deal ends the "To Begin" stage), gives the answer to PlayStep and announces an empty stock
-// once per deal. Returns false, changing nothing, when CheckMove refuses the block.
-bool ApplyMove(Game& g, std::string_view block, int ownSeat);
+// once per deal. Changes nothing unless the check says Legal.
+MoveCheck ApplyMove(Game& g, std::string_view block, int ownSeat, int people);
 
 }  // namespace tarvel

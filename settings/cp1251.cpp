@@ -61,4 +61,6 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   return out;
 }
 
+bool StorableCp1251(unsigned char b) { return b >= 0x20 && b != 0x7F && b != 0x98; }
+
 }  // namespace tarvel

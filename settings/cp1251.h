@@ -11,6 +11,10 @@ namespace tarvel {
 // DecodeUtf8 counts them (utf8.h).
 std::string Utf8ToCp1251(std::string_view utf8);
 
+// True for a byte that stands for a character a club, history or options file can hold: not a control
+// character (line ends, tabs, DEL) and not the undefined 0x98.
+bool StorableCp1251(unsigned char b);
+
 // Byte 0x98, the one code Windows-1251 leaves undefined, becomes U+FFFD.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 

@@ -24,7 +24,7 @@ class Cp1251Validator : public QValidator {
     for (const uint c : input.toUcs4()) {
       if (c == '?') continue;
       const std::string bytes = Utf8ToCp1251(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString());
-      if (bytes == "?" || c < ' ') return Invalid;
+      if (bytes.size() != 1 || bytes == "?" || !StorableCp1251(static_cast<unsigned char>(bytes[0]))) return Invalid;
     }
     return Acceptable;
   }

@@ -123,7 +123,8 @@ TEST(DealMessage, BrokenDealsAreRefused) {
 }
 
 TEST(ChatMessage, LineEndsWithCrLfAndRoundTrips) {
-  EXPECT_EQ(ChatMessage(3, "hi\r\nall"), "s3hiall\r\n");
+  // Line ends and other control characters cannot stand in a chat line: each becomes "?".
+  EXPECT_EQ(ChatMessage(3, "hi\r\nall\t"), "s3hi??all?\r\n");
   const auto line = ParseChat(ChatMessage(4, "\xCF\xF0\xE8\xE2\xE5\xF2"));
   ASSERT_TRUE(line);
   EXPECT_EQ(line->seat, 4);

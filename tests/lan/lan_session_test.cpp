@@ -51,7 +51,7 @@ struct Machine {
   int Seat() const { return session.OwnSeat(); }
 };
 
-class LanGame : public ::testing::Test {
+class LanSessionTest : public ::testing::Test {
  protected:
   // A host and `clients` clients joined over 127.0.0.1; the game has not begun.
   void Join(int clients, std::uint64_t seed = 1) {
@@ -181,7 +181,7 @@ class LanGame : public ::testing::Test {
   quint16 port_ = 0;
 };
 
-TEST_F(LanGame, TwoPeoplePlayABlockOfThreeDeals) {
+TEST_F(LanSessionTest, TwoPeoplePlayABlockOfThreeDeals) {
   for (std::uint64_t seed : {3u, 4u}) {
     clients_.clear();
     assigned_[0] = false;
@@ -199,7 +199,7 @@ TEST_F(LanGame, TwoPeoplePlayABlockOfThreeDeals) {
   }
 }
 
-TEST_F(LanGame, MovesArrivingTogetherAreReplayedOneByOne) {
+TEST_F(LanSessionTest, MovesArrivingTogetherAreReplayedOneByOne) {
   // At the real pace the computer seats' moves reach the other machine in bursts, and each replayed
   // move of a burst is followed by its 100 ms pause.
   Join(1, 3);
@@ -215,7 +215,7 @@ TEST_F(LanGame, MovesArrivingTogetherAreReplayedOneByOne) {
   EXPECT_GE(t.elapsed(), paused * 100);
 }
 
-TEST_F(LanGame, TheHostPlaysTheFirstCardOfAComputerThatHoldsTheLowestTrump) {
+TEST_F(LanSessionTest, TheHostPlaysTheFirstCardOfAComputerThatHoldsTheLowestTrump) {
   // Look for a deal in which seat 3 (a computer in a game of two) holds the lowest trump.
   std::uint64_t seed = 1;
   for (; seed < 200; ++seed) {
@@ -246,7 +246,7 @@ TEST_F(LanGame, TheHostPlaysTheFirstCardOfAComputerThatHoldsTheLowestTrump) {
   EXPECT_FALSE(host.game.controls.main.enabled);
 }
 
-TEST_F(LanGame, AForgedMoveOfAnAcceptedClientChangesNothing) {
+TEST_F(LanSessionTest, AForgedMoveOfAnAcceptedClientChangesNothing) {
   host_ = std::make_unique<Machine>(1);
   ASSERT_TRUE(host_->session.StartHost(0, "Host"));
   QTcpSocket forger;
@@ -267,13 +267,17 @@ TEST_F(LanGame, AForgedMoveOfAnAcceptedClientChangesNothing) {
                              block("h2", "iiiaiid" + std::string(10, 'i')) +
                              block("h3", "iiiiiii101" + std::string(7, 'i'));
   forger.write(forged.data(), static_cast<qint64>(forged.size()));
-  ASSERT_TRUE(WaitFor([&] { return host_->session.RefusedMoves() == 2 && !host_->session.Busy(); }));
+  // Out of turn they are refused; in the seat's own turn they show a machine out of step, which ends
+  // the game. Either way nothing of them is played.
+  ASSERT_TRUE(WaitFor([&] {
+    return (host_->session.RefusedMoves() == 2 || host_->interrupted == 1) && !host_->session.Busy();
+  }));
   EXPECT_EQ(Difference(host_->game.st, 1, before, 1), "");
   EXPECT_EQ(host_->session.AppliedMoves(), 0);
-  EXPECT_TRUE(host_->session.GameRunning());
+  EXPECT_EQ(host_->session.GameRunning(), host_->interrupted == 0);
 }
 
-TEST_F(LanGame, FourPeoplePlayABlockOfThreeDeals) {
+TEST_F(LanSessionTest, FourPeoplePlayABlockOfThreeDeals) {
   Join(3, 7);
   if (HasFatalFailure()) return;
   Begin();
@@ -284,7 +288,7 @@ TEST_F(LanGame, FourPeoplePlayABlockOfThreeDeals) {
   PlayBlockOfThree();
 }
 
-TEST_F(LanGame, AChatLineOfSeatThreeReachesEveryMachine) {
+TEST_F(LanSessionTest, AChatLineOfSeatThreeReachesEveryMachine) {
   Join(3);
   if (HasFatalFailure()) return;
   Begin();
@@ -302,7 +306,7 @@ TEST_F(LanGame, AChatLineOfSeatThreeReachesEveryMachine) {
   EXPECT_EQ(host_->effects.back(), "WToMenK");
 }
 
-TEST_F(LanGame, TheHostStartsWithOneOrThreeClientsAndRefusesAFourth) {
+TEST_F(LanSessionTest, TheHostStartsWithOneOrThreeClientsAndRefusesAFourth) {
   host_ = std::make_unique<Machine>(1);
   ASSERT_TRUE(host_->session.StartHost(0, "Host"));
   port_ = host_->session.ListeningPort();
@@ -331,7 +335,7 @@ TEST_F(LanGame, TheHostStartsWithOneOrThreeClientsAndRefusesAFourth) {
   EXPECT_EQ(fourth.bytesAvailable(), 0);
 }
 
-TEST_F(LanGame, AClientLeavingDuringADealOfFourSendsEveryoneBackToTheMenu) {
+TEST_F(LanSessionTest, AClientLeavingDuringADealOfFourSendsEveryoneBackToTheMenu) {
   Join(3);
   if (HasFatalFailure()) return;
   Begin();
@@ -349,7 +353,7 @@ TEST_F(LanGame, AClientLeavingDuringADealOfFourSendsEveryoneBackToTheMenu) {
   EXPECT_EQ(host_->session.ListeningPort(), 0);
 }
 
-TEST_F(LanGame, TheHostLeavingDuringADealOfTwoEndsTheClientsGame) {
+TEST_F(LanSessionTest, TheHostLeavingDuringADealOfTwoEndsTheClientsGame) {
   Join(1);
   if (HasFatalFailure()) return;
   Begin();
@@ -359,7 +363,7 @@ TEST_F(LanGame, TheHostLeavingDuringADealOfTwoEndsTheClientsGame) {
   EXPECT_EQ(clients_[0]->effects.back(), "WWrongs");
 }
 
-TEST_F(LanGame, BetweenDealsALeavingPeerOnlyTurnsTheChatOff) {
+TEST_F(LanSessionTest, BetweenDealsALeavingPeerOnlyTurnsTheChatOff) {
   Join(1, 5);
   if (HasFatalFailure()) return;
   Begin();
@@ -377,7 +381,7 @@ TEST_F(LanGame, BetweenDealsALeavingPeerOnlyTurnsTheChatOff) {
   EXPECT_EQ(host_->interrupted, 1);
 }
 
-TEST_F(LanGame, HostileBytesNeverDisturbTheHost) {
+TEST_F(LanSessionTest, HostileBytesNeverDisturbTheHost) {
   host_ = std::make_unique<Machine>(1);
   ASSERT_TRUE(host_->session.StartHost(0, "Host"));
   port_ = host_->session.ListeningPort();
@@ -408,7 +412,7 @@ TEST_F(LanGame, HostileBytesNeverDisturbTheHost) {
   Begin();
 }
 
-TEST_F(LanGame, AFakeHostCannotPutABrokenDealOnAClient) {
+TEST_F(LanSessionTest, AFakeHostCannotPutABrokenDealOnAClient) {
   QTcpServer fake;
   ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
   auto c = std::make_unique<Machine>(40);
@@ -438,7 +442,7 @@ TEST_F(LanGame, AFakeHostCannotPutABrokenDealOnAClient) {
   s->abort();
 }
 
-TEST_F(LanGame, AClientWithNoHostSeesThatNoGameIsOpen) {
+TEST_F(LanSessionTest, AClientWithNoHostSeesThatNoGameIsOpen) {
   QTcpServer probe;
   ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
   const quint16 unused = probe.serverPort();

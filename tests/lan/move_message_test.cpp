@@ -154,7 +154,7 @@ class FourMachines : public ::testing::Test {
         if (to == from) continue;
         const std::string block = MoveMessage(n, from, to, n.phaseAfter, {});
         ASSERT_EQ(block.size(), kMoveLength);
-        ASSERT_TRUE(ApplyMove(m_[to]->g, block, to)) << block;
+        ASSERT_TRUE(ApplyMove(m_[to]->g, block, to, 4)) << block;
         m_[to]->out.notes.clear();  // a replayed step is never sent on
       }
   }
@@ -271,7 +271,7 @@ TEST_F(FourMachines, ABrokenOrHostileBlockChangesNothing) {
   ASSERT_EQ(probeOut.notes.size(), 1u);
   const MoveNote note = probeOut.notes[0];
   const std::string good = MoveMessage(note, sender->seat, 2, note.phaseAfter, {});
-  ASSERT_TRUE(CheckMove(m_[2]->g, good, 2)) << good;
+  ASSERT_TRUE(CheckMove(m_[2]->g, good, 2, 4)) << good;
 
   auto changed = [](std::string s, std::size_t at, char c) {
     s[at] = c;
@@ -293,8 +293,8 @@ TEST_F(FourMachines, ABrokenOrHostileBlockChangesNothing) {
   };
   const GameState receiverBefore = m_[2]->g.st;
   for (const std::string& b : bad) {
-    EXPECT_FALSE(CheckMove(m_[2]->g, b, 2)) << b;
-    EXPECT_FALSE(ApplyMove(m_[2]->g, b, 2)) << b;
+    EXPECT_FALSE(CheckMove(m_[2]->g, b, 2, 4)) << b;
+    EXPECT_FALSE(ApplyMove(m_[2]->g, b, 2, 4)) << b;
     EXPECT_EQ(Difference(m_[2]->g.st, 2, receiverBefore, 2), "") << b;
   }
   EXPECT_EQ(Difference(st, sender->seat, before, sender->seat), "");

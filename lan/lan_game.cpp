@@ -1,0 +1,672 @@
+#include "lan/lan_game.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/sounds.h"
+#include "lan/move_message.h"
+#include "lan/seat_table.h"
+#include "settings/cp1251.h"
+
+namespace tarvel {
+
+namespace {
+constexpr int kMaxComputerSteps = 200;
+constexpr char kChatSound[] = "WToMenK";
+constexpr std::size_t kChatEntryLength = 15;
+
+char Digit(int n) { return static_cast<char>('0' + n); }
+}  // namespace
+
+struct LanGame::Peer {
+  ConnId id = kNoConnection;
+  MessageReader reader;
+  std::string output;
+  int seat = 0;  // host: 0 until the join request is accepted; client: 1, the host
+  std::int64_t openedAt = 0;
+  std::size_t readBeforeJoin = 0;
+  bool overflowed = false;
+  std::int64_t chatWindowStart = 0;
+  int chatLines = 0;
+  // Host, four people: the copies of this peer's moves that the host sent to the other clients, by
+  // target seat, until the peer's own copies for them arrive.
+  std::deque<std::string> relayed[5];
+};
+
+LanGame::LanGame(Game& game, LanLimits limits) : game_(game), limits_(limits) {
+  for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
+}
+
+LanGame::~LanGame() = default;
+
+// --- Connections --------------------------------------------------------------------------------
+
+LanGame::Peer* LanGame::Find(ConnId conn) const {
+  for (const auto& p : peers_)
+    if (p->id == conn) return p.get();
+  return nullptr;
+}
+
+LanGame::Peer* LanGame::PeerOfSeat(int seat) const {
+  for (const auto& p : peers_)
+    if (p->seat == seat && !p->overflowed) return p.get();
+  return nullptr;
+}
+
+void LanGame::Write(Peer* peer, const std::string& bytes) {
+  if (!peer || bytes.empty() || peer->overflowed) return;
+  // A peer that does not read gets no more than this; it is dropped once the call that overflowed
+  // it is over (Settle), as if its connection had broken.
+  if (peer->output.size() + bytes.size() > limits_.maxOutput) {
+    peer->overflowed = true;
+    return;
+  }
+  peer->output += bytes;
+  peakOutput_ = std::max(peakOutput_, peer->output.size());
+}
+
+void LanGame::SendToSeat(int seat, const std::string& bytes) {
+  if (isHost_) Write(PeerOfSeat(seat), bytes);
+  else if (!peers_.empty()) Write(peers_.front().get(), bytes);
+}
+
+void LanGame::BroadcastToClients(const std::string& bytes, int exceptSeat) {
+  for (int seat = 2; seat <= clients_ + 1; ++seat)
+    if (seat != exceptSeat) SendToSeat(seat, bytes);
+}
+
+void LanGame::Close(Peer* peer) {
+  closing_.push_back({peer->id, std::move(peer->output)});
+  std::erase_if(peers_, [peer](const auto& p) { return p.get() == peer; });
+}
+
+void LanGame::CloseAll() {
+  listening_ = false;
+  while (!peers_.empty()) Close(peers_.front().get());
+  incoming_.clear();
+  pauseMs_ = 0;
+}
+
+void LanGame::Settle() {
+  for (;;) {
+    auto it = std::find_if(peers_.begin(), peers_.end(), [](const auto& p) { return p->overflowed; });
+    if (it == peers_.end()) return;
+    const int seat = (*it)->seat;
+    Close(it->get());
+    Dropped(seat);
+  }
+}
+
+std::string LanGame::TakeOutput(ConnId conn, std::size_t max) {
+  Peer* p = Find(conn);
+  if (!p) return {};
+  const std::size_t n = std::min(max, p->output.size());
+  std::string out = p->output.substr(0, n);
+  p->output.erase(0, n);
+  return out;
+}
+
+std::size_t LanGame::OutputSize(ConnId conn) const {
+  const Peer* p = Find(conn);
+  return p ? p->output.size() : 0;
+}
+
+std::vector<ConnId> LanGame::Connections() const {
+  std::vector<ConnId> out;
+  for (const auto& p : peers_) out.push_back(p->id);
+  return out;
+}
+
+std::vector<LanGame::Closing> LanGame::TakeClosing() { return std::exchange(closing_, {}); }
+
+// --- Roles --------------------------------------------------------------------------------------
+
+void LanGame::StartHost(std::string_view name, int gameKind) {
+  CloseAll();
+  isHost_ = true;
+  listening_ = true;
+  ownSeat_ = 1;
+  clients_ = 0;
+  gameKind_ = gameKind;
+  begun_ = waitingForDeal_ = refused_ = lobbyClosed_ = false;
+  dealsLaid_ = 0;
+  ownName_ = Name4(CleanText(name));
+  for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
+  names_[1] = ownName_;
+  link_ = LinkState::Waiting;
+}
+
+ConnId LanGame::StartClient(std::string_view name, int gameKind) {
+  CloseAll();
+  isHost_ = false;
+  ownSeat_ = 2;
+  clients_ = 0;
+  gameKind_ = gameKind;
+  begun_ = lobbyClosed_ = false;
+  dealsLaid_ = 0;
+  waitingForDeal_ = refused_ = true;
+  ownName_ = Name4(CleanText(name));
+  for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
+  link_ = LinkState::Waiting;
+  auto peer = std::make_unique<Peer>();
+  peer->id = nextId_++;
+  peer->seat = 1;
+  peers_.push_back(std::move(peer));
+  return peers_.back()->id;
+}
+
+void LanGame::Cancel() {
+  // Clients already seated wait for a deal that will not come: they are told, as when a client leaves.
+  if (isHost_ && clients_ > 0) BroadcastToClients(std::string(kAbort), 0);
+  CloseAll();
+  link_ = LinkState::Idle;
+  begun_ = false;
+}
+
+void LanGame::Leave() {
+  CloseAll();
+  link_ = LinkState::Idle;
+  begun_ = false;
+  SetChat(false);
+}
+
+ConnId LanGame::Opened(std::int64_t nowMs) {
+  if (!isHost_) {
+    Peer* host = peers_.empty() ? nullptr : peers_.front().get();
+    if (!host) return kNoConnection;
+    host->openedAt = nowMs;
+    if (link_ == LinkState::Waiting) Write(host, JoinRequest(gameKind_, ownName_));
+    return host->id;
+  }
+  if (!listening_) return kNoConnection;
+  if (peers_.size() >= limits_.maxConnections) {
+    // Room for the newcomer goes at the cost of the oldest connection that never joined.
+    auto idle = std::find_if(peers_.begin(), peers_.end(), [](const auto& p) { return p->seat == 0; });
+    if (idle == peers_.end()) return kNoConnection;
+    Close(idle->get());
+  }
+  auto peer = std::make_unique<Peer>();
+  peer->id = nextId_++;
+  peer->openedAt = nowMs;
+  peers_.push_back(std::move(peer));
+  return peers_.back()->id;
+}
+
+void LanGame::Tick(std::int64_t nowMs) {
+  if (!isHost_) return;
+  for (;;) {
+    auto late = std::find_if(peers_.begin(), peers_.end(), [&](const auto& p) {
+      return p->seat == 0 && nowMs - p->openedAt > limits_.joinDeadlineMs;
+    });
+    if (late == peers_.end()) break;
+    Close(late->get());
+  }
+  Settle();
+}
+
+void LanGame::Closed(ConnId conn) {
+  Peer* peer = Find(conn);
+  if (!peer) return;
+  const int seat = peer->seat;
+  // The connection is gone: nothing is left to write to it.
+  std::erase_if(peers_, [peer](const auto& p) { return p.get() == peer; });
+  Dropped(seat);
+  Settle();
+}
+
+void LanGame::Dropped(int seat) {
+  if (isHost_ && seat == 0) return;
+  if (isHost_ && link_ == LinkState::Waiting) {
+    ResetLobby();
+    return;
+  }
+  if (!begun_) {
+    // A client whose host is gone before the game began: no game is open.
+    refused_ = true;
+    return;
+  }
+  if ((game_.st.GameOn && !game_.st.DealOver) || waitingForDeal_) {
+    // During a deal, and on a client still waiting for its first deal: the game is over.
+    Interrupt();
+    return;
+  }
+  // Between deals the others stay at the end-of-deal screen; the chat is off.
+  SetChat(false);
+}
+
+// An accepted client left while the host waited: the seats are numbered by acceptance, so the waiting
+// starts over; the other clients are told and see that no game is open.
+void LanGame::ResetLobby() {
+  BroadcastToClients(std::string(kAbort), 0);
+  for (;;) {
+    auto seated = std::find_if(peers_.begin(), peers_.end(), [](const auto& p) { return p->seat != 0; });
+    if (seated == peers_.end()) break;
+    Close(seated->get());
+  }
+  clients_ = 0;
+  for (int s = 2; s <= 4; ++s) names_[s] = std::string(kComputerName);
+  if (events.peersChanged) events.peersChanged(0);
+}
+
+void LanGame::Interrupt() {
+  Play(sound::kWrong, true);
+  if (isHost_ && clients_ > 1) BroadcastToClients(std::string(kAbort), 0);
+  CloseAll();
+  begun_ = false;
+  link_ = LinkState::Idle;
+  SetChat(false);
+  if (events.gameInterrupted) events.gameInterrupted();
+}
+
+// --- Messages -----------------------------------------------------------------------------------
+
+void LanGame::Received(ConnId conn, std::string_view bytes, std::int64_t nowMs) {
+  Peer* peer = Find(conn);
+  if (!peer) return;
+  if (isHost_ && peer->seat == 0) {
+    // Before it joins a connection has nothing to say but its join request.
+    peer->readBeforeJoin += bytes.size();
+    if (peer->readBeforeJoin > limits_.bytesBeforeJoin) {
+      Close(peer);
+      return;
+    }
+  }
+  const std::size_t firstNew = incoming_.size();
+  for (const LanMessage& m : peer->reader.Feed(bytes)) {
+    if (!Find(conn)) break;  // closed by what an earlier message did
+    if (isHost_) HandleOnHost(conn, m, nowMs);
+    else HandleOnClient(m);
+  }
+  MarkPauses(firstNew);
+  ProcessIncoming();
+  Settle();
+}
+
+// Several moves for this machine in one read are replayed one by one, each followed by the pause, so
+// each can be seen; moves the host only passes on never wait.
+void LanGame::MarkPauses(std::size_t firstNew) {
+  auto replayed = [this](const Incoming& in) {
+    return in.kind == LanMessageKind::Move && (!isHost_ || in.bytes[21] == '1');
+  };
+  const auto from = incoming_.begin() + static_cast<std::ptrdiff_t>(std::min(firstNew, incoming_.size()));
+  const bool several = std::count_if(from, incoming_.end(), replayed) > 1;
+  for (auto it = from; it != incoming_.end(); ++it) it->pauseAfter = several && replayed(*it);
+}
+
+void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs) {
+  Peer* peer = Find(conn);
+  switch (m.kind) {
+    case LanMessageKind::Chat: {
+      // Chat belongs to a running game; a seat's line goes to the others as the host cleaned it.
+      const std::optional<ChatLine> line = ParseChat(m.bytes);
+      if (peer->seat == 0 || !begun_ || !line || line->seat != peer->seat || !ChatAllowed(peer, nowMs)) return;
+      BroadcastToClients(ChatMessage(line->seat, line->text), peer->seat);
+      Play(kChatSound, false);
+      if (events.chatLine) events.chatLine(line->seat, line->text);
+      return;
+    }
+    case LanMessageKind::Join: {
+      if (peer->seat != 0 || link_ != LinkState::Waiting || lobbyClosed_ || clients_ >= 3) return;
+      const std::optional<std::string> name = ParseJoinRequest(m.bytes, gameKind_);
+      if (name) Accept(peer, *name);
+      return;
+    }
+    case LanMessageKind::Move: {
+      // A seat speaks only for itself (forged headers are dropped); the target must be a person.
+      if (peer->seat == 0 || !begun_ || m.bytes[1] - '0' != peer->seat) return;
+      const int target = m.bytes[21] - '0';
+      if (target == 1 || (target >= 2 && target <= clients_ + 1 && target != peer->seat))
+        incoming_.push_back({m.kind, peer->seat, m.bytes, false});
+      return;
+    }
+    default:
+      return;  // nothing else comes from a client
+  }
+}
+
+bool LanGame::ChatAllowed(Peer* peer, std::int64_t nowMs) {
+  if (nowMs - peer->chatWindowStart >= limits_.chatWindowMs) {
+    peer->chatWindowStart = nowMs;
+    peer->chatLines = 0;
+  }
+  return ++peer->chatLines <= limits_.chatLinesPerWindow;
+}
+
+void LanGame::Accept(Peer* peer, const std::string& name) {
+  ++clients_;
+  peer->seat = clients_ + 1;
+  names_[peer->seat] = Name4(name);
+  Write(peer, SeatAssignment(peer->seat, names_));
+  if (clients_ >= 2) {
+    const std::string joined = PlayerJoined(clients_, names_);
+    for (int seat = 2; seat < peer->seat; ++seat) SendToSeat(seat, joined);
+  }
+  if (events.peersChanged) events.peersChanged(clients_);
+}
+
+void LanGame::HandleOnClient(const LanMessage& m) {
+  switch (m.kind) {
+    case LanMessageKind::Chat: {
+      const std::optional<ChatLine> line = ParseChat(m.bytes);
+      if (!line || line->seat == ownSeat_ || !begun_) return;
+      Play(kChatSound, false);
+      if (events.chatLine) events.chatLine(line->seat, line->text);
+      return;
+    }
+    case LanMessageKind::Abort:
+      if (begun_) {
+        Interrupt();
+      } else {
+        CloseAll();
+        refused_ = true;
+      }
+      return;
+    case LanMessageKind::SeatAssignment:
+    case LanMessageKind::PlayerJoined: {
+      const std::optional<SeatMessage> s = ParseSeatMessage(m.bytes);
+      if (!s) return;
+      if (s->assignment) {
+        if (link_ != LinkState::Waiting) return;
+        link_ = LinkState::SeatAssigned;
+        ownSeat_ = s->seat;
+        clients_ = ownSeat_ - 1;
+        refused_ = false;
+        names_ = s->names;
+        if (events.seatAssigned) events.seatAssigned();
+        return;
+      }
+      // Seat 2 hears of the third and fourth player, seat 3 of the fourth, until the first deal: the
+      // table may already be waiting for it.
+      if (link_ != LinkState::SeatAssigned || dealsLaid_ > 0) return;
+      if (s->clients <= clients_ || s->clients < ownSeat_) return;
+      clients_ = s->clients;
+      names_ = s->names;
+      if (begun_) TakeNames();
+      if (events.peersChanged) events.peersChanged(clients_);
+      return;
+    }
+    case LanMessageKind::Deal:
+      if (link_ == LinkState::SeatAssigned) incoming_.push_back({m.kind, 1, m.bytes, false});
+      return;
+    case LanMessageKind::Move:
+      if (begun_) incoming_.push_back({m.kind, m.bytes[1] - '0', m.bytes, false});
+      return;
+    default:
+      return;
+  }
+}
+
+void LanGame::Resume() {
+  pauseMs_ = 0;
+  ProcessIncoming();
+  Settle();
+}
+
+void LanGame::ProcessIncoming() {
+  // A sound that waits or a dialog may run the event loop inside a step: what arrives meanwhile is
+  // queued behind, never replayed in the middle of another move.
+  if (processing_) return;
+  processing_ = true;
+  while (!incoming_.empty() && pauseMs_ == 0) {
+    const Incoming in = std::move(incoming_.front());
+    incoming_.pop_front();
+    if (in.kind == LanMessageKind::Deal) {
+      if (begun_) LayOutDeal(in.bytes);
+      else pendingDeal_ = in.bytes;
+      continue;
+    }
+    if (!begun_) continue;
+    if (isHost_ && in.bytes[21] != '1') Relay(in);
+    else ApplyIncoming(in);
+  }
+  processing_ = false;
+}
+
+void LanGame::ApplyIncoming(const Incoming& in) {
+  const bool wasStarted = game_.st.StartPhase == 2;
+  applying_ = true;
+  const MoveCheck check = ApplyMove(game_, in.bytes, ownSeat_, clients_ + 1);
+  applying_ = false;
+  if (!check) {
+    ++refusedMoves_;
+    // The seat that acts made a step this game cannot make: the machines are out of step, and
+    // waiting for each other would hang both. The game ends as when a peer leaves.
+    if (check.verdict == MoveVerdict::OutOfStep) Interrupt();
+    return;
+  }
+  ++appliedMoves_;
+  if (isHost_ && clients_ == 3) SendRelays(in.sender, check.note);
+  if (!wasStarted) playSeen_ = true;
+  localTurn_ = false;
+  UpdateButton();
+  if (events.moveApplied) events.moveApplied();
+  if (begun_ && in.pauseAfter && limits_.movePauseMs > 0) {
+    ++pausedMoves_;
+    pauseMs_ = limits_.movePauseMs;
+  }
+}
+
+// The host passes a client's move on to the other clients itself, built from the move it has just
+// replayed, so what reaches them is always a move the rules allowed for the seat that made it. The
+// client's own copies for them are only compared.
+void LanGame::SendRelays(int sender, const MoveNote& note) {
+  Peer* from = PeerOfSeat(sender);
+  for (int target = 2; target <= clients_ + 1; ++target) {
+    if (target == sender) continue;
+    const ButtonLetters letters = LettersFor(game_.st, PositionOf(ownSeat_, target), DefenderHuman());
+    std::string block = MoveMessage(note, ownSeat_, target, note.phaseAfter, letters);
+    if (block.empty()) continue;
+    block[1] = Digit(sender);
+    SendToSeat(target, block);
+    if (from) from->relayed[target].push_back(block);
+  }
+}
+
+void LanGame::Relay(const Incoming& in) {
+  Peer* from = PeerOfSeat(in.sender);
+  if (!from) return;
+  std::deque<std::string>& sent = from->relayed[in.bytes[21] - '0'];
+  if (!sent.empty() && sent.front() == in.bytes) {
+    sent.pop_front();
+    return;
+  }
+  if (!sent.empty()) sent.pop_front();
+  ++relayMismatches_;
+  ++refusedMoves_;
+}
+
+// --- The game -----------------------------------------------------------------------------------
+
+int LanGame::HostPosition() const { return PositionOf(ownSeat_ >= 1 ? ownSeat_ : 1, 1); }
+
+bool LanGame::HumanAt(int position) const {
+  const int seat = SeatAt(ownSeat_, position);
+  return seat >= 1 && seat <= clients_ + 1;
+}
+
+bool LanGame::DefenderHuman() const { return HumanAt(RolesOf(game_.st).defender); }
+
+void LanGame::Play(std::string_view name, bool wait) {
+  if (events.playEffect) events.playEffect(std::string(name), wait);
+}
+
+void LanGame::SetChat(bool enabled) {
+  if (chatEnabled_ == enabled) return;
+  chatEnabled_ = enabled;
+  if (events.chatEnabledChanged) events.chatEnabledChanged(enabled);
+}
+
+void LanGame::TakeNames() {
+  for (int seat = 1; seat <= 4; ++seat) {
+    const int position = PositionOf(ownSeat_, seat);
+    game_.st.SeatName[position] = Cp1251ToUtf8(Name4(names_[seat]));
+  }
+}
+
+void LanGame::SetupGame() {
+  game_.kind = GameKind::Network;
+  game_.ownNumber = ownSeat_;
+  game_.dealer = isHost_;
+  TakeNames();
+  begun_ = true;
+  localTurn_ = false;
+  playSeen_ = false;
+  dealsSent_ = dealsLaid_ = 0;
+  incoming_.clear();
+  pauseMs_ = 0;
+}
+
+bool LanGame::BeginGame() {
+  if (isHost_) {
+    if (!CanBegin()) return false;
+    lobbyClosed_ = true;
+    SetupGame();
+    NewDeal(game_, false);
+    SendDeal();
+    Settle();
+    return true;
+  }
+  if (link_ != LinkState::SeatAssigned) return false;
+  SetupGame();
+  if (!pendingDeal_.empty()) {
+    const std::string deal = std::exchange(pendingDeal_, {});
+    LayOutDeal(deal);
+  }
+  ProcessIncoming();
+  Settle();
+  return true;
+}
+
+void LanGame::SendDeal() {
+  const std::string deal = DealMessage(game_.st, game_.rules);
+  SendToSeat(2, deal);
+  if (clients_ == 3) {
+    SendToSeat(3, deal);
+    SendToSeat(4, deal);
+  }
+  link_ = LinkState::DealSent;
+  dealsSent_ = game_.st.KonAll;
+  ++dealsLaid_;
+  playSeen_ = false;
+  localTurn_ = false;
+  SetChat(true);
+  StartOfDealButton();
+  if (events.dealLaidOut) events.dealLaidOut();
+}
+
+void LanGame::LayOutDeal(const std::string& bytes) {
+  // A deal comes at the start of the game and after a finished deal, never during one.
+  if (dealsLaid_ > 0 && !(game_.st.GameOn && game_.st.DealOver)) return;
+  const std::optional<ReceivedDeal> d = ParseDeal(bytes, ownSeat_);
+  if (!d) return;
+  // Every player is known by now: the host sent the joins before its first deal.
+  TakeNames();
+  game_.rules.OptFirstMove = d->firstMove;
+  game_.rules.OptFirstDiscardFive = d->firstDiscardFive;
+  NewDeal(game_, dealsLaid_ > 0, &d->cards);
+  ++dealsLaid_;
+  waitingForDeal_ = false;
+  playSeen_ = false;
+  localTurn_ = false;
+  SetChat(true);
+  StartOfDealButton();
+  if (events.dealLaidOut) events.dealLaidOut();
+}
+
+void LanGame::StartOfDealButton() {
+  const bool twoPeopleHost = isHost_ && clients_ == 1;
+  switch (game_.st.Hod) {
+    case 4: SetMainButton(game_, Caption::ToBegin, true); break;
+    case 2: SetMainButton(game_, Caption::ThatsAll, false); break;
+    case 1: twoPeopleHost ? SetMainButton(game_, Caption::ToBegin, true) : SetMainButton(game_, Caption::Ok, false); break;
+    default: twoPeopleHost ? SetMainButton(game_, Caption::ToBegin, true) : SetMainButton(game_, Caption::ITake, false); break;
+  }
+}
+
+void LanGame::Announce(const MoveNote& note) {
+  if (applying_ || !begun_) return;
+  // Every other person hears of the move; computer seats are nobody's machine.
+  for (int seat = 1; seat <= clients_ + 1; ++seat)
+    if (seat != ownSeat_) SendMove(note, seat);
+  localTurn_ = true;
+  followUpDue_ = true;
+}
+
+void LanGame::SendMove(const MoveNote& note, int target) {
+  const ButtonLetters letters = LettersFor(game_.st, PositionOf(ownSeat_, target), DefenderHuman());
+  const std::string block = MoveMessage(note, ownSeat_, target, note.phaseAfter, letters);
+  if (block.empty()) return;
+  SendToSeat(target, block);
+  ++sentMoves_;
+}
+
+void LanGame::AfterUserAction() {
+  // Pressing "To Begin" ends the deal's first stage here: this machine moves first.
+  if (begun_ && game_.st.StartPhase == 2 && !playSeen_) {
+    playSeen_ = true;
+    localTurn_ = true;
+  }
+  FollowUp();
+}
+
+void LanGame::FollowUp() {
+  followUpDue_ = false;
+  if (!begun_) return;
+  GameState& st = game_.st;
+  if (isHost_ && st.GameOn && st.StartPhase == 1 && st.KonAll != dealsSent_) {
+    // "We play still!" started the next deal; every client must still be there to play it.
+    for (int seat = 2; seat <= clients_ + 1; ++seat)
+      if (!PeerOfSeat(seat)) {
+        Interrupt();
+        return;
+      }
+    SendDeal();
+    Settle();
+    return;
+  }
+  if (localTurn_) DriveComputers();
+  UpdateButton();
+  followUpDue_ = false;  // the computers' own announcements need no further follow-up
+  Settle();
+}
+
+void LanGame::DriveComputers() {
+  if (clients_ != 1) return;
+  GameState& st = game_.st;
+  for (int i = 0; i < kMaxComputerSteps; ++i) {
+    if (!begun_ || !st.GameOn || st.DealOver || st.StartPhase != 2) break;
+    const int actor = Actor(st);
+    if (actor < 1 || actor > 3 || HumanAt(actor)) break;
+    if (!PlayStep(game_, st.Hod, false, 0, false)) break;
+    if (st.Och > 36 && !st.StockEmptyHeard) {
+      game_.View().DrawTable();
+      Play(sound::kStockEmpty, true);
+      st.StockEmptyHeard = true;
+    }
+  }
+}
+
+void LanGame::UpdateButton() {
+  const GameState& st = game_.st;
+  if (!begun_ || !st.GameOn || st.DealOver) return;
+  if (st.StartPhase == 1) {
+    StartOfDealButton();
+    return;
+  }
+  const bool mine = HasNetworkButton(st, DefenderHuman(), localTurn_);
+  if (mine && IsDiscardClose(st)) SetMainButton(game_, Caption::Beaten, true);
+  else EnableMainButton(game_, mine);
+}
+
+bool LanGame::SendChat(std::string_view text) {
+  const std::string line = CleanText(text.substr(0, std::min(text.size(), kChatEntryLength)));
+  if (line.empty() || !begun_ || !chatEnabled_) return false;
+  const std::string message = ChatMessage(ownSeat_, line);
+  if (isHost_) BroadcastToClients(message, 0);
+  else SendToSeat(1, message);
+  if (events.chatLine) events.chatLine(ownSeat_, line);
+  Settle();
+  return true;
+}
+
+}  // namespace tarvel

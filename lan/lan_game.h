@@ -1,0 +1,230 @@
+#pragma once
+// One network game as a state machine without sockets or timers: the host or the client side of the
+// lobby, the deals, the moves, the chat and every way of leaving. It is fed what the transport saw
+// (a connection opened, bytes read, a connection closed, the time) and answers with bytes to write per
+// connection, connections to close and events for the table. The engine (`Game`) stays its owner's; the
+// game calls into it for the deals, the replayed moves and, in a game of two people, the computer seats.
+//
+// The transport (LanSession over TCP, or a test in memory):
+//   - after every call drains TakeOutput for each connection, closes what TakeClosing names once its
+//     output is written, waits PauseMs before calling Resume, and calls FollowUp soon (not inside the
+//     engine's step) when FollowUpDue says so;
+//   - calls Tick about once a second, so connections that never join are closed.
+// Everything a peer sends is bounded: what a connection may send before it joins, how long it may take
+// to join, how much output may wait for a peer that does not read, how many chat lines a seat may send.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game.h"
+#include "lan/lan_messages.h"
+#include "lan/message_reader.h"
+
+namespace tarvel {
+
+enum class LinkState : int { Idle = 0, Waiting = 1, SeatAssigned = 2, DealSent = 3 };
+
+using ConnId = int;
+inline constexpr ConnId kNoConnection = 0;
+
+struct LanLimits {
+  std::size_t maxConnections = 8;             // open connections on the host, joined or not
+  std::size_t bytesBeforeJoin = 256;          // a join request is 19 bytes
+  std::int64_t joinDeadlineMs = 10000;        // from opening to the join request
+  std::size_t maxOutput = 64 * 1024;          // output waiting for one peer; more drops the peer
+  int chatLinesPerWindow = 5;                 // chat lines a seat may send per window
+  std::int64_t chatWindowMs = 2000;
+  int movePauseMs = 100;                      // after each of several moves that arrived together
+};
+
+// What the table is told. Texts are Windows-1251 as they travel; the table converts them to show them.
+struct LanEvents {
+  std::function<void(int clients)> peersChanged;  // host: accepted clients; client: clients known
+  std::function<void()> seatAssigned;             // client: the waiting window closes with success
+  std::function<void()> dealLaidOut;              // a deal was sent or received and laid out
+  std::function<void()> moveApplied;              // a peer's move was replayed: redraw the table
+  std::function<void(int seat, const std::string& text)> chatLine;
+  std::function<void(bool enabled)> chatEnabledChanged;
+  // The game ended because a peer left during a deal, the host sent "abort" or the machines fell out of
+  // step: "WWrongs" has played and every connection is closing.
+  std::function<void()> gameInterrupted;
+  std::function<void(const std::string& name, bool wait)> playEffect;
+};
+
+class LanGame {
+ public:
+  explicit LanGame(Game& game, LanLimits limits = {});
+  ~LanGame();
+
+  LanEvents events;
+
+  // --- Roles ----------------------------------------------------------------------------------
+  // `name` is the player's name in Windows-1251; `gameKind` the number every joiner must send.
+  void StartHost(std::string_view name, int gameKind = kThisGameKind);
+  // The connection to the host is being made: its id. Opened sends the join request once it is up.
+  ConnId StartClient(std::string_view name, int gameKind = kThisGameKind);
+  // Host: the waiting window's "Ok"; no further join request is honoured.
+  void CloseLobby() { lobbyClosed_ = true; }
+  // The waiting window's "Cancel": seated clients are told, every connection closes, the link is idle.
+  void Cancel();
+  // "Exit to menu" during a game: every connection closes; the others see it dropped.
+  void Leave();
+
+  // --- The transport's side -------------------------------------------------------------------
+  // Host: a connection was accepted; its id, or kNoConnection when it must be closed at once (the host
+  // is not listening or every place is held by a joined peer). Client: the connection to the host is
+  // up; the join request goes out.
+  ConnId Opened(std::int64_t nowMs);
+  void Received(ConnId conn, std::string_view bytes, std::int64_t nowMs);
+  // The peer closed the connection or it failed.
+  void Closed(ConnId conn);
+  void Tick(std::int64_t nowMs);
+  // Up to `max` bytes of the output waiting for the connection; they count as written.
+  std::string TakeOutput(ConnId conn, std::size_t max = static_cast<std::size_t>(-1));
+  std::size_t OutputSize(ConnId conn) const;
+  std::vector<ConnId> Connections() const;
+  // Connections this machine closes, each with the last bytes to write before it closes.
+  struct Closing {
+    ConnId conn;
+    std::string lastOutput;
+  };
+  std::vector<Closing> TakeClosing();
+  // Host: true while the transport must listen for new connections.
+  bool Listening() const { return listening_; }
+  // A pause is due before the next queued move (0: none); Resume goes on after it.
+  int PauseMs() const { return pauseMs_; }
+  void Resume();
+  bool FollowUpDue() const { return followUpDue_; }
+  // After a move of this machine: lets the computer seats of a game of two people answer, sends the
+  // next deal after "We play still!" and sets the main button.
+  void FollowUp();
+
+  // --- The table's side -----------------------------------------------------------------------
+  // Host: the first deal, sent to the clients. Client: the game waits for (or lays out) the host's
+  // deal. False when the game cannot start (a host without one or three clients, a client without a
+  // seat).
+  bool BeginGame();
+  // The presenter's announcement of a move of this machine; moves replayed from the network are not
+  // sent back.
+  void Announce(const MoveNote& note);
+  // After the user's card or button at the table.
+  void AfterUserAction();
+  // Sends a chat line (Windows-1251, at most 15 characters are taken); false when nothing was sent.
+  bool SendChat(std::string_view text);
+
+  // --- State ----------------------------------------------------------------------------------
+  bool IsHost() const { return isHost_; }
+  int OwnSeat() const { return ownSeat_; }
+  int ClientCount() const { return clients_; }
+  LinkState Link() const { return link_; }
+  bool Refused() const { return refused_; }
+  bool CanBegin() const { return isHost_ && link_ == LinkState::Waiting && (clients_ == 1 || clients_ == 3); }
+  // Names of network seats 1..4, four Windows-1251 characters each ("PC  " for a computer seat).
+  const SeatNames& Names() const { return names_; }
+  bool GameRunning() const { return begun_; }
+  bool WaitingForDeal() const { return waitingForDeal_; }
+  int HostPosition() const;
+  int DealsLaidOut() const { return dealsLaid_; }
+  bool ChatEnabled() const { return chatEnabled_; }
+  bool HumanAt(int position) const;
+  bool Busy() const { return !incoming_.empty() || pauseMs_ > 0; }
+
+  // Figures for tests and diagnosis.
+  int SentMoves() const { return sentMoves_; }
+  int PausedMoves() const { return pausedMoves_; }
+  int RefusedMoves() const { return refusedMoves_; }
+  int AppliedMoves() const { return appliedMoves_; }
+  // Host: copies of a move that a client sent for another client and that differ from the copy the
+  // host sent on its behalf (a peer out of step or forging).
+  int RelayMismatches() const { return relayMismatches_; }
+  // Largest output that ever waited for one connection.
+  std::size_t PeakOutput() const { return peakOutput_; }
+  void SetMovePause(int ms) { limits_.movePauseMs = ms; }
+
+ private:
+  struct Peer;
+  struct Incoming {
+    LanMessageKind kind;
+    int sender;  // network seat
+    std::string bytes;
+    bool pauseAfter;
+  };
+
+  Peer* Find(ConnId conn) const;
+  Peer* PeerOfSeat(int seat) const;
+  void Write(Peer* peer, const std::string& bytes);
+  void SendToSeat(int seat, const std::string& bytes);
+  void BroadcastToClients(const std::string& bytes, int exceptSeat);
+  void Close(Peer* peer);
+  void CloseAll();
+  void Settle();
+  void Dropped(int seat);
+
+  void HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs);
+  void HandleOnClient(const LanMessage& m);
+  void Accept(Peer* peer, const std::string& name);
+  bool ChatAllowed(Peer* peer, std::int64_t nowMs);
+  void ResetLobby();
+  void Interrupt();
+  void ProcessIncoming();
+  void ApplyIncoming(const Incoming& in);
+  void MarkPauses(std::size_t firstNew);
+  void Relay(const Incoming& in);
+  void SendRelays(int sender, const MoveNote& note);
+
+  void TakeNames();
+  void SetupGame();
+  void SendDeal();
+  void LayOutDeal(const std::string& bytes);
+  void StartOfDealButton();
+  void SendMove(const MoveNote& note, int target);
+  void DriveComputers();
+  void UpdateButton();
+  bool DefenderHuman() const;
+  void SetChat(bool enabled);
+  void Play(std::string_view name, bool wait);
+
+  Game& game_;
+  LanLimits limits_;
+  bool isHost_ = false;
+  bool listening_ = false;
+  int ownSeat_ = 0;
+  int clients_ = 0;
+  int gameKind_ = kThisGameKind;
+  LinkState link_ = LinkState::Idle;
+  bool refused_ = false;
+  bool begun_ = false;
+  bool waitingForDeal_ = false;
+  bool chatEnabled_ = false;
+  bool applying_ = false;
+  bool lobbyClosed_ = false;
+  bool localTurn_ = false;  // the last step was made on this machine
+  bool followUpDue_ = false;
+  bool playSeen_ = false;   // the current deal's "To Begin" stage is over on this machine
+  int dealsSent_ = 0;
+  int dealsLaid_ = 0;
+  int pauseMs_ = 0;
+  std::string ownName_;
+  SeatNames names_;
+  std::string pendingDeal_;
+
+  ConnId nextId_ = 1;
+  std::vector<std::unique_ptr<Peer>> peers_;  // host: every client connection; client: the host
+  std::vector<Closing> closing_;
+  std::deque<Incoming> incoming_;
+  bool processing_ = false;
+
+  int sentMoves_ = 0;
+  int pausedMoves_ = 0;
+  int refusedMoves_ = 0;
+  int appliedMoves_ = 0;
+  int relayMismatches_ = 0;
+  std::size_t peakOutput_ = 0;
+};
+
+}  // namespace tarvel

@@ -1,0 +1,560 @@
+// The network game's state machine with its connections in memory: a host and one or three clients pass
+// their bytes through a small switchboard, so whole games, every way of leaving and hostile peers are
+// played out without sockets or timers.
+#include "lan/lan_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/invariants.h"
+#include "lan/move_message.h"
+#include "lan/seat_table.h"
+#include "tests/lan/lan_fixtures.h"
+
+namespace tarvel {
+namespace {
+
+using testing::Difference;
+using testing::RandomChooser;
+
+class Forwarder : public Presenter {
+ public:
+  LanGame* lan = nullptr;
+  void Announce(const MoveNote& note) override {
+    if (lan) lan->Announce(note);
+  }
+};
+
+struct Machine {
+  Machine(std::uint64_t seed, LanLimits limits)
+      : game(&view, &computer, nullptr, seed), lan(game, limits), user(seed + 100, 30), computer(seed + 200, 30) {
+    view.lan = &lan;
+    game.rules.OptFirstMove = 3;
+    lan.events.seatAssigned = [this] { assigned = true; };
+    lan.events.gameInterrupted = [this] { ++interrupted; };
+    lan.events.dealLaidOut = [this] { ++deals; };
+    lan.events.chatLine = [this](int seat, const std::string& text) { chat.push_back({seat, text}); };
+    lan.events.playEffect = [this](const std::string& name, bool) { effects.push_back(name); };
+  }
+  Forwarder view;
+  Game game;
+  LanGame lan;
+  RandomChooser user;
+  RandomChooser computer;
+  ConnId toHost = kNoConnection;  // client: its connection
+  ConnId onHost = kNoConnection;  // client: the host's id of that connection
+  bool open = false;
+  bool assigned = false;
+  bool deaf = false;  // reads nothing the host sends
+  int interrupted = 0;
+  int deals = 0;
+  std::vector<std::pair<int, std::string>> chat;
+  std::vector<std::string> effects;
+  int Seat() const { return lan.OwnSeat(); }
+};
+
+// A host and its clients joined through memory. Clients begin their game as soon as their seat is
+// assigned, as the real windows do.
+class Switchboard {
+ public:
+  explicit Switchboard(std::uint64_t seed = 1, LanLimits limits = {}) : seed_(seed), limits_(limits) {
+    limits_.movePauseMs = 0;
+    host = std::make_unique<Machine>(seed, limits_);
+    host->lan.StartHost("Host");
+  }
+
+  // Connects a client; its join request goes out when `Join` is called for it.
+  Machine& Connect(const std::string& name) {
+    clients.push_back(std::make_unique<Machine>(seed_ + 10 * (clients.size() + 1), limits_));
+    Machine& c = *clients.back();
+    c.toHost = c.lan.StartClient(name);
+    c.onHost = host->lan.Opened(now);
+    c.open = c.onHost != kNoConnection;
+    return c;
+  }
+  void Join(Machine& c) {
+    c.lan.Opened(now);
+    Run();
+  }
+
+  // Passes bytes, closes, pauses and follow-ups until nothing moves.
+  void Run() {
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (auto& c : clients) {
+        if (!c->open) continue;
+        if (!c->deaf) {
+          const std::string down = host->lan.TakeOutput(c->onHost);
+          if (!down.empty()) {
+            c->lan.Received(c->toHost, down, now);
+            moved = true;
+          }
+        }
+        std::string up = c->lan.TakeOutput(c->toHost);
+        if (upstream && !up.empty()) up = upstream(*c, up);
+        if (!up.empty()) {
+          host->lan.Received(c->onHost, up, now);
+          moved = true;
+        }
+      }
+      for (const LanGame::Closing& closing : host->lan.TakeClosing()) {
+        moved = true;
+        for (auto& c : clients)
+          if (c->open && c->onHost == closing.conn) {
+            c->open = false;
+            if (!c->deaf && !closing.lastOutput.empty()) c->lan.Received(c->toHost, closing.lastOutput, now);
+            c->lan.Closed(c->toHost);
+          }
+      }
+      for (auto& c : clients)
+        for (const LanGame::Closing& closing : c->lan.TakeClosing()) {
+          moved = true;
+          if (!c->open) continue;
+          c->open = false;
+          if (!closing.lastOutput.empty()) host->lan.Received(c->onHost, closing.lastOutput, now);
+          host->lan.Closed(c->onHost);
+        }
+      for (Machine* m : All()) {
+        if (m->lan.PauseMs() > 0) {
+          m->lan.Resume();
+          moved = true;
+        }
+        if (m->lan.FollowUpDue()) {
+          m->lan.FollowUp();
+          moved = true;
+        }
+        if (m != host.get() && m->assigned && !m->lan.GameRunning() && m->deals == 0 && m->interrupted == 0) {
+          m->assigned = false;
+          ASSERT_TRUE(m->lan.BeginGame());
+          moved = true;
+        }
+      }
+    }
+  }
+
+  std::vector<Machine*> All() {
+    std::vector<Machine*> out{host.get()};
+    for (auto& c : clients) out.push_back(c.get());
+    return out;
+  }
+
+  // `people` - 1 clients joined in `order` (indexes into the connections), then the host's first deal.
+  void Start(int people, std::vector<int> order = {}) {
+    for (int i = 0; i < people - 1; ++i) Connect("C" + std::to_string(i + 2));
+    if (order.empty())
+      for (int i = 0; i < people - 1; ++i) order.push_back(i);
+    for (int i : order) Join(*clients[static_cast<std::size_t>(i)]);
+    ASSERT_TRUE(host->lan.CanBegin());
+    ASSERT_TRUE(host->lan.BeginGame());
+    Run();
+    for (auto& c : clients) ASSERT_EQ(c->deals, 1);
+  }
+
+  std::string Differences() {
+    for (auto& c : clients) {
+      const std::string d = Difference(host->game.st, 1, c->game.st, c->Seat());
+      if (!d.empty()) return "seat " + std::to_string(c->Seat()) + ": " + d;
+    }
+    return {};
+  }
+
+  // The machine whose user can act now; null when none can.
+  Machine* Acting() {
+    Machine* acting = nullptr;
+    for (Machine* m : All()) {
+      const GameState& st = m->game.st;
+      const bool can = st.GameOn && !st.DealOver &&
+                       ((st.StartPhase == 1 && m->game.controls.main.enabled) ||
+                        (st.StartPhase == 2 && (Actor(st) == 4 || m->game.controls.main.enabled)));
+      if (!can) continue;
+      EXPECT_EQ(acting, nullptr) << "two machines may act";
+      acting = m;
+    }
+    return acting;
+  }
+
+  // One action of the user who may act. False when nobody can. "To Begin" sends nothing: until the
+  // first move the others still show the deal's first stage, so `announced` tells whether the machines
+  // can be compared.
+  bool Step(bool* announced = nullptr) {
+    Machine* m = Acting();
+    if (!m) return false;
+    const int sent = m->lan.SentMoves();
+    EXPECT_TRUE(testing::UserActs(m->game, m->user));
+    m->lan.AfterUserAction();
+    Run();
+    if (announced) *announced = m->lan.SentMoves() != sent;
+    return true;
+  }
+
+  std::unique_ptr<Machine> host;
+  std::vector<std::unique_ptr<Machine>> clients;
+  std::int64_t now = 0;
+  // Sees (and may change) every client's bytes on their way to the host.
+  std::function<std::string(Machine& from, const std::string& bytes)> upstream;
+
+ private:
+  std::uint64_t seed_;
+  LanLimits limits_;
+};
+
+// Plays the running deal to its end, comparing every machine with the host after every action.
+void PlayDeal(Switchboard& net) {
+  for (int step = 0; step < 3000 && !net.host->game.st.DealOver; ++step) {
+    bool announced = false;
+    ASSERT_TRUE(net.Step(&announced)) << "nobody can act at step " << step;
+    if (!announced) continue;
+    ASSERT_EQ(net.Differences(), "") << "step " << step;
+    ASSERT_EQ(CheckInvariants(net.host->game.st), "") << "step " << step;
+  }
+  ASSERT_TRUE(net.host->game.st.DealOver);
+  for (Machine* m : net.All()) {
+    ASSERT_TRUE(m->game.st.DealOver);
+    Tick(m->game);  // shows the result and sets the end-of-deal buttons
+  }
+}
+
+void PlayBlockOfThree(Switchboard& net) {
+  for (int deal = 1; deal <= 3; ++deal) {
+    PlayDeal(net);
+    if (::testing::Test::HasFatalFailure() || deal == 3) break;
+    ASSERT_TRUE(net.host->game.controls.main.enabled);  // "We play still!" on the host only
+    for (auto& c : net.clients) ASSERT_FALSE(c->game.controls.main.enabled);
+    MainButton(net.host->game);
+    net.host->lan.AfterUserAction();
+    net.Run();
+    for (auto& c : net.clients) ASSERT_EQ(c->deals, deal + 1);
+    ASSERT_EQ(net.Differences(), "") << "deal " << deal + 1;
+  }
+  for (Machine* m : net.All()) {
+    EXPECT_FALSE(m->game.controls.main.enabled);
+    EXPECT_TRUE(m->game.controls.exit.enabled);
+    EXPECT_EQ(m->lan.RefusedMoves(), 0);
+    EXPECT_EQ(m->interrupted, 0);
+  }
+  EXPECT_EQ(net.host->lan.RelayMismatches(), 0);
+}
+
+TEST(LanGameInMemory, FourPeopleJoinedInEveryOrderPlayABlockOfThreeDeals) {
+  std::vector<int> order = {0, 1, 2};
+  std::uint64_t seed = 11;
+  do {
+    Switchboard net(seed++);
+    net.Start(4, order);
+    if (::testing::Test::HasFatalFailure()) return;
+    // Whoever began first still learned of everyone who joined after him.
+    for (Machine* m : net.All()) {
+      EXPECT_EQ(m->lan.ClientCount(), 3);
+      for (int position = 1; position <= 4; ++position) EXPECT_NE(m->game.st.SeatName[position], "PC  ");
+      EXPECT_EQ(m->game.st.SeatName[PositionOf(m->Seat(), 1)], "Host");
+    }
+    EXPECT_EQ(net.clients[static_cast<std::size_t>(order[2])]->Seat(), 4);
+    EXPECT_EQ(net.Differences(), "");
+    PlayBlockOfThree(net);
+    if (::testing::Test::HasFatalFailure()) return;
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(LanGameInMemory, TwoPeoplePlayABlockOfThreeDealsAgainstTheComputers) {
+  for (std::uint64_t seed : {3u, 4u, 5u}) {
+    Switchboard net(seed);
+    net.Start(2);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_EQ(net.host->game.st.SeatName[PositionOf(1, 3)], "PC  ");
+    EXPECT_EQ(net.clients[0]->game.st.SeatName[PositionOf(2, 1)], "Host");
+    PlayBlockOfThree(net);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+// --- Leaving ------------------------------------------------------------------------------------
+
+struct LeavingCase {
+  const char* what;
+  int people;
+  bool afterDeal;  // the deal is finished when the peer goes
+  int leaver;      // 0 the host, 1..3 a client by joining order
+  bool interrupts; // the others go back to the menu with the error box
+};
+
+TEST(LanGameInMemory, EveryWayOfLeaving) {
+  const LeavingCase cases[] = {
+      {"a client during a deal of four", 4, false, 2, true},
+      {"the host during a deal of four", 4, false, 0, true},
+      {"the client during a deal of two", 2, false, 1, true},
+      {"the host during a deal of two", 2, false, 0, true},
+      {"the client between deals", 2, true, 1, false},
+      {"the host between deals of four", 4, true, 0, false},
+  };
+  for (const LeavingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Switchboard net(21);
+    net.Start(c.people);
+    if (::testing::Test::HasFatalFailure()) return;
+    if (c.afterDeal) PlayDeal(net);
+    else for (int i = 0; i < 5; ++i) net.Step();
+    if (::testing::Test::HasFatalFailure()) return;
+    Machine& leaver = c.leaver == 0 ? *net.host : *net.clients[static_cast<std::size_t>(c.leaver - 1)];
+    leaver.lan.Leave();
+    net.Run();
+    EXPECT_EQ(leaver.interrupted, 0);
+    EXPECT_FALSE(leaver.lan.GameRunning());
+    for (Machine* m : net.All()) {
+      if (m == &leaver) continue;
+      // Every connection of a machine that goes is closed, so the others see it whatever they wait for.
+      EXPECT_EQ(m->interrupted, c.interrupts ? 1 : 0) << "seat " << m->Seat();
+      EXPECT_FALSE(m->lan.ChatEnabled()) << "seat " << m->Seat();
+      if (c.interrupts) {
+        EXPECT_EQ(m->effects.back(), "WWrongs");
+      }
+    }
+    if (c.afterDeal && c.leaver != 0) {
+      // "We play still!" finds the client gone: the game ends instead of dealing to nobody.
+      MainButton(net.host->game);
+      net.host->lan.AfterUserAction();
+      EXPECT_EQ(net.host->interrupted, 1);
+    }
+  }
+}
+
+TEST(LanGameInMemory, AClientLeavingTheLobbyStartsTheWaitingOver) {
+  Switchboard net;
+  Machine& first = net.Connect("One");
+  Machine& second = net.Connect("Two");
+  net.Join(first);
+  net.Join(second);
+  ASSERT_EQ(net.host->lan.ClientCount(), 2);
+  second.lan.Cancel();
+  net.Run();
+  // The seats are numbered by acceptance, so the waiting starts over; the first client, already at
+  // its table waiting for the deal, is told and goes back to the menu.
+  EXPECT_EQ(net.host->lan.ClientCount(), 0);
+  EXPECT_EQ(net.host->lan.Link(), LinkState::Waiting);
+  EXPECT_EQ(first.interrupted, 1);
+  EXPECT_FALSE(first.open);
+}
+
+TEST(LanGameInMemory, TheHostCancellingSendsAWaitingClientBackToTheMenu) {
+  Switchboard net;
+  Machine& c = net.Connect("One");
+  net.Join(c);
+  ASSERT_TRUE(c.lan.GameRunning());
+  ASSERT_TRUE(c.lan.WaitingForDeal());
+  net.host->lan.Cancel();
+  net.Run();
+  EXPECT_EQ(c.interrupted, 1);
+  EXPECT_EQ(net.host->lan.Link(), LinkState::Idle);
+  EXPECT_FALSE(net.host->lan.Listening());
+}
+
+// --- Hostile and broken peers -------------------------------------------------------------------
+
+TEST(LanGameInMemory, APeerThatDoesNotReadIsDroppedOnceItsOutputPassesTheBound) {
+  LanLimits limits;
+  limits.maxOutput = 4096;
+  Switchboard net(31, limits);
+  net.Start(4);
+  if (::testing::Test::HasFatalFailure()) return;
+  Machine& talker = *net.clients[0];
+  Machine& deaf = *net.clients[1];
+  deaf.deaf = true;
+  // The talker chats at the highest rate the host passes on; the deaf seat's output only grows.
+  for (int round = 0; round < 400 && deaf.open; ++round) {
+    net.now += 2000;
+    for (int line = 0; line < 5; ++line) ASSERT_TRUE(talker.lan.SendChat("chat " + std::to_string(line)));
+    net.Run();
+  }
+  EXPECT_FALSE(deaf.open);
+  EXPECT_LE(net.host->lan.PeakOutput(), limits.maxOutput);
+  // During a deal a peer dropped is a peer gone: the game ends on every other machine.
+  EXPECT_EQ(net.host->interrupted, 1);
+  EXPECT_EQ(talker.interrupted, 1);
+  EXPECT_TRUE(net.host->lan.Connections().empty());
+}
+
+TEST(LanGameInMemory, ChatIsPassedOnOnlyDuringAGameAndAtAHumanRate) {
+  Switchboard net;
+  Machine& a = net.Connect("One");
+  Machine& b = net.Connect("Two");
+  Machine& c = net.Connect("Thre");
+  net.Join(a);
+  net.Join(b);
+  // In the lobby a seated client's chat goes nowhere.
+  net.host->lan.Received(a.onHost, ChatMessage(2, "lobby"), net.now);
+  net.Run();
+  EXPECT_TRUE(b.chat.empty());
+  EXPECT_TRUE(net.host->chat.empty());
+  net.Join(c);
+  ASSERT_TRUE(net.host->lan.BeginGame());
+  net.Run();
+  // Ten lines at once: five pass, the rest are dropped; two seconds later the seat may talk again.
+  for (int i = 0; i < 10; ++i) net.host->lan.Received(b.onHost, ChatMessage(3, "x" + std::to_string(i)), net.now);
+  net.Run();
+  EXPECT_EQ(a.chat.size(), 5u);
+  EXPECT_EQ(net.host->chat.size(), 5u);
+  net.now += 2000;
+  net.host->lan.Received(b.onHost, ChatMessage(3, "\r\x01later\x98"), net.now);
+  net.Run();
+  ASSERT_EQ(c.chat.size(), 6u);
+  // A line from seat 3 reaches every other seat, cleaned of what no file or screen line can hold.
+  EXPECT_EQ(c.chat.back(), std::make_pair(3, std::string("??later?")));
+}
+
+// The move that machine `from` would send to seat `to` if its user took `slot` (0: the button) now.
+std::string WouldSend(Machine& from, int to, int slot) {
+  Game probe = from.game;
+  struct Catch : Presenter {
+    std::vector<MoveNote> notes;
+    void Announce(const MoveNote& n) override { notes.push_back(n); }
+  } out;
+  probe.view = &out;
+  if (probe.st.StartPhase == 1) StartPlay(probe);
+  if (!PlayStep(probe, probe.st.Hod, true, slot, slot == 0) || out.notes.size() != 1) return {};
+  const MoveNote& n = out.notes[0];
+  return MoveMessage(n, from.Seat(), to, n.phaseAfter, {});
+}
+
+TEST(LanGameInMemory, AClientCannotPlayAnotherSeatsTurn) {
+  Switchboard net(41);
+  net.Start(4);
+  if (::testing::Test::HasFatalFailure()) return;
+  // Play until a client must lead or add; another client then sends that client's move as its own.
+  for (int guard = 0; guard < 200; ++guard) {
+    Machine* acting = net.Acting();
+    ASSERT_NE(acting, nullptr);
+    if (acting != net.host.get() && net.host->game.st.StartPhase == 2 && Actor(acting->game.st) == 4 &&
+        !testing::LegalSlots(acting->game.st, 4, UserMoveKind(acting->game.st).kind).empty()) {
+      const std::vector<int> slots = testing::LegalSlots(acting->game.st, 4, UserMoveKind(acting->game.st).kind);
+      if (!slots.empty()) {
+        Machine& forger = *net.clients[acting == net.clients[0].get() ? 1 : 0];
+        const GameState before = net.host->game.st;
+        const int applied = net.host->lan.AppliedMoves();
+        for (int to : {1, 2, 3, 4}) {
+          if (to == forger.Seat()) continue;
+          std::string block = WouldSend(*acting, to, slots.front());
+          if (block.empty()) continue;
+          block[1] = static_cast<char>('0' + forger.Seat());  // the forger's own seat in the header
+          net.host->lan.Received(forger.onHost, block, net.now);
+        }
+        net.Run();
+        // Refused by the host, passed to nobody; the real owner then plays and all stay in step.
+        EXPECT_EQ(Difference(net.host->game.st, 1, before, 1), "");
+        EXPECT_EQ(net.host->lan.AppliedMoves(), applied);
+        EXPECT_EQ(net.Differences(), "");
+        EXPECT_GE(net.host->lan.RefusedMoves(), 1);
+        for (Machine* m : net.All()) EXPECT_EQ(m->interrupted, 0);
+        PlayDeal(net);
+        return;
+      }
+    }
+    ASSERT_TRUE(net.Step());
+  }
+  FAIL() << "no client ever had to lay a card";
+}
+
+TEST(LanGameInMemory, ConnectionsThatNeverJoinAreClosed) {
+  LanLimits limits;
+  Switchboard net(1, limits);
+  // A flood of bytes before the join request is cut off; so is silence past the deadline.
+  const ConnId flood = net.host->lan.Opened(net.now);
+  const ConnId silent = net.host->lan.Opened(net.now);
+  net.host->lan.Received(flood, std::string(limits.bytesBeforeJoin + 1, 'b'), net.now);
+  auto closed = [&](ConnId id) {
+    const auto open = net.host->lan.Connections();
+    return std::find(open.begin(), open.end(), id) == open.end();
+  };
+  EXPECT_TRUE(closed(flood));
+  net.host->lan.Tick(net.now + limits.joinDeadlineMs);
+  EXPECT_FALSE(closed(silent));
+  net.host->lan.Tick(net.now + limits.joinDeadlineMs + 1);
+  EXPECT_TRUE(closed(silent));
+  // At most eight connections: a newcomer takes the place of the oldest that never joined, so idle
+  // connections never keep a real client out.
+  std::vector<ConnId> idle;
+  for (int i = 0; i < 20; ++i) idle.push_back(net.host->lan.Opened(net.now));
+  EXPECT_EQ(net.host->lan.Connections().size(), limits.maxConnections);
+  Machine& c = net.Connect("Late");
+  net.Join(c);
+  EXPECT_EQ(c.Seat(), 2);
+  EXPECT_TRUE(net.host->lan.CanBegin());
+}
+
+TEST(LanGameInMemory, NamesKeepOnlyWhatTheFilesCanHold) {
+  Switchboard net;
+  Machine& a = net.Connect("\r\nAB");
+  Machine& b = net.Connect("\xC8\xE2\xE0\xED");  // "Иван" in Windows-1251
+  Machine& c = net.Connect("\x98\t\x7F");
+  for (Machine* m : {&a, &b, &c}) net.Join(*m);
+  for (Machine* m : net.All()) {
+    EXPECT_EQ(m->lan.Names()[2], "??AB");
+    EXPECT_EQ(m->lan.Names()[3], "\xC8\xE2\xE0\xED");
+    EXPECT_EQ(m->lan.Names()[4], "??? ");
+  }
+  ASSERT_TRUE(net.host->lan.BeginGame());
+  net.Run();
+  EXPECT_EQ(net.host->game.st.SeatName[PositionOf(1, 3)], "Иван");
+}
+
+// A move delivered twice: whether the copy happens to be legal again or not, the machines must not
+// wait for each other for ever. The copy is refused, or the next move shows them out of step and the
+// game ends with the error box everywhere.
+TEST(LanGameInMemory, AMoveDeliveredTwiceNeverLeavesTheMachinesWaiting) {
+  for (int nth : {1, 3, 6, 9, 14}) {
+    SCOPED_TRACE("copy of move " + std::to_string(nth));
+    Switchboard net(51);
+    net.Start(2);
+    if (::testing::Test::HasFatalFailure()) return;
+    int sent = 0;
+    bool copied = false;
+    net.upstream = [&](Machine&, const std::string& up) {
+      if (++sent != nth) return up;
+      copied = true;
+      return up + up.substr(up.size() - kMoveLength);
+    };
+    for (int step = 0; step < 3000; ++step) {
+      if (net.host->interrupted || net.host->game.st.DealOver) break;
+      ASSERT_TRUE(net.Step()) << "nobody can act and nothing ended the game";
+    }
+    ASSERT_TRUE(copied);
+    if (net.host->interrupted) {
+      EXPECT_EQ(net.clients[0]->interrupted, 1);
+    } else {
+      EXPECT_EQ(net.Differences(), "");
+    }
+  }
+}
+
+TEST(LanGameInMemory, AMoveOfTheActingSeatThatCannotBeReplayedEndsTheGame) {
+  Switchboard net(61);
+  net.Start(4);
+  if (::testing::Test::HasFatalFailure()) return;
+  Machine* acting = nullptr;
+  for (int guard = 0; guard < 200 && !acting; ++guard) {
+    Machine* m = net.Acting();
+    ASSERT_NE(m, nullptr);
+    if (m != net.host.get() && m->game.st.StartPhase == 2 && Actor(m->game.st) == 4 &&
+        !testing::LegalSlots(m->game.st, 4, UserMoveKind(m->game.st).kind).empty())
+      acting = m;
+    else ASSERT_TRUE(net.Step());
+  }
+  ASSERT_NE(acting, nullptr);
+  // A card from a slot the seat does not hold: this machine made a step the host's game cannot.
+  const std::vector<int> slots = testing::LegalSlots(acting->game.st, 4, UserMoveKind(acting->game.st).kind);
+  ASSERT_FALSE(slots.empty());
+  std::string block = WouldSend(*acting, 1, slots.front());
+  ASSERT_FALSE(block.empty());
+  const std::size_t card = block.find_first_of("1234", 9);
+  block[card + 1] = '9';
+  block[card + 2] = '9';
+  net.host->lan.Received(acting->onHost, block, net.now);
+  net.Run();
+  for (Machine* m : net.All()) EXPECT_EQ(m->interrupted, 1) << "seat " << m->Seat();
+}
+
+}  // namespace
+}  // namespace tarvel
