@@ -1,5 +1,5 @@
-// Network play through the main window: two windows, host and client, joined over 127.0.0.1, play a
-// deal through their tables' own clicks and buttons; the moves travel through the windows' presenters.
+// Network play through the main window: two or four windows joined over 127.0.0.1 play a deal through
+// their tables' own clicks and buttons; the moves travel through the windows' presenters.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +11,10 @@
 #include "app/autoplay.h"
 #include "app/main_window.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/lan/lan_fixtures.h"
+#include "engine/invariants.h"
+#include "lan/seat_table.h"
+#include "settings/cp1251.h"
 
 namespace tarvel {
 namespace {
@@ -42,59 +46,120 @@ void UserActs(MainWindow& w, DealRandom& random) {
   if (w.Screen().MainButton()->isEnabled()) w.Screen().MainButton()->click();
 }
 
-TEST(LanTable, HostAndClientWindowsPlayADealOverLoopback) {
-  ProgramDirFixture hostDir, clientDir;
-  Options hostOptions, clientOptions;
-  for (Options* o : {&hostOptions, &clientOptions}) {
-    o->SoundOn = false;
-    o->MusicOn = false;
-    o->FlyCards = false;
-    o->LanMode = true;
-    o->Rules.OptFirstMove = 3;
+// A host window and its client windows over 127.0.0.1. Each client joins when the one before it has
+// its seat and starts its table at once, as a person does once the waiting window closes; the host
+// starts when everyone is in.
+class WindowsAtOneTable {
+ public:
+  explicit WindowsAtOneTable(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      dirs_.push_back(std::make_unique<ProgramDirFixture>());
+      options_.push_back(std::make_unique<Options>());
+      Options& o = *options_.back();
+      o.SoundOn = false;
+      o.MusicOn = false;
+      o.FlyCards = false;
+      o.LanMode = true;
+      o.Rules.OptFirstMove = 3;
+      clubs_.push_back(std::make_unique<ClubState>());
+      clubs_.back()->Name = name;
+      windows.push_back(std::make_unique<MainWindow>(o, *clubs_.back(), dirs_.back()->path, std::make_unique<DrawnPictures>()));
+      MainWindow& w = *windows.back();
+      w.Presenter().firstMoveAnswer = 4;
+      w.dialogs.message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
+      w.show();
+      w.ShowMenu();
+    }
   }
-  ClubState hostClub, clientClub;
-  hostClub.Name = "Host";
-  clientClub.Name = "Gast";
-  MainWindow host(hostOptions, hostClub, hostDir.path, std::make_unique<DrawnPictures>());
-  MainWindow client(clientOptions, clientClub, clientDir.path, std::make_unique<DrawnPictures>());
-  for (MainWindow* w : {&host, &client}) {
-    w->Presenter().firstMoveAnswer = 4;
-    w->dialogs.message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
-    w->show();
-    w->ShowMenu();
-  }
-  ASSERT_TRUE(host.Lan().StartHost(0, "Host"));
-  client.Lan().StartClient(QHostAddress::LocalHost, host.Lan().ListeningPort(), "Gast");
-  ASSERT_TRUE(WaitFor([&] { return host.Lan().CanBegin() && client.Lan().Link() == LinkState::SeatAssigned; }));
-  ASSERT_TRUE(host.StartNetworkSeries());
-  ASSERT_TRUE(client.StartNetworkSeries());
-  ASSERT_TRUE(WaitFor([&] { return !client.Lan().WaitingForDeal(); }));
-  EXPECT_TRUE(client.Chat().isVisible());
 
-  DealRandom random(3);
-  const auto settled = [&] { return !host.Lan().Busy() && !client.Lan().Busy(); };
-  for (int step = 0; step < 4000 && !(host.GameOf().st.DealOver && client.GameOf().st.DealOver); ++step) {
-    host.StepTimer().stop();
-    client.StepTimer().stop();
-    MainWindow* acting = UserMayAct(host) ? &host : UserMayAct(client) ? &client : nullptr;
-    if (acting) UserActs(*acting, random);
-    const GameState& a = host.GameOf().st;
-    const GameState& b = client.GameOf().st;
-    // The move is on its way until the other machine has read and replayed it.
-    WaitFor([&] { return settled() && a.Och == b.Och && a.KolCardsStol == b.KolCardsStol && a.Step == b.Step; }, 10000);
-    ASSERT_EQ(a.Och, b.Och) << "step " << step;
-    ASSERT_EQ(a.KolCardsStol, b.KolCardsStol) << "step " << step;
-    ASSERT_EQ(a.KolCards[1] + a.KolCards[2] + a.KolCards[3] + a.KolCards[4],
-              b.KolCards[1] + b.KolCards[2] + b.KolCards[3] + b.KolCards[4])
-        << "step " << step;
-    ASSERT_EQ(CheckInvariants(a), "");
-    ASSERT_EQ(CheckInvariants(b), "");
+  void JoinOneAfterAnother() {
+    MainWindow& host = *windows[0];
+    ASSERT_TRUE(host.Lan().StartHost(0, Utf8ToCp1251(clubs_[0]->Name)));
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+      MainWindow& c = *windows[i];
+      c.Lan().StartClient(QHostAddress::LocalHost, host.Lan().ListeningPort(), Utf8ToCp1251(clubs_[i]->Name));
+      ASSERT_TRUE(WaitFor([&] { return c.Lan().Link() == LinkState::SeatAssigned; })) << "client " << i;
+      ASSERT_TRUE(c.StartNetworkSeries());
+    }
+    ASSERT_TRUE(WaitFor([&] { return host.Lan().CanBegin(); }));
+    ASSERT_TRUE(host.StartNetworkSeries());
+    for (std::size_t i = 1; i < windows.size(); ++i)
+      ASSERT_TRUE(WaitFor([&] { return !windows[i]->Lan().WaitingForDeal(); })) << "client " << i;
   }
-  EXPECT_TRUE(host.GameOf().st.DealOver);
-  EXPECT_TRUE(client.GameOf().st.DealOver);
-  EXPECT_EQ(host.Lan().RefusedMoves() + client.Lan().RefusedMoves(), 0);
-  EXPECT_GT(host.Lan().AppliedMoves() + client.Lan().AppliedMoves(), 0);
-  host.Lan().Leave();
+
+  bool Settled() {
+    for (auto& w : windows)
+      if (w->Lan().Busy()) return false;
+    return true;
+  }
+
+  // Every window shows the host's game, seen from its own seat.
+  std::string Differences() {
+    const GameState& a = windows[0]->GameOf().st;
+    for (std::size_t i = 1; i < windows.size(); ++i) {
+      const std::string d = testing::Difference(a, 1, windows[i]->GameOf().st, windows[i]->Lan().OwnSeat());
+      if (!d.empty()) return "window " + std::to_string(i) + ": " + d;
+    }
+    return {};
+  }
+
+  // Plays the deal through the tables' own clicks, comparing every window after every move.
+  void PlayDeal() {
+    DealRandom random(3);
+    for (int step = 0; step < 4000 && !windows[0]->GameOf().st.DealOver; ++step) {
+      MainWindow* acting = nullptr;
+      for (auto& w : windows) {
+        w->StepTimer().stop();
+        if (!acting && UserMayAct(*w)) acting = w.get();
+      }
+      ASSERT_NE(acting, nullptr) << "nobody can act at step " << step;
+      const bool toBegin = acting->GameOf().st.StartPhase == 1;
+      const int sent = acting->Lan().SentMoves();
+      UserActs(*acting, random);
+      if (toBegin && acting->Lan().SentMoves() == sent) continue;  // the others learn of it from the first move
+      // The move is on its way until every other machine has read and replayed it.
+      WaitFor([&] { return Settled() && Differences().empty(); }, 10000);
+      ASSERT_EQ(Differences(), "") << "step " << step;
+      for (auto& w : windows) ASSERT_EQ(CheckInvariants(w->GameOf().st), "");
+    }
+    for (auto& w : windows) {
+      EXPECT_TRUE(w->GameOf().st.DealOver);
+      EXPECT_EQ(w->Lan().RefusedMoves(), 0);
+    }
+  }
+
+  std::vector<std::unique_ptr<MainWindow>> windows;
+
+ private:
+  std::vector<std::unique_ptr<ProgramDirFixture>> dirs_;
+  std::vector<std::unique_ptr<Options>> options_;
+  std::vector<std::unique_ptr<ClubState>> clubs_;
+};
+
+TEST(LanTable, HostAndClientWindowsPlayADealOverLoopback) {
+  WindowsAtOneTable table({"Host", "Gast"});
+  table.JoinOneAfterAnother();
+  if (::testing::Test::HasFatalFailure()) return;
+  EXPECT_TRUE(table.windows[1]->Chat().isVisible());
+  table.PlayDeal();
+  int applied = 0;
+  for (auto& w : table.windows) applied += w->Lan().AppliedMoves();
+  EXPECT_GT(applied, 0);
+  table.windows[0]->Lan().Leave();
+}
+
+TEST(LanTable, FourWindowsJoinedOneAfterAnotherPlayADeal) {
+  // The names as typed in the club windows (UTF-8); they travel in Windows-1251.
+  WindowsAtOneTable table({"Host", "Иван", "Gast", "Olga"});
+  table.JoinOneAfterAnother();
+  if (::testing::Test::HasFatalFailure()) return;
+  // The first client began before the others joined and still shows every player by name.
+  const GameState& second = table.windows[1]->GameOf().st;
+  EXPECT_EQ(second.SeatName[PositionOf(2, 3)], "Gast");
+  EXPECT_EQ(second.SeatName[PositionOf(2, 4)], "Olga");
+  EXPECT_EQ(table.windows[3]->GameOf().st.SeatName[PositionOf(4, 2)], "Иван");
+  table.PlayDeal();
+  for (auto& w : table.windows) w->Lan().Leave();
 }
 
 TEST(LanTable, AClientWaitingForItsDealGoesBackToTheMenuWhenTheHostCancels) {
