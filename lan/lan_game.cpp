@@ -180,10 +180,14 @@ ConnId LanGame::Opened(std::int64_t nowMs) {
   }
   if (!listening_) return kNoConnection;
   if (peers_.size() >= limits_.maxConnections) {
-    // Room for the newcomer goes at the cost of the oldest connection that never joined.
-    auto idle = std::find_if(peers_.begin(), peers_.end(), [](const auto& p) { return p->seat == 0; });
-    if (idle == peers_.end()) return kNoConnection;
-    Close(idle->get());
+    // Room for the newcomer goes at the cost of a connection that never joined: the oldest of those
+    // that had time to send their request, else the oldest. Joined peers are at most three.
+    auto unjoined = [](const auto& p) { return p->seat == 0; };
+    auto idle = std::find_if(peers_.begin(), peers_.end(), [&](const auto& p) {
+      return unjoined(p) && nowMs - p->openedAt >= limits_.joinGraceMs;
+    });
+    if (idle == peers_.end()) idle = std::find_if(peers_.begin(), peers_.end(), unjoined);
+    if (idle != peers_.end()) Close(idle->get());
   }
   auto peer = std::make_unique<Peer>();
   peer->id = nextId_++;

@@ -33,7 +33,8 @@ using ConnId = int;
 inline constexpr ConnId kNoConnection = 0;
 
 struct LanLimits {
-  std::size_t maxConnections = 8;             // open connections on the host, joined or not
+  std::size_t maxConnections = 16;            // open connections on the host, joined or not
+  std::int64_t joinGraceMs = 1000;            // time a newcomer is given to send its join request
   std::size_t bytesBeforeJoin = 256;          // a join request is 19 bytes
   std::int64_t joinDeadlineMs = 10000;        // from opening to the join request
   std::size_t maxOutput = 64 * 1024;          // output waiting for one peer; more drops the peer
@@ -77,7 +78,7 @@ class LanGame {
 
   // --- The transport's side -------------------------------------------------------------------
   // Host: a connection was accepted; its id, or kNoConnection when it must be closed at once (the host
-  // is not listening or every place is held by a joined peer). Client: the connection to the host is
+  // is not listening). Client: the connection to the host is
   // up; the join request goes out.
   ConnId Opened(std::int64_t nowMs);
   void Received(ConnId conn, std::string_view bytes, std::int64_t nowMs);

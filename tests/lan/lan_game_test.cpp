@@ -473,12 +473,16 @@ TEST(LanGameInMemory, ConnectionsThatNeverJoinAreClosed) {
   EXPECT_FALSE(closed(silent));
   net.host->lan.Tick(net.now + limits.joinDeadlineMs + 1);
   EXPECT_TRUE(closed(silent));
-  // At most eight connections: a newcomer takes the place of the oldest that never joined, so idle
-  // connections never keep a real client out.
+  // A bounded number of connections: a newcomer takes the place of one that never joined, the oldest
+  // that had time to, so idle connections never keep a real client out.
   std::vector<ConnId> idle;
   for (int i = 0; i < 20; ++i) idle.push_back(net.host->lan.Opened(net.now));
   EXPECT_EQ(net.host->lan.Connections().size(), limits.maxConnections);
+  net.now += limits.joinGraceMs;
+  const ConnId young = net.host->lan.Opened(net.now);
   Machine& c = net.Connect("Late");
+  ASSERT_TRUE(c.open);
+  EXPECT_FALSE(closed(young));
   net.Join(c);
   EXPECT_EQ(c.Seat(), 2);
   EXPECT_TRUE(net.host->lan.CanBegin());

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 #include "lan/seat_table.h"
@@ -395,14 +396,14 @@ TEST_F(LanSessionTest, HostileBytesNeverDisturbTheHost) {
   // Connections that never join cannot keep a real client out.
   std::vector<std::unique_ptr<QTcpSocket>> idle;
   int connected = 0, evicted = 0;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 20; ++i) {
     idle.push_back(std::make_unique<QTcpSocket>());
     QObject::connect(idle.back().get(), &QTcpSocket::connected, [&] { ++connected; });
     QObject::connect(idle.back().get(), &QTcpSocket::disconnected, [&] { ++evicted; });
     idle.back()->connectToHost(QHostAddress::LocalHost, port_);
   }
-  // Eight connections are kept; each newer one takes the place of the oldest that never joined.
-  ASSERT_TRUE(WaitFor([&] { return connected == 12 && evicted >= 4; }));
+  // A bounded number is kept; each newer one takes the place of one that never joined.
+  ASSERT_TRUE(WaitFor([&] { return connected == 20 && evicted >= 4; }));
   // A real client still joins as seat 2 and the game starts.
   auto c = std::make_unique<Machine>(30);
   c->session.StartClient(QHostAddress::LocalHost, port_, "Ok");
@@ -453,6 +454,80 @@ TEST_F(LanSessionTest, AClientWithNoHostSeesThatNoGameIsOpen) {
   EXPECT_FALSE(c.session.BeginGame());
   c.session.Cancel();
   EXPECT_EQ(c.session.Link(), LinkState::Idle);
+}
+
+// Eight connections that never join and write as fast as they can, reconnecting whenever the host
+// closes them: the window keeps its pace and a real client still joins. Prints the longest pause of
+// the event loop.
+TEST_F(LanSessionTest, FloodingConnectionsNeitherHoldTheWindowNorKeepAClientOut) {
+  host_ = std::make_unique<Machine>(1);
+  ASSERT_TRUE(host_->session.StartHost(0, "Host"));
+  port_ = host_->session.ListeningPort();
+  const QByteArray junk(64 * 1024, 'b');
+  std::vector<std::unique_ptr<QTcpSocket>> flood;
+  int closes = 0;
+  for (int i = 0; i < 8; ++i) {
+    flood.push_back(std::make_unique<QTcpSocket>());
+    QTcpSocket* s = flood.back().get();
+    QObject::connect(s, &QTcpSocket::connected, [s, &junk] { s->write(junk); });
+    QObject::connect(s, &QTcpSocket::bytesWritten, [s, &junk] {
+      if (s->bytesToWrite() < junk.size()) s->write(junk);
+    });
+    QObject::connect(s, &QTcpSocket::disconnected, [s, &closes, this] {
+      ++closes;
+      QTimer::singleShot(0, s, [s, this] { s->connectToHost(QHostAddress::LocalHost, port_); });
+    });
+    s->connectToHost(QHostAddress::LocalHost, port_);
+  }
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0, longest = 0;
+  QTimer beat;
+  QObject::connect(&beat, &QTimer::timeout, [&] {
+    longest = std::max(longest, clock.elapsed() - last);
+    last = clock.elapsed();
+  });
+  beat.start(10);
+  WaitFor([] { return false; }, 2000);
+  auto c = std::make_unique<Machine>(30);
+  c->session.StartClient(QHostAddress::LocalHost, port_, "Ok");
+  clients_.push_back(std::move(c));
+  ASSERT_TRUE(WaitFor([&] { return host_->session.ClientCount() == 1; }));
+  const qint64 queued = host_->session.QueuedBytes();
+  std::cout << "flood of 8 connections for " << clock.elapsed() << " ms: " << closes
+            << " closed by the host, longest pause of the event loop " << longest << " ms, bytes held by the host "
+            << queued << "\n";
+  // What the host holds is bounded by the sockets' buffers, whatever the flood sends.
+  EXPECT_LE(queued, 9 * 2 * 16 * 1024);
+  EXPECT_GT(closes, 8);
+  for (auto& s : flood) s->disconnect();
+  Begin();
+}
+
+// A seated client that never reads while the host talks: the host keeps a bounded amount for it, then
+// drops it as a peer gone. Prints the most the host held.
+TEST_F(LanSessionTest, ASeatedClientThatNeverReadsIsDroppedAndTheHostStaysSmall) {
+  host_ = std::make_unique<Machine>(1);
+  ASSERT_TRUE(host_->session.StartHost(0, "Host"));
+  QTcpSocket deaf;
+  deaf.setReadBufferSize(1);  // takes (almost) nothing from the system's buffer
+  deaf.connectToHost(QHostAddress::LocalHost, host_->session.ListeningPort());
+  ASSERT_TRUE(WaitFor([&] { return deaf.state() == QAbstractSocket::ConnectedState; }));
+  const std::string join = JoinRequest(kThisGameKind, "Deaf");
+  deaf.write(join.data(), static_cast<qint64>(join.size()));
+  ASSERT_TRUE(WaitFor([&] { return host_->session.ClientCount() == 1; }));
+  ASSERT_TRUE(host_->session.BeginGame());
+  qint64 peak = 0;
+  int lines = 0;
+  for (; lines < 200000 && host_->interrupted == 0; ++lines) {
+    host_->session.SendChat(QStringLiteral("fifteen letters"));
+    peak = std::max(peak, host_->session.QueuedBytes());
+    if (lines % 64 == 0) QCoreApplication::processEvents();
+  }
+  std::cout << "a client that never reads: dropped after " << lines << " chat lines, the host held at most "
+            << peak << " bytes\n";
+  EXPECT_EQ(host_->interrupted, 1);
+  EXPECT_LE(peak, 16 * 1024 + 64 * 1024 + 64 * 1024);
 }
 
 }  // namespace
