@@ -271,7 +271,7 @@ SearchResult FastSearch(const SearchPosition& p, const SearchProgress& progress)
     }
   if (!decided && !options.empty()) {
     out.option = options.front();
-    out.value = valueOf(options.front(), -2, 2);
+    out.value = valueOf(options.front(), kLow, kHigh);
   }
   out.card = out.option <= n ? p.mover.code[out.option] : kNoCard;
   out.nodes = f.nodes;
