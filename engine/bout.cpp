@@ -1,16 +1,11 @@
 // The bout machine: one phase per call, four-seat and two-seat forms, and the closing operations.
+#include "engine/bout_phase.h"
 #include "engine/game.h"
 #include "engine/sounds.h"
 
 namespace tarvel {
 
 namespace {
-
-// The phases of the four-seat bout and of the two-seat bout.
-enum Phase4 : Byte { kLead4 = 1, kAThrow = 2, kATakes = 3, kAThrowAgain = 4, kAToTakerLast = 5,
-                     kDCover = 6, kPThrowAgain = 7, kPToTakerFirst = 8, kPThrow = 9, kPToTaker = 10,
-                     kCloseTake4 = 12, kCloseDiscard4 = 13, kDCoverAgain = 14 };
-enum Phase2 : Byte { kLead2 = 1, kThrow2 = 2, kCover2 = 3, kToTaker2 = 4, kCloseDiscard2 = 5, kCloseTake2 = 6 };
 
 bool Reverse(const GameState& st) { return st.OutMode && st.OutPhase == 2; }
 
@@ -111,7 +106,7 @@ void CloseWith(Game& g, bool take, bool twoSeat) {
   GameState& st = g.st;
   const BoutRoles r = RolesOf(st);
   st.PrevHod = st.Hod;
-  st.Step = 1;
+  st.Step = kLead;
   MoveNote n;
   n.kind = NoteKind::EndOfBout;
   n.seat = r.attacker;
@@ -269,9 +264,9 @@ int Actor(const GameState& st) {
     }
   }
   switch (st.Step) {
-    case 1: case 2: case 3: case 4: case 5: return r.attacker;
+    case kLead4: case kAThrow: case kATakes: case kAThrowAgain: case kAToTakerLast: return r.attacker;
     case kDCover: case kDCoverAgain: return r.defender;
-    case 7: case 8: case 9: case 10: return r.partner;
+    case kPThrowAgain: case kPToTakerFirst: case kPThrow: case kPToTaker: return r.partner;
     default: return 0;
   }
 }

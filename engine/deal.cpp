@@ -1,4 +1,5 @@
 // The deal: shuffle, the redeal on five of a suit, blocks of six, the trump and the first attacker.
+#include "engine/bout_phase.h"
 #include "engine/game.h"
 #include "engine/sounds.h"
 
@@ -176,7 +177,7 @@ void NewDeal(Game& g, bool next, const DealtCards* given) {
   st.DostHod = kEmptyLevel;
   st.KolCardsStol = st.KolHods = st.KolFree = 0;
   st.StartPhase = 1;
-  st.Step = 0;
+  st.Step = kNoBout;
   st.PairMode = st.OutMode = st.LoneAttack = false;
   st.OutSeat = st.OutPhase = st.PairCode = 0;
   st.DealOver = st.DealShown = st.GameComplete = st.StockEmptyHeard = false;

@@ -39,7 +39,7 @@ struct GameState {
 
   // Turn and out-of-cards modes.
   Byte Hod = 1;
-  Byte Step = 0;  // 20: stopped by a tournament timeout, no seat acts
+  Byte Step = 0;  // the bout's phase, a BoutPhase (bout_phase.h)
   Byte PrevHod = 0;
   Byte FirstHod = 0;
   Byte StartPhase = 0;  // 1 dealt, waiting for "To Begin"; 2 play runs

@@ -1,4 +1,5 @@
 // The step timer's game part, the start of play and the main button.
+#include "engine/bout_phase.h"
 #include "engine/game.h"
 #include "engine/sounds.h"
 
@@ -21,7 +22,7 @@ void StartPlay(Game& g) {
   GameState& st = g.st;
   if (st.StartPhase != 1) return;
   st.StartPhase = 2;
-  st.Step = 1;
+  st.Step = kLead;
   SetMainButton(g, StartOfBoutCaption(st), false);
   if (st.Hod == 4) g.View().Say(4, Speech::IGo);
   g.View().SetStepTimer(true);

@@ -1,5 +1,6 @@
 // Seats out of cards: the lone-player mode (one seat out, its partner plays alone) and the two-seat
 // mode (one seat of each team out). Runs inside the close of every bout.
+#include "engine/bout_phase.h"
 #include "engine/game.h"
 
 namespace tarvel {
@@ -33,7 +34,7 @@ void EnterPairMode(GameState& st, int a, int b) {
   st.PairMode = true;
   st.PairCode = static_cast<Byte>(PairCodeOf(a, b));
   if (!InPair(st.PairCode, st.Hod)) st.Hod = static_cast<Byte>(PartnerOf(st.Hod));
-  st.Step = 1;
+  st.Step = kLead;
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void EnterOrChangeMode(GameState& st) {
       } else {
         st.OutPhase = NextSeat(st.Hod) == L ? 1 : 2;
       }
-      st.Step = 1;
+      st.Step = kLead;
       return;
     }
     if (nOut == 2 && TeamOf(out[0]) != TeamOf(out[1])) EnterPairMode(st, in[0], in[1]);

@@ -2,15 +2,13 @@
 
 #include <vector>
 
+#include "engine/bout_phase.h"
 #include "engine/sounds.h"
 #include "lan/seat_table.h"
 
 namespace tarvel {
 
 namespace {
-
-// The close phases of the four-seat bout (12 take, 13 discard) and of the two-seat bout (6, 5).
-constexpr Byte kCloseTake4 = 12, kCloseDiscard4 = 13, kCloseDiscard2 = 5, kCloseTake2 = 6;
 
 char Digit(int n) { return static_cast<char>('0' + n); }
 
@@ -76,7 +74,7 @@ bool ButtonAt(const GameState& st, int pos, bool defenderHuman, bool madeLastMov
   if (!st.GameOn || st.DealOver || st.StartPhase != 2) return false;
   const BoutRoles r = RolesOf(st);
   if (IsClosePhase(st)) return r.defender == pos || (!defenderHuman && madeLastMove);
-  return Actor(st) == pos && st.Step != 1;
+  return Actor(st) == pos && st.Step != kLead;
 }
 
 // A presenter that keeps the announcements of one step and shows nothing.

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include "app/autoplay.h"
+#include "engine/bout_phase.h"
 #include "tests/app/program_dir_fixture.h"
 #include "table/library_pictures.h"
 #include "table/table_layout.h"
@@ -79,7 +80,7 @@ TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   st.Hod = 3;
   w.Screen().MainButton()->click();
   Tick(w.GameOf());
-  ASSERT_EQ(st.Step, 6);
+  ASSERT_EQ(st.Step, kDCover);
   int wrong = 0;
   for (int k = 1; k <= st.KolCards[4]; ++k)
     if (TestUserCard(st, st.CardsI[4][k], st.CardsJ[4][k], MoveKind::Cover).wrongCard) wrong = k;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "engine/bout_phase.h"
 
 namespace tarvel {
 namespace {
@@ -258,21 +259,21 @@ TEST(TwoSeatBout, DiscardHandsTheLeadToTheDefenderAndATakeKeepsTheAttacker) {
   st.PairMode = true;
   st.PairCode = 12;
   st.Hod = 1;
-  st.Step = 1;
+  st.Step = kLead2;
   PlayStep(t.game, 1, true, 1, false);  // 6H
-  EXPECT_EQ(st.Step, 3);
+  EXPECT_EQ(st.Step, kCover2);
   EXPECT_EQ(Actor(st), 2);
   PlayStep(t.game, 1, true, 0, true);  // seat 2 takes
-  EXPECT_EQ(st.Step, 4);
+  EXPECT_EQ(st.Step, kToTaker2);
   PlayStep(t.game, 1, true, 1, false);  // 6D to the taker
-  EXPECT_EQ(st.Step, 4);
+  EXPECT_EQ(st.Step, kToTaker2);
   PlayStep(t.game, 1, true, 0, true);
-  EXPECT_EQ(st.Step, 6);
+  EXPECT_EQ(st.Step, kCloseTake2);
   EXPECT_EQ(Actor(st), 0);
   PlayStep(t.game, 1, true, 0, true);  // close with the take
   EXPECT_EQ(st.Hod, 1);
   EXPECT_EQ(st.KolCards[2], 5);
-  EXPECT_EQ(st.Step, 1);
+  EXPECT_EQ(st.Step, kLead2);
   PlayStep(t.game, 1, true, 1, false);  // 9C
   PlayStep(t.game, 1, true, 0, true);   // seat 2 takes again
   PlayStep(t.game, 1, true, 0, true);   // done

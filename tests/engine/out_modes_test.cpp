@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "engine/bout_phase.h"
 
 namespace tarvel {
 namespace {
@@ -126,7 +127,7 @@ TEST(OutModes, RolesInTheModes) {
   EXPECT_EQ(r.defender, 1);
   EXPECT_TRUE(r.twoSeat);
   EXPECT_EQ(Actor(st), 2);
-  st.Step = 3;
+  st.Step = kCover2;
   EXPECT_EQ(Actor(st), 1);
 }
 
@@ -148,7 +149,7 @@ TEST(OutModes, SeatFourCoversWithItsLastCardAndItsPartnerTakesOver) {
   EXPECT_TRUE(AttackLimitReached(st));
   ASSERT_TRUE(PlayStep(t.game, 3, true, 0, true));   // seat 3 has nothing to add
   ASSERT_TRUE(PlayStep(t.game, 3, true, 0, true));   // seat 1 neither
-  EXPECT_EQ(st.Step, 13);
+  EXPECT_EQ(st.Step, kCloseDiscard4);
   ASSERT_TRUE(PlayStep(t.game, 3, true, 0, true));
   EXPECT_TRUE(st.OutMode);
   EXPECT_EQ(st.OutSeat, 4);

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "fixtures.h"
+#include "engine/bout_phase.h"
 
 namespace tarvel {
 namespace {
@@ -61,7 +62,7 @@ std::string PlayDeal(TestGame& t, RandomChooser& user, Coverage& cov, bool first
       }
     } else {
       if (!g.controls.main.enabled) return "main button disabled at closing phase " + std::to_string(st.Step);
-      if (r.twoSeat ? st.Step == 5 : st.Step == 13) {
+      if (st.Step == (r.twoSeat ? kCloseDiscard2 : kCloseDiscard4)) {
         if (g.controls.main.caption != Caption::Beaten) return "no \"Beaten\" caption";
       }
       const Byte stepBefore = st.Step;
@@ -120,12 +121,12 @@ TEST(WholeDeals, NothingMovesBeforeTheStartButton) {
   NewDeal(t.game, false);
   const GameState before = t.st();
   for (int i = 0; i < 5; ++i) Tick(t.game);
-  EXPECT_EQ(t.st().Step, 0);
+  EXPECT_EQ(t.st().Step, kNoBout);
   EXPECT_EQ(t.st().KolCards, before.KolCards);
   EXPECT_EQ(Actor(t.st()), 0);
   MainButton(t.game);
   EXPECT_EQ(t.st().StartPhase, 2);
-  EXPECT_EQ(t.st().Step, 1);
+  EXPECT_EQ(t.st().Step, kLead);
   EXPECT_EQ(t.view.Starting("timer"), std::vector<std::string>{"timer on"});
 }
 
@@ -136,12 +137,12 @@ TEST(WholeDeals, TicksWaitForTheUsersDefence) {
   MainButton(t.game);
   EXPECT_EQ(t.game.controls.main.caption, Caption::ITake);
   Tick(t.game);  // seat 3 leads
-  ASSERT_EQ(t.st().Step, 6);
+  ASSERT_EQ(t.st().Step, kDCover);
   EXPECT_TRUE(t.game.controls.main.enabled);
   for (int i = 0; i < 5; ++i) Tick(t.game);
-  EXPECT_EQ(t.st().Step, 6);
+  EXPECT_EQ(t.st().Step, kDCover);
   MainButton(t.game);  // "I Take"
-  EXPECT_EQ(t.st().Step, 3);
+  EXPECT_EQ(t.st().Step, kATakes);
 }
 
 }  // namespace
