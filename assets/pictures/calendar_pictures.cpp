@@ -1,6 +1,7 @@
 #include "assets/pictures/calendar_pictures.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <cmath>
@@ -355,6 +356,11 @@ QImage Sign(int sign) {
 }  // namespace
 
 int RenderCalendarPictures(PictureSink& sink) {
+  // Without the emoji font every animal and most holidays would come out as blank boxes.
+  if (!QFontDatabase::hasFamily(QStringLiteral("Noto Color Emoji"))) {
+    std::fprintf(stderr, "calendar: the font Noto Color Emoji is missing (Debian: fonts-noto-color-emoji)\n");
+    return 0;
+  }
   int count = 0;
   const auto put = [&](const QString& name, const QImage& image) {
     if (sink.Put(kLibrary, name, image)) ++count;
