@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "assets/pictures/drawing.h"
 #include "settings/calendar.h"
@@ -111,11 +112,7 @@ void OrthodoxDome(QPainter& p) {
   dome.cubicTo(33, 38, 46, 42, 44, 54);
   dome.lineTo(10, 54);
   dome.cubicTo(8, 42, 21, 38, 27, 30);
-  QLinearGradient g(10, 0, 44, 0);
-  g.setColorAt(0, QColor(180, 120, 10));
-  g.setColorAt(0.4, QColor(255, 220, 110));
-  g.setColorAt(1, QColor(170, 110, 10));
-  p.setBrush(g);
+  p.setBrush(GoldGradient(10, 44));
   p.drawPath(dome);
   p.setBrush(QColor(235, 230, 215));
   p.setPen(QPen(QColor(150, 140, 120), 0.8));
@@ -131,12 +128,8 @@ void LatinCross(QPainter& p) {
     p.setPen(QPen(QColor(250, 200, 60, i % 2 ? 90 : 160), 1.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(27 + 9 * std::cos(a), 26 + 9 * std::sin(a)), QPointF(27 + 24 * std::cos(a), 26 + 24 * std::sin(a)));
   }
-  QLinearGradient g(20, 0, 34, 0);
-  g.setColorAt(0, QColor(190, 130, 15));
-  g.setColorAt(0.5, QColor(255, 225, 120));
-  g.setColorAt(1, QColor(185, 125, 10));
   p.setPen(QPen(QColor(130, 85, 5), 0.9));
-  p.setBrush(g);
+  p.setBrush(GoldGradient(20, 34));
   QPainterPath cross;
   cross.addRect(QRectF(23.5, 6, 7, 60));
   cross.addRect(QRectF(12, 18, 30, 7));
@@ -218,79 +211,67 @@ void EasterEggs(QPainter& p) {
   }
 }
 
-void Texted(QPainter& p, const QString& text, const QRectF& r, int pixelHeight, QColor colour) {
-  OutlinedText(p, r, text, pixelHeight, colour);
+// Holiday pictures made of colour emoji, each placed in the 54 x 70 picture.
+struct Placed {
+  const char* emoji;
+  QRectF box;
+};
+const std::map<QString, std::vector<Placed>>& EmojiPictures() {
+  static const std::map<QString, std::vector<Placed>> pictures = {
+      {"R_NEWYEAR", {{"🎄", {2, 2, 50, 56}}, {"🎁", {34, 50, 18, 18}}}},
+      {"R_RUSZNAN", {{"📚", {4, 30, 46, 38}}, {"🎓", {9, 2, 36, 32}}}},
+      {"R_LOVE000", {{"💘", {2, 10, 50, 50}}}},
+      {"R_USAPATR", {{"☘️", {3, 10, 48, 50}}}},
+      {"R_1April0", {{"🤡", {2, 10, 50, 50}}}},
+      {"R_1May000", {{"🎈", {2, 2, 26, 36}}, {"🌷", {20, 22, 32, 46}}}},
+      {"R_BABY000", {{"👶", {4, 4, 46, 44}}, {"🧸", {30, 44, 22, 24}}}},
+      {"R_FRAMUS0", {{"🎷", {4, 18, 40, 50}}, {"🎶", {30, 2, 22, 22}}}},
+      {"R_USA4JUL", {{"🎆", {2, 2, 50, 46}}, {"🇺🇸", {12, 48, 30, 20}}}},
+      {"R_USAROCK", {{"🎸", {2, 8, 50, 56}}}},
+      {"R_WAR0000", {{"🕊️", {2, 10, 50, 50}}}},
+      {"R_OLD0000", {{"👵", {2, 6, 30, 32}}, {"👴", {22, 32, 30, 32}}}},
+      {"R_TEACHER", {{"🧑‍🏫", {2, 4, 50, 48}}, {"🍎", {36, 50, 16, 18}}}},
+      {"R_HALLO00", {{"🎃", {3, 20, 48, 46}}, {"🦇", {16, 2, 24, 18}}}},
+      {"R_USABLAG", {{"🦃", {2, 8, 50, 54}}}},
+      {"R_ROGDEST", {{"🌟", {14, 1, 26, 26}}, {"👼", {5, 24, 44, 44}}}},
+  };
+  return pictures;
 }
 
-const std::map<QString, Scene>& HolidayScenes() {
+// The holiday pictures drawn otherwise: flags on poles, numbers with a motif, the drawn ones.
+const std::map<QString, Scene>& DrawnScenes() {
   static const std::map<QString, Scene> scenes = {
-      {"R_NEWYEAR", [](QPainter& p) {
-         Emoji(p, "🎄", QRectF(2, 2, 50, 56));
-         Emoji(p, "🎁", QRectF(34, 50, 18, 18));
-       }},
       {"R_USAFLAG", [](QPainter& p) { FlagOnPole(p, "🇺🇸"); }},
       {"R_RUSFLAG", [](QPainter& p) { FlagOnPole(p, "🇷🇺"); }},
       {"R_FRAFLAG", [](QPainter& p) { FlagOnPole(p, "🇫🇷"); }},
       {"R_ISPFLAG", [](QPainter& p) { FlagOnPole(p, "🇪🇸"); }},
       {"R_DEUFLAG", [](QPainter& p) { FlagOnPole(p, "🇩🇪"); }},
       {"R_ENGFLAG", [](QPainter& p) { FlagOnPole(p, "🇬🇧"); }},
-      {"R_RUSZNAN", [](QPainter& p) {
-         Emoji(p, "📚", QRectF(4, 30, 46, 38));
-         Emoji(p, "🎓", QRectF(9, 2, 36, 32));
+      {"R_8MARCH0", [](QPainter& p) {
+         OutlinedText(p, QRectF(0, 0, 54, 30), "8", 30, QColor(230, 40, 90));
+         Emoji(p, "💐", QRectF(6, 26, 42, 43));
+       }},
+      {"R_ALLPROG", [](QPainter& p) {
+         OutlinedText(p, QRectF(0, 2, 54, 20), "256", 17, QColor(40, 200, 90));
+         Emoji(p, "💻", QRectF(3, 24, 48, 42));
        }},
       {"R_RUSORDN", Order},
       {"R_RUSGEOR", GeorgeRibbon},
-      {"R_LOVE000", [](QPainter& p) { Emoji(p, "💘", QRectF(2, 10, 50, 50)); }},
-      {"R_8MARCH0", [](QPainter& p) {
-         Texted(p, "8", QRectF(0, 0, 54, 30), 30, QColor(230, 40, 90));
-         Emoji(p, "💐", QRectF(6, 26, 42, 43));
-       }},
-      {"R_USAPATR", [](QPainter& p) { Emoji(p, "☘️", QRectF(3, 10, 48, 50)); }},
-      {"R_1April0", [](QPainter& p) { Emoji(p, "🤡", QRectF(2, 10, 50, 50)); }},
-      {"R_1May000", [](QPainter& p) {
-         Emoji(p, "🎈", QRectF(2, 2, 26, 36));
-         Emoji(p, "🌷", QRectF(20, 22, 32, 46));
-       }},
-      {"R_BABY000", [](QPainter& p) {
-         Emoji(p, "👶", QRectF(4, 4, 46, 44));
-         Emoji(p, "🧸", QRectF(30, 44, 22, 24));
-       }},
-      {"R_FRAMUS0", [](QPainter& p) {
-         Emoji(p, "🎷", QRectF(4, 18, 40, 50));
-         Emoji(p, "🎶", QRectF(30, 2, 22, 22));
-       }},
-      {"R_USA4JUL", [](QPainter& p) {
-         Emoji(p, "🎆", QRectF(2, 2, 50, 46));
-         Emoji(p, "🇺🇸", QRectF(12, 48, 30, 20));
-       }},
-      {"R_USAROCK", [](QPainter& p) { Emoji(p, "🎸", QRectF(2, 8, 50, 56)); }},
-      {"R_WAR0000", [](QPainter& p) { Emoji(p, "🕊️", QRectF(2, 10, 50, 50)); }},
-      {"R_ALLPROG", [](QPainter& p) {
-         Texted(p, "256", QRectF(0, 2, 54, 20), 17, QColor(40, 200, 90));
-         Emoji(p, "💻", QRectF(3, 24, 48, 42));
-       }},
-      {"R_OLD0000", [](QPainter& p) {
-         Emoji(p, "👵", QRectF(2, 6, 30, 32));
-         Emoji(p, "👴", QRectF(22, 32, 30, 32));
-       }},
-      {"R_TEACHER", [](QPainter& p) {
-         Emoji(p, "🧑‍🏫", QRectF(2, 4, 50, 48));
-         Emoji(p, "🍎", QRectF(36, 50, 16, 18));
-       }},
-      {"R_HALLO00", [](QPainter& p) {
-         Emoji(p, "🎃", QRectF(3, 20, 48, 46));
-         Emoji(p, "🦇", QRectF(16, 2, 24, 18));
-       }},
-      {"R_USABLAG", [](QPainter& p) { Emoji(p, "🦃", QRectF(2, 8, 50, 54)); }},
       {"R_PASXA00", EasterEggs},
       {"R_PRAKRES", OrthodoxDome},
       {"R_KATKRES", LatinCross},
-      {"R_ROGDEST", [](QPainter& p) {
-         Emoji(p, "🌟", QRectF(14, 1, 26, 26));
-         Emoji(p, "👼", QRectF(5, 24, 44, 44));
-       }},
   };
   return scenes;
+}
+
+// The scene of a holiday picture; an empty one when the name has no drawing.
+Scene HolidayScene(const QString& name) {
+  if (const auto drawn = DrawnScenes().find(name); drawn != DrawnScenes().end()) return drawn->second;
+  const auto placed = EmojiPictures().find(name);
+  if (placed == EmojiPictures().end()) return {};
+  return [&pieces = placed->second](QPainter& p) {
+    for (const Placed& piece : pieces) Emoji(p, QString::fromUtf8(piece.emoji), piece.box);
+  };
 }
 
 // A tear-off calendar leaf: paper under a red binding with two rings.
@@ -380,12 +361,12 @@ int RenderCalendarPictures(PictureSink& sink) {
     if (ParseHolidayRow(row, holiday)) named.insert(QString::fromStdString(holiday.Picture));
   }
   for (const QString& name : named) {
-    const auto scene = HolidayScenes().find(name);
-    if (scene == HolidayScenes().end()) {
+    const Scene scene = HolidayScene(name);
+    if (!scene) {
       std::fprintf(stderr, "calendar: no drawing for the holiday picture %s\n", qPrintable(name));
       return 0;
     }
-    put(name, Render(kPictureWidth, kPictureHeight, scene->second));
+    put(name, Render(kPictureWidth, kPictureHeight, scene));
   }
   return count;
 }
