@@ -153,6 +153,10 @@ TEST(CalendarMenu, LeavesShownTurnedAndRebuiltForANewDay) {
     shown.push_back(menu.RightLeaf());
   }
   EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 2, 3}));
+  // What the screen shows at the leaves' places is the leaves.
+  const QImage screen = menu.grab().toImage();
+  EXPECT_EQ(screen.pixelColor(150 + 30, 95 + 50), menu.CalendarLeaves().TB[1].pixelColor(30, 50));
+  EXPECT_EQ(screen.pixelColor(550 + 27, 95 + 60), menu.CalendarLeaves().TB[3].pixelColor(27, 60));
 
   // Past midnight the next tick draws the new day's leaves and starts again at the animal.
   t = QDateTime(QDate(2026, 2, 3), QTime(0, 0, 5));
