@@ -23,6 +23,7 @@ class LibraryPictures : public PictureSource {
   QPixmap Background() override { return background_; }
   QPixmap Named(const QString& name) override;
   QString AnimationPath(const QString& name) override;
+  QString ResourceDir() const override { return libraries_.ProgramDir(); }
 
   const TableImages& Images() const { return images_; }
 

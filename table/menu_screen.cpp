@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QMovie>
 #include <QPainter>
+#include <QTimer>
 
 #include "table/window_scale.h"
 
@@ -71,6 +72,9 @@ MenuScreen::MenuScreen(Options& options, const TextTable& texts, PictureSource& 
     animations_[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
     animations_[i]->hide();
   }
+  calendarTimer_ = new QTimer(this);
+  calendarTimer_->setInterval(10000);
+  connect(calendarTimer_, &QTimer::timeout, this, &MenuScreen::CalendarTick);
   hide();
 }
 
@@ -155,9 +159,8 @@ void MenuScreen::resizeEvent(QResizeEvent*) {
 
 void MenuScreen::ShowMenu() {
   factors_ = FactorsFor(options_.WindowSize, width(), height());
-  // The calendar library is not part of this program yet: the leaves stay hidden and the scrolls close in.
-  const bool calendar = false;
-  layout_ = MenuLayoutFor(factors_, width(), height(), calendar);
+  // The scrolls make room for the leaves while the calendar is shown.
+  layout_ = MenuLayoutFor(factors_, width(), height(), ShowCalendar());
   pictures_.UseDesign(options_.MenuDesign);
   pictures_.Prepare(71, 96, width(), height());
 
@@ -225,7 +228,38 @@ void MenuScreen::StartAnimations() {
   }
 }
 
+bool MenuScreen::ShowCalendar() {
+  const QDate today = now().date();
+  leaves_ = TInfoCal{};  // fresh leaves: the blank leaf is drawn over nothing left from another day
+  calendarShown_ = BuildCalendarLeaves(pictures_.ResourceDir(), {today.day(), today.month(), today.year()},
+                                       QStringLiteral("Comic Sans MS"), 0, 0, leaves_, leafCount_, options_.Language);
+  calendarDate_ = today;
+  rightLeaf_ = 2;
+  if (calendarShown_) {
+    calendarTimer_->start();
+  } else {
+    calendarTimer_->stop();
+    leafCount_ = 0;
+  }
+  update(ToQ(layout_.calendarLeft));
+  update(ToQ(layout_.calendarRight));
+  return calendarShown_;
+}
+
+void MenuScreen::CalendarTick() {
+  if (!menuShown_ || !calendarShown_) return;
+  // A new day: checked on every tick rather than only just after midnight, so that a machine that slept
+  // through midnight shows the right day too.
+  if (now().date() != calendarDate_) {
+    if (!ShowCalendar()) ShowMenu();  // the library has gone: the scrolls close in again
+    return;
+  }
+  rightLeaf_ = rightLeaf_ >= leafCount_ ? 2 : rightLeaf_ + 1;
+  update(ToQ(layout_.calendarRight));
+}
+
 void MenuScreen::HideMenu() {
+  calendarTimer_->stop();
   for (int i = 0; i < 2; ++i) {
     if (movies_[i]) {
       frozenFrame_[i] = std::max(0, movies_[i]->currentFrameNumber());
@@ -391,6 +425,10 @@ void MenuScreen::paintEvent(QPaintEvent*) {
   if (scene_.size() != size()) BuildScene();
   p.drawPixmap(0, 0, scene_);
   PaintLights(p);
+  if (calendarShown_) {
+    p.drawImage(ToQ(layout_.calendarLeft).topLeft(), leaves_.TB[1]);
+    p.drawImage(ToQ(layout_.calendarRight).topLeft(), leaves_.TB[static_cast<std::size_t>(rightLeaf_)]);
+  }
   if (clockShown_) {
     PaintClock(p);
     PaintStats(p);
@@ -411,9 +449,12 @@ void MenuScreen::mouseMoveEvent(QMouseEvent* event) {
     setToolTip(link.hint);
     return;
   }
-  const bool overClock = clockShown_ && ToQ(layout_.stats).contains(at);
   unsetCursor();
-  setToolTip(overClock ? statsHint_ : QString());
+  if (clockShown_ && ToQ(layout_.stats).contains(at)) setToolTip(statsHint_);
+  else if (calendarShown_ && ToQ(layout_.calendarLeft).contains(at)) setToolTip(leaves_.Hint[1]);
+  else if (calendarShown_ && ToQ(layout_.calendarRight).contains(at))
+    setToolTip(leaves_.Hint[static_cast<std::size_t>(rightLeaf_)]);
+  else setToolTip(QString());
 }
 
 void MenuScreen::mouseReleaseEvent(QMouseEvent* event) {

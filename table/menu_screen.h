@@ -1,9 +1,10 @@
 #pragma once
 // The start menu: the main window's client area between games. The club's member buttons and the command
 // buttons, the title and the two plates, two animations, two scrolls with running lights, the clock and
-// the statistics display on large windows, the link icons and the news shelf. ShowMenu lays it all out
-// for the current options; MenuTick (every 20 ms while the menu is shown) moves the lights and the clock
-// and repaints only those places.
+// the statistics display on large windows, the link icons, the news shelf and the two calendar leaves.
+// ShowMenu lays it all out for the current options; MenuTick (every 20 ms while the menu is shown) moves the
+// lights and the clock and repaints only those places; the calendar's own timer turns the right-hand leaf
+// every ten seconds and draws the leaves anew when the date changes.
 #include <QDateTime>
 #include <QPixmap>
 #include <QWidget>
@@ -16,12 +17,14 @@
 #include "records/club_list.h"
 #include "settings/options.h"
 #include "settings/text_table.h"
+#include "table/calendar_leaves.h"
 #include "table/kex_cards_button.h"
 #include "table/menu_layout.h"
 #include "table/picture_source.h"
 
 class QLabel;
 class QMovie;
+class QTimer;
 
 namespace tarvel {
 
@@ -38,6 +41,12 @@ class MenuScreen : public QWidget {
   bool MenuShown() const { return menuShown_; }
   // One animation step: the lights, the clock and, once in second 01, the statistics display's mode.
   void MenuTick();
+  // Builds today's calendar leaves in the current language and shows them; false (both leaves hidden, the
+  // calendar timer stopped) when the calendar library is missing.
+  bool ShowCalendar();
+  // The calendar timer's step, every ten seconds: the next leaf on the right, or all leaves drawn anew for a
+  // new day.
+  void CalendarTick();
 
   // The club list of the menu, built with a meter in the buttons' font; the main window reads the club file.
   std::function<ClubList(const TextMeter& meter)> clubList;
@@ -66,6 +75,12 @@ class MenuScreen : public QWidget {
   int StatsMode() const { return statsMode_; }
   QString StatsHint() const { return statsHint_; }
   bool ClockVisible() const { return clockShown_; }
+  bool CalendarShown() const { return calendarShown_; }
+  int CalendarLeafCount() const { return leafCount_; }
+  // The leaf the right-hand place shows, 2 ... CalendarLeafCount().
+  int RightLeaf() const { return rightLeaf_; }
+  const TInfoCal& CalendarLeaves() const { return leaves_; }
+  QTimer* CalendarTimer() const { return calendarTimer_; }
   // Acts as a click on the caption plate: the next caption colour.
   void CaptionPlateClicked();
 
@@ -114,6 +129,12 @@ class MenuScreen : public QWidget {
     QString hint;
   };
   std::vector<Link> links_;
+  TInfoCal leaves_;
+  int leafCount_ = 0;
+  int rightLeaf_ = 2;
+  bool calendarShown_ = false;
+  QDate calendarDate_;  // the day the leaves were drawn for
+  QTimer* calendarTimer_;
 };
 
 }  // namespace tarvel

@@ -49,6 +49,8 @@ inline constexpr std::string_view kBackgroundLibrary = "KexBackG03.dll";
 inline constexpr std::string_view kGraphicsLibrary = "KexCGraph1.dll";
 inline constexpr std::string_view kBuiltInBackground = "FonG";
 inline constexpr std::string_view kSpecialDesignBackground = "BGLilu";
+// The menu's calendar leaves: the blank leaf, the signs, the animals and the holiday pictures.
+inline constexpr std::string_view kCalendarLibrary = "KexCalendar01.dll";
 std::string_view BackgroundVariantCode(int variant);
 bool IsBuiltInBackground(int background, int variant);
 std::string BackgroundResourceName(int background, int variant, int windowSize);

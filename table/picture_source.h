@@ -24,6 +24,9 @@ class PictureSource {
   virtual QPixmap Named(const QString& name) = 0;
   // The file or resource path of an animated picture (GIF) for QMovie; empty when there is none.
   virtual QString AnimationPath(const QString& /*name*/) { return {}; }
+  // The directory the optional resource files are looked for in (and in its parent); empty when this source
+  // reads none, and then the menu has no calendar.
+  virtual QString ResourceDir() const { return {}; }
 };
 
 // Cards, backs and the background painted with QPainter.

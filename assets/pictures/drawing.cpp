@@ -43,6 +43,14 @@ void OutlinedText(QPainter& p, const QRectF& r, const QString& text, int pixelHe
   p.restore();
 }
 
+QLinearGradient GoldGradient(double left, double right) {
+  QLinearGradient gold(QPointF(left, 0), QPointF(right, 0));
+  gold.setColorAt(0, QColor(200, 140, 20));
+  gold.setColorAt(0.5, QColor(255, 230, 110));
+  gold.setColorAt(1, QColor(190, 130, 15));
+  return gold;
+}
+
 void DrawStar(QPainter& p, QPointF c, double outer, QColor colour) {
   QPainterPath path;
   for (int i = 0; i < 10; ++i) {

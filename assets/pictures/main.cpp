@@ -1,6 +1,7 @@
 // tarvel-render-pictures OUT_DIR [--kde-decks DIR] [--gnome-decks DIR]
 // Renders every picture of the table into OUT_DIR/<resource file>/ and writes one .qrc per resource file
-// ("builtin" is compiled into the program; the others become KexCards06A.dll ... KexCGraph1.dll).
+// ("builtin" is compiled into the program; the others become KexCards06A.dll ... KexCGraph1.dll and
+// KexCalendar01.dll).
 // Runs without a display (QT_QPA_PLATFORM=offscreen) and on all cores.
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -12,6 +13,7 @@
 
 #include "assets/pictures/backgrounds.h"
 #include "assets/pictures/button_pieces.h"
+#include "assets/pictures/calendar_pictures.h"
 #include "assets/pictures/card_faces.h"
 #include "assets/pictures/deck_backs.h"
 #include "assets/pictures/menu_pictures.h"
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
   jobs.push_back([&] { RenderButtonPieces(sink); });
   jobs.push_back([&] { RenderTablePictures(sink); });
   jobs.push_back([&] { RenderMenuPictures(sink); });
+  jobs.push_back([&] {
+    if (RenderCalendarPictures(sink) <= 0) failed = true;
+  });
   QtConcurrent::blockingMap(jobs, [](const std::function<void()>& job) { job(); });
   for (const QString& f : sink.Failures()) std::fprintf(stderr, "%s\n", qPrintable(f));
   if (failed || !sink.Failures().isEmpty() || !sink.WriteQrcFiles()) {

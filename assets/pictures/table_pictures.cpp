@@ -164,12 +164,8 @@ QByteArray WinAnimation() {
                QColor::fromHsv((s * 45) % 360, 200, 255));
     }
     const double lift = 30 * (1 - t);
-    QLinearGradient gold(QPointF(95, 0), QPointF(145, 0));
-    gold.setColorAt(0, QColor(200, 140, 20));
-    gold.setColorAt(0.5, QColor(255, 230, 110));
-    gold.setColorAt(1, QColor(190, 130, 15));
     p.setPen(QPen(QColor(130, 80, 0), 1.5));
-    p.setBrush(gold);
+    p.setBrush(GoldGradient(95, 145));
     QPainterPath cup;
     cup.moveTo(98, 22 + lift);
     cup.lineTo(142, 22 + lift);

@@ -2,10 +2,12 @@
 //   tarvel-shot --out FILE [--screen table|menu|intro|<window>] [--size 1-5] [--width W --height H]
 //               [--language 0-9] [--steps N] [--seed S] [--cards C] [--back B] [--background G] [--design 0|1]
 //               [--repaints N]   (the table: also measures N full repaints)
+//               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help.
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
@@ -70,7 +72,8 @@ int main(int argc, char** argv) {
   options.SoundOn = false;
   options.MusicOn = false;
   std::string out, screenName = "table";
-  int steps = 12, width = 0, height = 0, repaints = 0, language = -1;
+  int steps = 12, width = 0, height = 0, repaints = 0, language = -1, leaf = 2;
+  QDate date;
   unsigned long long seed = 1;
   Scratch scratch(options);
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -88,6 +91,8 @@ int main(int argc, char** argv) {
     else if (opt == "--back") options.DeckBack = std::atoi(value);
     else if (opt == "--background") options.Background = std::atoi(value);
     else if (opt == "--language") language = std::atoi(value) % 10;
+    else if (opt == "--date") date = QDate::fromString(QString::fromLatin1(value), Qt::ISODate);
+    else if (opt == "--leaf") leaf = std::atoi(value);
     else if (opt == "--design") options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
     else {
       std::fprintf(stderr, "tarvel-shot: unknown option %s\n", opt.c_str());
@@ -113,7 +118,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < steps; ++i) w.Intro().IntroTick();
     w.StepTimer().stop();
   } else if (screenName == "menu") {
+    if (date.isValid()) w.Menu().now = [date] { return QDateTime(date, QTime(12, 0)); };
     w.ShowMenu();
+    for (int i = 2; i < leaf; ++i) w.Menu().CalendarTick();
     for (int i = 0; i < steps; ++i) w.Menu().MenuTick();
     w.StepTimer().stop();
   } else if (screenName == "table") {
