@@ -133,6 +133,9 @@ bool AbandonSeries(Game& g);
 // --- The step loop and the user's moves ---------------------------------------------------------
 // The game part of the step timer's tick: shows a finished deal or lets one computer seat answer.
 void Tick(Game& g);
+// After a step: the first time in a deal that the stock is empty, the table is redrawn and "WKoloNo"
+// sounds (the step waits for it).
+void AnnounceStockEmpty(Game& g);
 // The start button while `StartPhase` is 1.
 void StartPlay(Game& g);
 // The main button.

@@ -42,11 +42,15 @@ void MainButton(Game& g) {
     return;
   }
   PlayStep(g, st.Hod, true, 0, true);
-  if (st.Och > 36 && !st.StockEmptyHeard) {
-    g.View().DrawTable();
-    g.View().PlaySound(sound::kStockEmpty, true);
-    st.StockEmptyHeard = true;
-  }
+  AnnounceStockEmpty(g);
+}
+
+void AnnounceStockEmpty(Game& g) {
+  GameState& st = g.st;
+  if (!st.GameOn || st.Och <= 36 || st.StockEmptyHeard) return;
+  g.View().DrawTable();
+  g.View().PlaySound(sound::kStockEmpty, true);
+  st.StockEmptyHeard = true;
 }
 
 }  // namespace tarvel

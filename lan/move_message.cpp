@@ -189,11 +189,7 @@ MoveCheck ApplyMove(Game& g, std::string_view block, int ownSeat, int people) {
   GameState& st = g.st;
   if (st.StartPhase == 1) StartPlay(g);
   PlayStep(g, st.Hod, true, check.slot, check.done);
-  if (st.GameOn && st.Och > 36 && !st.StockEmptyHeard) {
-    g.View().DrawTable();
-    g.View().PlaySound(sound::kStockEmpty, true);
-    st.StockEmptyHeard = true;
-  }
+  AnnounceStockEmpty(g);
   return check;
 }
 
