@@ -640,7 +640,7 @@ void LanGame::DriveComputers() {
     if (!begun_ || !st.GameOn || st.DealOver || st.StartPhase != 2) break;
     const int actor = Actor(st);
     if (actor < 1 || actor > 3 || HumanAt(actor)) break;
-    if (!PlayStep(game_, st.Hod, false, 0, false)) break;
+    if (!PlayStep(game_, StepAnswer::Ask())) break;
     AnnounceStockEmpty(game_);
   }
 }
