@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/cards.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -15,12 +16,12 @@ enum class MoveKind : int { Lead = 1, Add = 2, Cover = 3, AddToTaker = 4 };
 // Captions of the main and exit buttons; the value is the text-table row ("Ok" has none).
 enum class Caption : int {
   Ok = -1,
-  ExitToMenu = 21,
-  ToBegin = 413,
-  ITake = 420,
-  ThatsAll = 421,
-  Beaten = 423,
-  WePlayStill = 424,
+  ExitToMenu = text_row::kExitToMenu,
+  ToBegin = text_row::kToBegin,
+  ITake = text_row::kITake,
+  ThatsAll = text_row::kThatsAll,
+  Beaten = text_row::kBeaten,
+  WePlayStill = text_row::kWePlayStill,
 };
 
 struct Button {
@@ -39,9 +40,9 @@ struct TableControls {
 enum class Speech : int {
   Blank = 0,      // blue bubble, no text (the endgame search writes its progress on it)
   Name = 1,       // yellow bubble with the seat's name
-  IGo = 422,      // red "I Go..."
-  ThatsAll = 421, // blue "That`s All..."
-  ITake = 420,    // green "I Take"
+  IGo = text_row::kIGo,            // red "I Go..."
+  ThatsAll = text_row::kThatsAll,  // blue "That`s All..."
+  ITake = text_row::kITake,        // green "I Take"
 };
 
 // One move announced to the other machines of a network game. The LAN codec turns it into the bodies
@@ -74,7 +75,7 @@ struct MoveNote {
 // The finished deal as the table shows it.
 struct DealResultView {
   int lastRes = 0;     // 0 draw, 1/3 team {1, 3} won, 2/4 team {2, 4} won
-  int textRow = 0;     // 449 "You lose!!!", 450 "You have won!!!", 451 "Dead heat..."
+  int textRow = 0;     // text_row::kYouLose, kYouHaveWon or kDeadHeat
   int red = 0, green = 0, blue = 0;
   std::string_view animation;  // "GKonBads", "GKonGood", "GKonNich"
   int stopFrame = -1;   // with animations on: stop at this frame (-1: keep running)

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/table_screen.h"
 
@@ -87,12 +88,12 @@ void TablePresenter::SetStepTimer(bool running) {
 int TablePresenter::AskFirstMove() {
   if (firstMoveAnswer == 2 || firstMoveAnswer == 4) return firstMoveAnswer;
   QDialog dialog(&screen_);
-  dialog.setWindowTitle(Q(texts_.Text(465)));
+  dialog.setWindowTitle(Q(texts_.Text(text_row::kFirstMove)));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(Q(texts_.Text(466))));
+  layout->addWidget(new QLabel(Q(texts_.Text(text_row::kWhoMovesFirst))));
   auto* buttons = new QHBoxLayout;
-  auto* me = new QPushButton(Q(texts_.Text(467)));
-  auto* partner = new QPushButton(Q(texts_.Text(468)));
+  auto* me = new QPushButton(Q(texts_.Text(text_row::kMe)));
+  auto* partner = new QPushButton(Q(texts_.Text(text_row::kMyPartner)));
   buttons->addWidget(me);
   buttons->addWidget(partner);
   layout->addLayout(buttons);

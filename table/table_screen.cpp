@@ -11,6 +11,8 @@
 #include <QThread>
 #include <cmath>
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
@@ -397,9 +399,9 @@ void TableScreen::PaintPanels(QPainter& p) {
     p.setPen(QColor(255, 250, 220));
     p.drawText(r, Qt::AlignCenter, text);
   };
-  panel(Component::DealPanel, Q(texts_.Text(412)) + ": " + QString::number(st.KonAll - st.KonAtStart));
-  panel(Component::Tab1, Q(texts_.Text(419)) + QString::number(st.TeamWins[0]));
-  panel(Component::Tab2, Q(texts_.Text(419)) + QString::number(st.TeamWins[1]));
+  panel(Component::DealPanel, Q(texts_.Text(text_row::kGame)) + ": " + QString::number(st.KonAll - st.KonAtStart));
+  panel(Component::Tab1, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[0]));
+  panel(Component::Tab2, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[1]));
   if (firstBoutMarker_) {
     const QRect help = RectOf(Component::Help);
     p.setBrush(QColor(255, 215, 0, 200));
