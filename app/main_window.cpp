@@ -220,7 +220,9 @@ bool MainWindow::StartNetworkSeries() {
     ShowMenu();
     return false;
   }
-  if (lan_.WaitingForDeal()) screen_->SetHandNote(lan_.HostPosition(), Q(texts_.Text(text_row::kExpectationOfTheServer)));
+  if (lan_.WaitingForDeal()) {
+    screen_->SetHandNote(lan_.HostPosition(), Q(texts_.Text(text_row::kExpectationOfTheServer)));
+  }
   screen_->update();
   return true;
 }
@@ -355,20 +357,21 @@ void MainWindow::PopupItemChosen(PopupItem item) {
     case PopupItem::About: return open(dialogs.about);
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
+      const QString question =
+          Q(texts_.Text(text_row::kAskLeaveToMenu)) + "\n\r" + Q(texts_.Text(text_row::kAllDataWillBeLost));
       if (network && (lan_.WaitingForDeal() || !game_.st.GameOn)) {
         // No deal yet, or the others left: nothing is counted.
-        if (dialogs.ask && dialogs.ask(Q(texts_.Text(text_row::kAskLeaveToMenu)) + "\n\r" + Q(texts_.Text(text_row::kAllDataWillBeLost)))) LeaveNetworkGame();
+        if (dialogs.ask && dialogs.ask(question)) LeaveNetworkGame();
         return;
       }
       if (!InDeal()) {
         // After a deal the table is left as with its own exit button, when that button may be used: the
         // series is counted. In the middle of a network game's block of three it is a plain leaving.
         if (game_.st.DealShown && game_.controls.exit.enabled) screen_->ExitButtonPressed();
-        else if (network && dialogs.ask && dialogs.ask(Q(texts_.Text(text_row::kAskLeaveToMenu)) + "\n\r" + Q(texts_.Text(text_row::kAllDataWillBeLost))))
+        else if (network && dialogs.ask && dialogs.ask(question))
           LeaveNetworkGame();
         return;
       }
-      const QString question = Q(texts_.Text(text_row::kAskLeaveToMenu)) + "\n\r" + Q(texts_.Text(text_row::kAllDataWillBeLost));
       if (dialogs.ask && dialogs.ask(question)) LeaveDuringDeal();
       return;
     }
@@ -383,7 +386,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (InDeal()) {
-    const QString question = Q(texts_.Text(text_row::kAskLeaveGame)) + " " + Q(texts_.Text(text_row::kAllDataWillBeLost));
+    const QString question =
+        Q(texts_.Text(text_row::kAskLeaveGame)) + " " + Q(texts_.Text(text_row::kAllDataWillBeLost));
     if (!dialogs.ask || !dialogs.ask(question)) return event->ignore();
     if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
       const ClubKind kind = ClubInUse();

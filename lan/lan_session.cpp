@@ -20,7 +20,8 @@ QString FromCp1251(const std::string& bytes) { return QString::fromStdString(Cp1
 }  // namespace
 
 QString InterruptedMessage(const std::function<QString(int row)>& tr) {
-  return tr(text_row::kOneOfThePlayers) + " " + tr(text_row::kHasInterruptedGame) + "\n\r" + tr(text_row::kPressOkForMainMenu);
+  return tr(text_row::kOneOfThePlayers) + " " + tr(text_row::kHasInterruptedGame) + "\n\r" +
+         tr(text_row::kPressOkForMainMenu);
 }
 
 LanSession::LanSession(Game& game, QObject* parent, LanLimits limits) : QObject(parent), lan_(game, limits) {

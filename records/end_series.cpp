@@ -55,7 +55,9 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
   const std::string scoreText = std::to_string(score);
   if (place == 1) {
     w.Sound = "WFiBest";
-    w.Lines = {{Row(text_row::kCongratulations)}, {Row(text_row::kBestResult)}, {Row(text_row::kResult), Literal(scoreText)}};
+    w.Lines = {{Row(text_row::kCongratulations)},
+               {Row(text_row::kBestResult)},
+               {Row(text_row::kResult), Literal(scoreText)}};
     if (kind == PlayKind::Account)
       w.Lines.push_back({Row(text_row::kBecomeVicePresident)});
     else if (kind == PlayKind::Lan)
@@ -66,14 +68,18 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
     w.AnimationStopFrame = 25;
   } else if (place >= 2 && place <= 10) {
     w.Sound = "WFiGood";
-    w.Lines = {{Row(text_row::kCongratulations)}, {Row(text_row::kGoodResult)}, {Row(text_row::kResult), Literal(scoreText)}, {Row(text_row::kInTopTen)}};
+    w.Lines = {{Row(text_row::kCongratulations)},
+               {Row(text_row::kGoodResult)},
+               {Row(text_row::kResult), Literal(scoreText)},
+               {Row(text_row::kInTopTen)}};
     w.Animation = "GEndGood";
     w.AnimationStopFrame = 24;
   } else {
     w.Sound = "WFiBads";
     w.Lines = {{Row(text_row::kOurRegrets)}, {Row(text_row::kResultCouldBeBetter)}};
     if (place > 10)
-      w.Lines.push_back({Row(text_row::kResult), Literal(scoreText + " ; "), Row(text_row::kPlace), Literal(std::to_string(place))});
+      w.Lines.push_back(
+          {Row(text_row::kResult), Literal(scoreText + " ; "), Row(text_row::kPlace), Literal(std::to_string(place))});
     else
       w.Lines.push_back({Row(text_row::kResult), Literal(scoreText)});
     w.Lines.push_back({Row(text_row::kNotInTopTen)});
@@ -84,7 +90,8 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
     w.PlacePicture = std::string("GPlace") + (place < 10 ? "0" : "") + std::to_string(place);
   }
   if (reward > 0) {
-    w.Reward = TextLine{Row(text_row::kYouGet), Literal(" " + std::to_string(reward) + " "), Row(text_row::kKexs), Literal("!!!")};
+    w.Reward = TextLine{Row(text_row::kYouGet), Literal(" " + std::to_string(reward) + " "), Row(text_row::kKexs),
+                        Literal("!!!")};
     w.LineY = {80, 120, 160, 200};
     w.MedalY = 240;
   } else {

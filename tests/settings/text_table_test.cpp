@@ -144,7 +144,7 @@ TEST(TextTable, PerLanguageTables) {
     EXPECT_EQ(ProductName(language), "Tarvel");
     EXPECT_EQ(ProductNameCapitals(language), "TARVEL");
   }
-  EXPECT_EQ(ThinkText(kEnglish), Text(461, kEnglish));
+  EXPECT_EQ(ThinkText(kEnglish), Text(text_row::kIThink, kEnglish));
 }
 
 // The build-time compiler of texts.tsv: good input becomes the table, bad input stops the build with
