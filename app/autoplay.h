@@ -35,11 +35,11 @@ inline std::string AutoplayStep(MainWindow& w, DealRandom& random) {
   const int actor = Actor(st);
   if (actor >= 1 && actor <= 3) {
     Tick(g);
-  } else if (actor == 4) {
+  } else if (actor == kUserSeat) {
     const UserMove m = UserMoveKind(st);
     std::vector<int> legal;
-    for (int k = 1; k <= st.KolCards[4]; ++k) {
-      const CardTest t = TestUserCard(st, st.CardsI[4][k], st.CardsJ[4][k], m.kind);
+    for (int k = 1; k <= st.KolCards[kUserSeat]; ++k) {
+      const CardTest t = TestUserCard(st, st.CardsI[kUserSeat][k], st.CardsJ[kUserSeat][k], m.kind);
       if (m.kind == MoveKind::Lead || (!t.limitReached && !t.wrongCard)) legal.push_back(k);
     }
     const bool press = m.kind != MoveKind::Lead && (legal.empty() || random.Uniform(1, 100) <= 35);
@@ -49,12 +49,12 @@ inline std::string AutoplayStep(MainWindow& w, DealRandom& random) {
     } else {
       const int slot = legal[random.Uniform(0, static_cast<int>(legal.size()) - 1)];
       // Aim at the visible part of the card: the middle of its uncovered strip.
-      const QPoint at = screen.HandCardPosition(4, slot);
-      const int next = slot < st.KolCards[4] ? screen.HandCardPosition(4, slot + 1).x() : at.x() + screen.Card().width;
+      const QPoint at = screen.HandCardPosition(kUserSeat, slot);
+      const int next = slot < st.KolCards[kUserSeat] ? screen.HandCardPosition(kUserSeat, slot + 1).x() : at.x() + screen.Card().width;
       const QPoint click((at.x() + std::min(next, at.x() + screen.Card().width)) / 2, at.y() + screen.Card().height / 2);
       const int cardsBefore = st.KolCardsStol;
       ClickAt(&screen, click);
-      if (st.KolCardsStol == cardsBefore && !st.DealOver && st.KolCards[4] > 0)
+      if (st.KolCardsStol == cardsBefore && !st.DealOver && st.KolCards[kUserSeat] > 0)
         return "a click on a legal card did not play it";
     }
   } else {

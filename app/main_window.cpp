@@ -85,7 +85,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
     if (lan_.DealsLaidOut() == 1) chat_->Clear();
     screen_->update();
   };
-  lan_.chatLine = [this](int seat, const QString& text) { chat_->ShowChatLine(seat, text); };
+  lan_.chatLine = [this](int seat, const std::string& text) { chat_->ShowChatLine(seat, Q(text)); };
   lan_.chatEnabledChanged = [this](bool enabled) { chat_->SetChatEnabled(enabled); };
   lan_.gameInterrupted = [this] { NetworkGameInterrupted(); };
   chat_->send = [this](const QString& text) { lan_.SendChat(text); };
@@ -288,6 +288,11 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
 }
 
 void MainWindow::LeaveDuringDeal() {
+  AbandonDeal();
+  ShowMenu();
+}
+
+void MainWindow::AbandonDeal() {
   if (lan_.GameRunning()) lan_.Leave();
   chat_->hide();
   if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
@@ -296,7 +301,6 @@ void MainWindow::LeaveDuringDeal() {
       dialogs.message(Q(failed->Compose([this](int row) { return Tr(row); })));
     club_.Slot = kSlotNewPlayer;
   }
-  ShowMenu();
 }
 
 void MainWindow::MenuButtonClicked(MenuButton b) {
@@ -389,10 +393,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     const QString question =
         Q(texts_.Text(text_row::kAskLeaveGame)) + " " + Q(texts_.Text(text_row::kAllDataWillBeLost));
     if (!dialogs.ask || !dialogs.ask(question)) return event->ignore();
-    if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
-      const ClubKind kind = ClubInUse();
-      RemoveMember(ClubFilePath(programDir_, kind), club_.Slot, club_.Writable(kind));
-    }
+    AbandonDeal();
   }
   timer_.stop();
   event->accept();

@@ -50,6 +50,9 @@ class MainWindow : public QWidget, private CounterSource {
   bool StartNetworkSeries();
   // Leaving the table during a deal, after the user said Yes: the member's row goes, the menu comes back.
   void LeaveDuringDeal();
+  // Leaving during a deal, from the menu or by closing the window: the network game is left, the series
+  // counts nothing and the member's row leaves the club file (a failure to write it is shown).
+  void AbandonDeal();
   // The menu's buttons and the pop-up menu's items, as the user's clicks call them.
   void MenuButtonClicked(MenuButton b);
   void PopupItemChosen(PopupItem item);

@@ -236,15 +236,15 @@ void UpdateMainButtonAfterStep(Game& g) {
   if (r.twoSeat) {
     closeDiscard = st.Step == kCloseDiscard2;
     closeTake = st.Step == kCloseTake2;
-    userNoCard = (st.Step == kCover2 && r.defender == 4) ||
-                 ((st.Step == kThrow2 || st.Step == kToTaker2) && r.attacker == 4);
+    userNoCard = (st.Step == kCover2 && r.defender == kUserSeat) ||
+                 ((st.Step == kThrow2 || st.Step == kToTaker2) && r.attacker == kUserSeat);
   } else {
     closeDiscard = st.Step == kCloseDiscard4;
     closeTake = st.Step == kCloseTake4;
     switch (st.Step) {
-      case kDCover: case kDCoverAgain: userNoCard = r.defender == 4; break;
-      case kAThrow: case kATakes: case kAThrowAgain: case kAToTakerLast: userNoCard = r.attacker == 4; break;
-      case kPThrowAgain: case kPToTakerFirst: case kPThrow: case kPToTaker: userNoCard = r.partner == 4; break;
+      case kDCover: case kDCoverAgain: userNoCard = r.defender == kUserSeat; break;
+      case kAThrow: case kATakes: case kAThrowAgain: case kAToTakerLast: userNoCard = r.attacker == kUserSeat; break;
+      case kPThrowAgain: case kPToTakerFirst: case kPThrow: case kPToTaker: userNoCard = r.partner == kUserSeat; break;
       default: break;
     }
   }
@@ -273,15 +273,16 @@ int Actor(const GameState& st) {
 
 Caption StartOfBoutCaption(const GameState& st) {
   const BoutRoles r = RolesOf(st);
-  if (r.defender == 4) return Caption::ITake;
-  if (r.attacker == 4 || r.partner == 4) return Caption::ThatsAll;
+  if (r.defender == kUserSeat) return Caption::ITake;
+  if (r.attacker == kUserSeat || r.partner == kUserSeat) return Caption::ThatsAll;
   return Caption::Ok;
 }
 
-bool PlayStep(Game& g, int /*seat: always `Hod`*/, bool given, int slot, bool done) {
+bool PlayStep(Game& g, StepAnswer answer) {
   GameState& st = g.st;
   if (!st.GameOn || st.DealOver || st.StartPhase != 2) return false;
   EnableMainButton(g, false);
+  const auto [given, slot, done] = answer;
   const bool applied = RolesOf(st).twoSeat ? TwoSeatStep(g, given, slot, done) : FourSeatStep(g, given, slot, done);
   UpdateMainButtonAfterStep(g);
   return applied;

@@ -149,7 +149,7 @@ void NewDeal(Game& g, bool next, const DealtCards* given) {
 
   if (g.kind == GameKind::Local) {
     for (int s = 1; s <= 3; ++s) st.SeatName[s] = "PC";
-    st.SeatName[4] = g.userName;
+    st.SeatName[kUserSeat] = g.userName;
   }
   TCards_J1x36 unused;
   ClearHand(st.Bito, unused);
@@ -193,7 +193,7 @@ void NewDeal(Game& g, bool next, const DealtCards* given) {
 
   view.DrawStock(StockCount(st), st.KolodaI[36]);
   for (int s = 1; s <= 4; ++s) {
-    view.DrawHand(s, s == 4 || st.ShowAllHands);
+    view.DrawHand(s, s == kUserSeat || st.ShowAllHands);
     view.Say(s, Speech::Name);
   }
   view.ShowFirstBoutMarker(st.BoutMax == 5);

@@ -87,11 +87,20 @@ void Shuffle(GameState& st, DealRandom& random);
 bool HasFiveOfSuit(const GameState& st);
 
 // --- The bout -----------------------------------------------------------------------------------
-// Runs the current phase for the attacker `Hod`. Without a given answer the acting seat is asked
-// through ChooseMove; with one, `slot` is a slot of the acting seat's hand, or `done` means pass, take,
-// done or close, whichever the phase means. Returns false, changing nothing, when the given answer is
-// not a legal one for the phase (a card not held, not beating, or breaking a limit).
-bool PlayStep(Game& g, int seat, bool given, int slot, bool done);
+// The answer to the current phase of the bout: ask the acting seat through ChooseMove, lay the card of a
+// slot of the acting seat's hand, or decline (pass, take, done or close, whichever the phase means).
+struct StepAnswer {
+  bool given = false;
+  int slot = 0;
+  bool done = false;
+  static constexpr StepAnswer Ask() { return {}; }
+  static constexpr StepAnswer Card(int slot) { return {true, slot, false}; }
+  static constexpr StepAnswer Decline() { return {true, 0, true}; }
+  static constexpr StepAnswer Of(int slot, bool done) { return {true, slot, done}; }
+};
+// Runs the current phase for the attacker `Hod` with `answer`. Returns false, changing nothing, when a
+// given answer is not a legal one for the phase (a card not held, not beating, or breaking a limit).
+bool PlayStep(Game& g, StepAnswer answer);
 void LayCard(Game& g, MoveKind kind, int seat, int slot);
 void TakeTable(Game& g, int seat);
 void DiscardTable(Game& g);
@@ -133,6 +142,9 @@ bool AbandonSeries(Game& g);
 // --- The step loop and the user's moves ---------------------------------------------------------
 // The game part of the step timer's tick: shows a finished deal or lets one computer seat answer.
 void Tick(Game& g);
+// After a step: the first time in a deal that the stock is empty, the table is redrawn and "WKoloNo"
+// sounds (the step waits for it).
+void AnnounceStockEmpty(Game& g);
 // The start button while `StartPhase` is 1.
 void StartPlay(Game& g);
 // The main button.

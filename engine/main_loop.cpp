@@ -15,7 +15,7 @@ void Tick(Game& g) {
   // Only a local game's computer seats are driven by the tick; a network host drives its own.
   if (g.kind != GameKind::Local) return;
   const int actor = Actor(st);
-  if (actor >= 1 && actor <= 3) PlayStep(g, st.Hod, false, 0, false);
+  if (actor >= 1 && actor <= 3) PlayStep(g, StepAnswer::Ask());
 }
 
 void StartPlay(Game& g) {
@@ -24,7 +24,7 @@ void StartPlay(Game& g) {
   st.StartPhase = 2;
   st.Step = kLead;
   SetMainButton(g, StartOfBoutCaption(st), false);
-  if (st.Hod == 4) g.View().Say(4, Speech::IGo);
+  if (st.Hod == kUserSeat) g.View().Say(kUserSeat, Speech::IGo);
   g.View().SetStepTimer(true);
 }
 
@@ -41,12 +41,16 @@ void MainButton(Game& g) {
     NewDeal(g, true);
     return;
   }
-  PlayStep(g, st.Hod, true, 0, true);
-  if (st.Och > 36 && !st.StockEmptyHeard) {
-    g.View().DrawTable();
-    g.View().PlaySound(sound::kStockEmpty, true);
-    st.StockEmptyHeard = true;
-  }
+  PlayStep(g, StepAnswer::Decline());
+  AnnounceStockEmpty(g);
+}
+
+void AnnounceStockEmpty(Game& g) {
+  GameState& st = g.st;
+  if (!st.GameOn || st.Och <= 36 || st.StockEmptyHeard) return;
+  g.View().DrawTable();
+  g.View().PlaySound(sound::kStockEmpty, true);
+  st.StockEmptyHeard = true;
 }
 
 }  // namespace tarvel

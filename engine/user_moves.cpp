@@ -4,7 +4,7 @@
 namespace tarvel {
 
 UserMove UserMoveKind(const GameState& st) {
-  if (st.StartPhase != 2 || !st.GameOn || st.DealOver || Actor(st) != 4) return {};
+  if (st.StartPhase != 2 || !st.GameOn || st.DealOver || Actor(st) != kUserSeat) return {};
   const bool twoSeat = RolesOf(st).twoSeat;
   MoveKind kind;
   if (twoSeat) {

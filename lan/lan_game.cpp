@@ -12,7 +12,6 @@ namespace tarvel {
 
 namespace {
 constexpr int kMaxComputerSteps = 200;
-constexpr char kChatSound[] = "WToMenK";
 constexpr std::size_t kChatEntryLength = 15;
 
 char Digit(int n) { return static_cast<char>('0' + n); }
@@ -305,7 +304,7 @@ void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs)
       const std::optional<ChatLine> line = ParseChat(m.bytes);
       if (peer->seat == 0 || !begun_ || !line || line->seat != peer->seat || !ChatAllowed(peer, nowMs)) return;
       BroadcastToClients(ChatMessage(line->seat, line->text), peer->seat);
-      Play(kChatSound, false);
+      Play(sound::kNotice, false);
       if (events.chatLine) events.chatLine(line->seat, line->text);
       return;
     }
@@ -353,7 +352,7 @@ void LanGame::HandleOnClient(const LanMessage& m) {
     case LanMessageKind::Chat: {
       const std::optional<ChatLine> line = ParseChat(m.bytes);
       if (!line || line->seat == ownSeat_ || !begun_) return;
-      Play(kChatSound, false);
+      Play(sound::kNotice, false);
       if (events.chatLine) events.chatLine(line->seat, line->text);
       return;
     }
@@ -641,12 +640,8 @@ void LanGame::DriveComputers() {
     if (!begun_ || !st.GameOn || st.DealOver || st.StartPhase != 2) break;
     const int actor = Actor(st);
     if (actor < 1 || actor > 3 || HumanAt(actor)) break;
-    if (!PlayStep(game_, st.Hod, false, 0, false)) break;
-    if (st.Och > 36 && !st.StockEmptyHeard) {
-      game_.View().DrawTable();
-      Play(sound::kStockEmpty, true);
-      st.StockEmptyHeard = true;
-    }
+    if (!PlayStep(game_, StepAnswer::Ask())) break;
+    AnnounceStockEmpty(game_);
   }
 }
 

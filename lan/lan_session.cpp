@@ -16,7 +16,6 @@ constexpr qint64 kReadChunk = 4096;
 constexpr qint64 kSocketBuffer = 16 * 1024;
 constexpr int kTickMs = 1000;
 
-QString FromCp1251(const std::string& bytes) { return QString::fromStdString(Cp1251ToUtf8(bytes)); }
 }  // namespace
 
 QString InterruptedMessage(const std::function<QString(int row)>& tr) {
@@ -51,7 +50,7 @@ LanSession::LanSession(Game& game, QObject* parent, LanLimits limits) : QObject(
     if (moveApplied) moveApplied();
   };
   e.chatLine = [this](int seat, const std::string& text) {
-    if (chatLine) chatLine(seat, FromCp1251(text));
+    if (chatLine) chatLine(seat, Cp1251ToUtf8(text));
   };
   e.chatEnabledChanged = [this](bool enabled) {
     if (chatEnabledChanged) chatEnabledChanged(enabled);

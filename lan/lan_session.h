@@ -93,7 +93,7 @@ class LanSession : public QObject {
   std::function<void()> seatAssigned;             // client: the waiting window closes with success
   std::function<void()> dealLaidOut;              // a deal was sent or received and laid out
   std::function<void()> moveApplied;              // a peer's move was replayed: redraw the table
-  std::function<void(int seat, const QString& text)> chatLine;
+  std::function<void(int seat, const std::string& utf8)> chatLine;
   std::function<void(bool enabled)> chatEnabledChanged;
   // The game ended because a peer left during a deal, the host sent "abort" or the machines fell out
   // of step: "WWrongs" has played, the sockets are closing; the main window shows InterruptedMessage in

@@ -119,7 +119,7 @@ bool IsDiscardClose(const GameState& st) {
 }
 
 bool HasNetworkButton(const GameState& st, bool defenderHuman, bool madeLastMove) {
-  return ButtonAt(st, 4, defenderHuman, madeLastMove);
+  return ButtonAt(st, kUserSeat, defenderHuman, madeLastMove);
 }
 
 ButtonLetters LettersFor(const GameState& st, int receiverPosition, bool defenderHuman) {
@@ -167,12 +167,12 @@ MoveCheck CheckMove(const Game& g, std::string_view block, int ownSeat, int peop
 
   check.verdict = MoveVerdict::OutOfStep;
   if (!p->done && Actor(scratch.st) != p->position) return check;
-  if (!PlayStep(scratch, scratch.st.Hod, true, p->slot, p->done)) return check;
+  if (!PlayStep(scratch, StepAnswer::Of(p->slot, p->done))) return check;
   if (catcher.notes.size() != 1) return check;
 
   // Every field but the button letters must be what this machine's own step announces.
   const MoveNote& n = catcher.notes.front();
-  const std::string own = Fields(n, 4);
+  const std::string own = Fields(n, kUserSeat);
   if (own.empty() || block.substr(4, 15) != own) return check;
   const std::string_view phase = block.substr(19, 2);
   if (phase != "ii" && (phase[0] - '0') * 10 + (phase[1] - '0') != n.phaseAfter) return check;
@@ -188,12 +188,8 @@ MoveCheck ApplyMove(Game& g, std::string_view block, int ownSeat, int people) {
   if (!check) return check;
   GameState& st = g.st;
   if (st.StartPhase == 1) StartPlay(g);
-  PlayStep(g, st.Hod, true, check.slot, check.done);
-  if (st.GameOn && st.Och > 36 && !st.StockEmptyHeard) {
-    g.View().DrawTable();
-    g.View().PlaySound(sound::kStockEmpty, true);
-    st.StockEmptyHeard = true;
-  }
+  PlayStep(g, StepAnswer::Of(check.slot, check.done));
+  AnnounceStockEmpty(g);
   return check;
 }
 

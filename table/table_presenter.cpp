@@ -27,7 +27,7 @@ void TablePresenter::ResetTable() {
   screen_.SetSeatMarker(0);
   screen_.SetLowTrump(0, kNoCard);
   screen_.TableChanged();
-  for (int s = 1; s <= 4; ++s) screen_.SetFaceUp(s, s == 4);
+  for (int s = 1; s <= 4; ++s) screen_.SetFaceUp(s, s == kUserSeat);
 }
 
 void TablePresenter::DrawHand(int seat, bool faceUp) { screen_.SetFaceUp(seat, faceUp); }
@@ -43,7 +43,7 @@ void TablePresenter::ShowResult(const DealResultView& result) { screen_.SetResul
 void TablePresenter::HideTableForMenu() { screen_.SetResult(nullptr); }
 
 void TablePresenter::FlyToTable(int seat, TStr2 card, MoveKind kind, int attackNumber) {
-  const QPoint from = seat == 4 && screen_.FlyFrom() ? *screen_.FlyFrom() : screen_.HandCentre(seat);
+  const QPoint from = seat == kUserSeat && screen_.FlyFrom() ? *screen_.FlyFrom() : screen_.HandCentre(seat);
   screen_.FlyCard(from, screen_.TablePlace(kind == MoveKind::Cover, attackNumber), card);
   screen_.CardLaid(seat, card, kind, attackNumber);
 }

@@ -528,7 +528,7 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
   if (!st.GameOn) return;
   const QPoint p = event->position().toPoint();
   const Qt::MouseButton button = event->button();
-  if (const int slot = SlotAt(4, p)) {
+  if (const int slot = SlotAt(kUserSeat, p)) {
     CardClick(slot, button);
     return;
   }
@@ -554,25 +554,25 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
 
 void TableScreen::CardClick(int slot, Qt::MouseButton button) {
   GameState& st = game_.st;
-  if (!st.GameOn || slot < 1 || slot > st.KolCards[4]) return;
+  if (!st.GameOn || slot < 1 || slot > st.KolCards[kUserSeat]) return;
   if (button == Qt::RightButton) {
-    if (speakCard) speakCard(st.CardsI[4][slot]);
+    if (speakCard) speakCard(st.CardsI[kUserSeat][slot]);
     return;
   }
   if (button != Qt::LeftButton) return;
   const UserMove m = UserMoveKind(st);
   if (!m.allowed) return;
   if (m.kind != MoveKind::Lead) {
-    const CardTest t = TestUserCard(st, st.CardsI[4][slot], st.CardsJ[4][slot], m.kind);
+    const CardTest t = TestUserCard(st, st.CardsI[kUserSeat][slot], st.CardsJ[kUserSeat][slot], m.kind);
     if (t.wrongCard) {
       if (wrongCard) wrongCard();
       return;
     }
     if (t.limitReached) return;
   }
-  flyFrom_ = HandCardPosition(4, slot);
+  flyFrom_ = HandCardPosition(kUserSeat, slot);
   if (options_.SaluteCards) TouchBurst(mapFromGlobal(QCursor::pos()));
-  PlayStep(game_, st.Hod, true, slot, false);
+  PlayStep(game_, StepAnswer::Card(slot));
   flyFrom_.reset();
   update();
   if (userActed) userActed();

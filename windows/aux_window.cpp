@@ -4,6 +4,7 @@
 #include <QRawFont>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMovie>
 #include <QPainter>
 #include <QShowEvent>
 #include <QValidator>
@@ -258,6 +259,17 @@ void AuxWindow::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(s_, s_);
   PaintContents(p);
+}
+
+QMovie* AuxWindow::AddAnimation(const QString& path, const QRect& design) {
+  if (path.isEmpty()) return nullptr;
+  auto* label = new QLabel(this);
+  label->setObjectName(QStringLiteral("animation"));
+  auto* movie = new QMovie(path, QByteArray(), label);
+  movie->setScaledSize(Sc(design).size());
+  label->setMovie(movie);
+  Place(label, design);
+  return movie;
 }
 
 }  // namespace tarvel

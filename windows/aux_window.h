@@ -14,6 +14,8 @@
 class QLabel;
 class QLineEdit;
 
+class QMovie;
+
 namespace tarvel {
 
 // The look of an auxiliary window, from the options.
@@ -55,6 +57,9 @@ class AuxWindow : public QDialog {
   QLineEdit* AddEntry(const QRect& design, int maxLength, bool hidden, const char* objectName);
   // Places a child at a design rectangle.
   void Place(QWidget* child, const QRect& design) const;
+  // An animated picture shown at a design rectangle (a label named "animation"), not yet started; null
+  // when `path` is empty.
+  QMovie* AddAnimation(const QString& path, const QRect& design);
 
   // Fonts: for widgets (scaled to the window) and for painting in design pixels (PaintContents).
   QFont WidgetFont(int base, bool bold, bool big = false) const;

@@ -22,13 +22,8 @@ TFormEndGame::TFormEndGame(WindowContext& context, const EndGameWindow& data, QW
   setWindowTitle(context.Tr(data_.CaptionRow));
   SetClientSize(kClientWidth, kClientHeight);
   const QString path = data_.Animation.empty() ? QString() : context.pictures.AnimationPath(Q(data_.Animation));
-  if (!path.isEmpty()) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("animation"));
-    movie_ = new QMovie(path, QByteArray(), label);
-    movie_->setScaledSize(Sc(kAnimation).size());
-    label->setMovie(movie_);
-    Place(label, kAnimation);
+  movie_ = AddAnimation(path, kAnimation);
+  if (movie_) {
     // Played once: it rests on the stop frame (or its last frame) instead of looping.
     connect(movie_, &QMovie::frameChanged, this, [this](int frame) {
       if (frame >= RestFrame()) movie_->setPaused(true);

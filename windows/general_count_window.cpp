@@ -44,13 +44,8 @@ TFormCount::TFormCount(WindowContext& context, const TCount& count, const QStrin
   SetClientSize(kWidth, kHeight);
   account_ = context.pictures.Named(QStringLiteral("Account48"));
   const QString path = context.pictures.AnimationPath(AnimationFor(count_));
-  if (!path.isEmpty()) {
-    auto* label = new QLabel(this);
-    label->setObjectName(QStringLiteral("animation"));
-    movie_ = new QMovie(path, QByteArray(), label);
-    movie_->setScaledSize(Sc(kAnimation).size());
-    label->setMovie(movie_);
-    Place(label, kAnimation);
+  movie_ = AddAnimation(path, kAnimation);
+  if (movie_) {
     if (context.options.GifAnimation) movie_->start();
     else movie_->jumpToFrame(0);
   }

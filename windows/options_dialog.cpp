@@ -1,4 +1,5 @@
 #include "windows/options_dialog.h"
+#include "table/qt_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -83,8 +84,6 @@ const std::array<TStr2, 4> kPreviewCards = {MakeCard(5, 2), MakeCard(6, 3), Make
 constexpr int kFrozenFrame = 35;
 constexpr char kDialogAnimation[] = "GifMenu1";
 
-QString FromCp1251(const std::string& text) { return QString::fromStdString(Cp1251ToUtf8(text)); }
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // Sets a control from the record without its signal counting as a change.
 class Filling {
@@ -176,9 +175,9 @@ TKexCardsButton* OptionsDialog::MakeButton(QWidget* owner, const QString& name, 
 }
 
 TKexCardsButton* OptionsDialog::MakeFetchButton(QWidget* owner, std::string_view file) {
-  auto* button = MakeButton(owner, QStringLiteral("Fetch_") + FromView(file), 150);
-  button->setText(FromView(file));
-  button->setToolTip(FromView(file));
+  auto* button = MakeButton(owner, QStringLiteral("Fetch_") + Q(file), 150);
+  button->setText(Q(file));
+  button->setToolTip(Q(file));
   fetchButtons_.emplace_back(button, file);
   return button;
 }
@@ -190,7 +189,7 @@ QWidget* OptionsDialog::BuildGeneralTab() {
   languageLabel_ = new QLabel(page);
   languageList_ = MakeList(page, QStringLiteral("LanguageList"), kLanguageCount);
   for (int language = 0; language < kLanguageCount; ++language)
-    languageList_->setItemText(language, FromView(LanguageName(language)));
+    languageList_->setItemText(language, Q(LanguageName(language)));
   flag_ = new QLabel(page);
   flag_->setObjectName(QStringLiteral("LanguageFlag"));
   auto* languageRow = new QHBoxLayout;
@@ -381,7 +380,7 @@ QWidget* OptionsDialog::BuildDllTab() {
   auto* grid = new QGridLayout;
   for (std::size_t i = 0; i < kResourceFiles.size(); ++i) {
     TKexCardsButton* button = MakeFetchButton(page, kResourceFiles[i]);
-    button->setObjectName(QStringLiteral("Dll_") + FromView(kResourceFiles[i]));
+    button->setObjectName(QStringLiteral("Dll_") + Q(kResourceFiles[i]));
     grid->addWidget(button, static_cast<int>(i / 3), static_cast<int>(i % 3));
   }
   layout->addLayout(grid);
@@ -502,10 +501,10 @@ void OptionsDialog::FillWindowSizes() {
   sizeList_->clear();
   for (int size : OfferedWindowSizes(screen, options_.WindowSize)) {
     sizeList_->addItem(context_.Tr(WindowSizeRow(size)), size);
-    sizeList_->setItemData(sizeList_->count() - 1, FromView(WindowSizeHint(size)), Qt::ToolTipRole);
+    sizeList_->setItemData(sizeList_->count() - 1, Q(WindowSizeHint(size)), Qt::ToolTipRole);
   }
   sizeList_->setCurrentIndex(sizeList_->findData(options_.WindowSize));
-  sizeList_->setToolTip(FromView(WindowSizeHint(options_.WindowSize)));
+  sizeList_->setToolTip(Q(WindowSizeHint(options_.WindowSize)));
 }
 
 void OptionsDialog::Fill() {
@@ -566,7 +565,7 @@ void OptionsDialog::Fill() {
 void OptionsDialog::FillFontSlot() {
   Filling filling(filling_);
   const int slot = std::max(0, fontSlotList_->currentIndex());
-  const QString name = FromCp1251(*FontName(slot));
+  const QString name = Q(Cp1251ToUtf8(*FontName(slot)));
   const int found = fontNameList_->findText(name, Qt::MatchFixedString);
   if (found >= 0) fontNameList_->setCurrentIndex(found);
   else fontNameList_->setCurrentIndex(-1);
@@ -676,7 +675,7 @@ void OptionsDialog::LanguageChosen(int index) {
 
 void OptionsDialog::WindowSizeChosen(int index) {
   options_.WindowSize = sizeList_->itemData(index).toInt();
-  sizeList_->setToolTip(FromView(WindowSizeHint(options_.WindowSize)));
+  sizeList_->setToolTip(Q(WindowSizeHint(options_.WindowSize)));
   effects_.WindowSizeChanged();
   // The card set is checked again: a missing file sends it back to the built-in set.
   if (!LoadPreview()) {

@@ -53,10 +53,10 @@ struct BoutFixture : ::testing::Test {
 
   // One answer: a card name from the acting seat's hand, or "-" for no card.
   bool Answer(const std::string& card) {
-    if (card == "-") return PlayStep(t.game, t.st().Hod, true, 0, true);
+    if (card == "-") return PlayStep(t.game, StepAnswer::Decline());
     const int seat = Actor(t.st());
     for (int k = 1; k <= t.st().KolCards[seat]; ++k)
-      if (AsciiName(t.st().CardsI[seat][k]) == card) return PlayStep(t.game, t.st().Hod, true, k, false);
+      if (AsciiName(t.st().CardsI[seat][k]) == card) return PlayStep(t.game, StepAnswer::Card(k));
     ADD_FAILURE() << card << " not in the hand of seat " << seat;
     return false;
   }
@@ -154,8 +154,8 @@ TEST_F(BoutFixture, SpeechSoundsAndAnnouncements) {
 
 TEST_F(BoutFixture, IllegalGivenAnswersChangeNothing) {
   const GameState before = t.st();
-  EXPECT_FALSE(PlayStep(t.game, 1, true, 0, true));   // a lead is obligatory
-  EXPECT_FALSE(PlayStep(t.game, 1, true, 9, false));  // no such slot
+  EXPECT_FALSE(PlayStep(t.game, StepAnswer::Decline()));   // a lead is obligatory
+  EXPECT_FALSE(PlayStep(t.game, StepAnswer::Card(9)));  // no such slot
   ASSERT_TRUE(Answer("6H"));
   EXPECT_FALSE(Answer("KD"));  // does not beat the six of hearts
   ASSERT_TRUE(Answer("8H"));
@@ -168,7 +168,7 @@ TEST_F(BoutFixture, ComputerSeatThrowsAllItsCardsToATakerInOneStep) {
   Run({{"6H", 1, 6}, {"-", 2, 3}});
   // The random chooser with a stop chance of 0 lays every legal card: 6D (the only other six).
   t.chooser.stopPercent_ = 0;
-  ASSERT_TRUE(PlayStep(t.game, 1, false, 0, false));
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Ask()));
   EXPECT_EQ(t.st().Step, 10);
   EXPECT_EQ(t.st().KolHods, 2);
   EXPECT_EQ(t.st().KolFree, 2);
@@ -260,24 +260,24 @@ TEST(TwoSeatBout, DiscardHandsTheLeadToTheDefenderAndATakeKeepsTheAttacker) {
   st.PairCode = 12;
   st.Hod = 1;
   st.Step = kLead2;
-  PlayStep(t.game, 1, true, 1, false);  // 6H
+  PlayStep(t.game, StepAnswer::Card(1));  // 6H
   EXPECT_EQ(st.Step, kCover2);
   EXPECT_EQ(Actor(st), 2);
-  PlayStep(t.game, 1, true, 0, true);  // seat 2 takes
+  PlayStep(t.game, StepAnswer::Decline());  // seat 2 takes
   EXPECT_EQ(st.Step, kToTaker2);
-  PlayStep(t.game, 1, true, 1, false);  // 6D to the taker
+  PlayStep(t.game, StepAnswer::Card(1));  // 6D to the taker
   EXPECT_EQ(st.Step, kToTaker2);
-  PlayStep(t.game, 1, true, 0, true);
+  PlayStep(t.game, StepAnswer::Decline());
   EXPECT_EQ(st.Step, kCloseTake2);
   EXPECT_EQ(Actor(st), 0);
-  PlayStep(t.game, 1, true, 0, true);  // close with the take
+  PlayStep(t.game, StepAnswer::Decline());  // close with the take
   EXPECT_EQ(st.Hod, 1);
   EXPECT_EQ(st.KolCards[2], 5);
   EXPECT_EQ(st.Step, kLead2);
-  PlayStep(t.game, 1, true, 1, false);  // 9C
-  PlayStep(t.game, 1, true, 0, true);   // seat 2 takes again
-  PlayStep(t.game, 1, true, 0, true);   // done
-  PlayStep(t.game, 1, true, 0, true);   // close
+  PlayStep(t.game, StepAnswer::Card(1));  // 9C
+  PlayStep(t.game, StepAnswer::Decline());   // seat 2 takes again
+  PlayStep(t.game, StepAnswer::Decline());   // done
+  PlayStep(t.game, StepAnswer::Decline());   // close
   EXPECT_TRUE(st.DealOver);            // seat 1 is out, seat 2 holds cards: team {1, 3} wins
   EXPECT_EQ(st.TeamWins[0], 1);
 }

@@ -88,7 +88,7 @@ TEST(Deal, LowestTrumpLeadsAndIsShown) {
   EXPECT_EQ(t.st().LowTrumpShown, C("6H"));
   EXPECT_EQ(t.view.Starting("lowtrump"), std::vector<std::string>{"lowtrump 2 6H"});
   StartPlay(t.game);
-  PlayStep(t.game, 2, true, 1, false);
+  PlayStep(t.game, StepAnswer::Card(1));
   EXPECT_TRUE(t.st().LowTrumpShown.IsEmpty());  // gone with the first card played
 }
 

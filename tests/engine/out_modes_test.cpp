@@ -144,13 +144,13 @@ TEST(OutModes, SeatFourCoversWithItsLastCardAndItsPartnerTakesOver) {
   st.StartPhase = 2;
   st.Hod = 3;
   st.Step = 1;
-  ASSERT_TRUE(PlayStep(t.game, 3, true, 1, false));  // 7H
-  ASSERT_TRUE(PlayStep(t.game, 3, true, 1, false));  // QH covers: seat 4 has no card left
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Card(1)));  // 7H
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Card(1)));  // QH covers: seat 4 has no card left
   EXPECT_TRUE(AttackLimitReached(st));
-  ASSERT_TRUE(PlayStep(t.game, 3, true, 0, true));   // seat 3 has nothing to add
-  ASSERT_TRUE(PlayStep(t.game, 3, true, 0, true));   // seat 1 neither
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));   // seat 3 has nothing to add
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));   // seat 1 neither
   EXPECT_EQ(st.Step, kCloseDiscard4);
-  ASSERT_TRUE(PlayStep(t.game, 3, true, 0, true));
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));
   EXPECT_TRUE(st.OutMode);
   EXPECT_EQ(st.OutSeat, 4);
   EXPECT_EQ(st.Hod, 2);

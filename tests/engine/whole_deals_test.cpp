@@ -58,7 +58,7 @@ std::string PlayDeal(TestGame& t, RandomChooser& user, Coverage& cov, bool first
         MainButton(g);
       } else {
         if (m.kind == MoveKind::Lead && g.controls.main.enabled) return "main button enabled for a lead";
-        if (!PlayStep(g, st.Hod, true, a.slot, false)) return "a legal card was refused";
+        if (!PlayStep(g, StepAnswer::Card(a.slot))) return "a legal card was refused";
       }
     } else {
       if (!g.controls.main.enabled) return "main button disabled at closing phase " + std::to_string(st.Step);

@@ -59,8 +59,8 @@ inline bool UserActs(Game& g, RandomChooser& chooser) {
                          const CardTest t = TestUserCard(st, st.CardsI[4][a.slot], st.CardsJ[4][a.slot], m.kind);
                          return !t.wrongCard && !t.limitReached;
                        }());
-    if (!a.stop && legal) return PlayStep(g, st.Hod, true, a.slot, false);
-    if (m.kind == MoveKind::Lead) return PlayStep(g, st.Hod, true, 1, false);
+    if (!a.stop && legal) return PlayStep(g, StepAnswer::Card(a.slot));
+    if (m.kind == MoveKind::Lead) return PlayStep(g, StepAnswer::Card(1));
   }
   if (g.controls.main.enabled) {
     MainButton(g);

@@ -414,7 +414,7 @@ std::string WouldSend(Machine& from, int to, int slot) {
   } out;
   probe.view = &out;
   if (probe.st.StartPhase == 1) StartPlay(probe);
-  if (!PlayStep(probe, probe.st.Hod, true, slot, slot == 0) || out.notes.size() != 1) return {};
+  if (!PlayStep(probe, StepAnswer::Of(slot, slot == 0)) || out.notes.size() != 1) return {};
   const MoveNote& n = out.notes[0];
   return MoveMessage(n, from.Seat(), to, n.phaseAfter, {});
 }

@@ -37,7 +37,7 @@ struct Machine {
     game.rules.OptFirstMove = 3;
     session.gameInterrupted = [this] { ++interrupted; };
     session.dealLaidOut = [this] { ++deals; };
-    session.chatLine = [this](int seat, const QString& text) { chat.push_back({seat, text}); };
+    session.chatLine = [this](int seat, const std::string& text) { chat.push_back({seat, QString::fromStdString(text)}); };
     session.playEffect = [this](const std::string& name, bool) { effects.push_back(name); };
   }
   Forwarder view;

@@ -191,15 +191,15 @@ class FourMachines : public ::testing::Test {
         StartPlay(m.g);  // "To Begin": nothing is sent; the first move tells the others
         continue;
       } else if (IsClosePhase(own)) {
-        EXPECT_TRUE(PlayStep(m.g, own.Hod, true, 0, true));
+        EXPECT_TRUE(PlayStep(m.g, StepAnswer::Decline()));
       } else {
         const UserMove um = UserMoveKind(own);
         EXPECT_TRUE(um.allowed);
         const MoveAnswer a = m.chooser->ChooseMove(own, um.kind, 4, false);
         if (um.kind != MoveKind::Lead && (a.stop || a.slot == 0)) {
-          EXPECT_TRUE(PlayStep(m.g, own.Hod, true, 0, true));
+          EXPECT_TRUE(PlayStep(m.g, StepAnswer::Decline()));
         } else {
-          EXPECT_TRUE(PlayStep(m.g, own.Hod, true, a.slot ? a.slot : 1, false));
+          EXPECT_TRUE(PlayStep(m.g, StepAnswer::Card(a.slot ? a.slot : 1)));
         }
         if (!m.out.notes.empty() && m.out.notes.back().kind == NoteKind::PassMayBeBeaten)
           lastPasser_ = SeatAt(acting, m.out.notes.back().seat) == SeatAt(1, RolesOf(st).attacker)
@@ -251,7 +251,7 @@ TEST_F(FourMachines, ABrokenOrHostileBlockChangesNothing) {
   if (!sender) {
     // Seat 2 leads: let it lead, then its defender's cover is the block under test.
     StartPlay(m_[2]->g);
-    PlayStep(m_[2]->g, m_[2]->g.st.Hod, true, 1, false);
+    PlayStep(m_[2]->g, StepAnswer::Card(1));
     Deliver(2);
     for (int s = 1; s <= 4; ++s)
       if (s != 2 && Actor(m_[s]->g.st) == 4) sender = m_[s].get();
@@ -267,7 +267,7 @@ TEST_F(FourMachines, ABrokenOrHostileBlockChangesNothing) {
   Game probe = sender->g;
   Outbox probeOut;
   probe.view = &probeOut;
-  ASSERT_TRUE(PlayStep(probe, probe.st.Hod, true, slot, false));
+  ASSERT_TRUE(PlayStep(probe, StepAnswer::Card(slot)));
   ASSERT_EQ(probeOut.notes.size(), 1u);
   const MoveNote note = probeOut.notes[0];
   const std::string good = MoveMessage(note, sender->seat, 2, note.phaseAfter, {});

@@ -70,7 +70,7 @@ void UserActs(Machine& m) {
   if (st.StartPhase == 2 && Actor(st) == 4) {
     const UserMove u = UserMoveKind(st);
     const MoveAnswer a = m.computer.ChooseMove(st, u.kind, 4, false);
-    if (u.allowed && !a.stop && PlayStep(m.game, st.Hod, true, a.slot, false)) {
+    if (u.allowed && !a.stop && PlayStep(m.game, StepAnswer::Card(a.slot))) {
       m.lan.AfterUserAction();
       return;
     }

@@ -99,8 +99,8 @@ SelfPlayReport PlaySelf(const SelfPlayConfig& config) {
       }
       const int actor = Actor(g.st);
       if (actor >= 1 && actor <= 3) Tick(g);
-      else if (actor == 4) PlayStep(g, g.st.Hod, false, 0, false);  // seat 4 is a computer player too
-      else PlayStep(g, g.st.Hod, true, 0, true);  // the closing phases: the main button
+      else if (actor == 4) PlayStep(g, StepAnswer::Ask());  // seat 4 is a computer player too
+      else PlayStep(g, StepAnswer::Decline());  // the closing phases: the main button
       const std::string fault = CheckInvariants(g.st);
       if (!fault.empty()) report.violation = fault;
     }
