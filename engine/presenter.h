@@ -72,15 +72,12 @@ struct MoveNote {
   bool twoSeat = false;
 };
 
-// The finished deal as the table shows it.
-struct DealResultView {
-  int lastRes = 0;     // 0 draw, 1/3 team {1, 3} won, 2/4 team {2, 4} won
-  int textRow = 0;     // text_row::kYouLose, kYouHaveWon or kDeadHeat
-  int red = 0, green = 0, blue = 0;
-  std::string_view animation;  // "GKonBads", "GKonGood", "GKonNich"
-  int stopFrame = -1;   // with animations on: stop at this frame (-1: keep running)
-  int stillFrame = 0;   // with animations off
-};
+// How a finished deal went for the local user's team. The table chooses what to show and play for it.
+enum class DealOutcome { Lost, Won, Draw };
+// From `LastRes`: 1 or 3 the opponents won, 2 or 4 the user's team, 0 a draw.
+constexpr DealOutcome OutcomeOf(int lastRes) {
+  return lastRes == 1 || lastRes == 3 ? DealOutcome::Lost : lastRes == 2 || lastRes == 4 ? DealOutcome::Won : DealOutcome::Draw;
+}
 
 class Presenter {
  public:
@@ -98,7 +95,7 @@ class Presenter {
   virtual void ShowFirstBoutMarker(bool /*shown*/) {}
   virtual void SetDealHints(int /*konAll*/, int /*dealsPerCycle*/) {}
   virtual void Say(int /*seat*/, Speech /*what*/) {}
-  virtual void ShowResult(const DealResultView& /*result*/) {}
+  virtual void ShowResult(DealOutcome /*outcome*/) {}
   virtual void HideTableForMenu() {}
 
   // Flights run inside the step and return when they have landed (with flying cards off they return

@@ -1,4 +1,5 @@
 #include "table/table_presenter.h"
+#include "table/deal_result_look.h"
 #include "table/qt_text.h"
 
 #include <QDialog>
@@ -39,7 +40,11 @@ void TablePresenter::DrawTeamPanel(int, int) { screen_.update(); }
 void TablePresenter::SetSeatMarker(int seat) { screen_.SetSeatMarker(seat); }
 void TablePresenter::ShowFirstBoutMarker(bool shown) { screen_.SetFirstBoutMarker(shown); }
 void TablePresenter::Say(int seat, Speech what) { screen_.SetSpeech(seat, what); }
-void TablePresenter::ShowResult(const DealResultView& result) { screen_.SetResult(&result); }
+void TablePresenter::ShowResult(DealOutcome outcome) {
+  const DealResultLook& look = LookOf(outcome);
+  screen_.SetResult(&look);
+  PlaySound(look.sound, false);
+}
 void TablePresenter::HideTableForMenu() { screen_.SetResult(nullptr); }
 
 void TablePresenter::FlyToTable(int seat, TStr2 card, MoveKind kind, int attackNumber) {

@@ -142,7 +142,7 @@ void TableScreen::SetFirstBoutMarker(bool shown) {
   update();
 }
 
-void TableScreen::SetResult(const DealResultView* result) {
+void TableScreen::SetResult(const DealResultLook* result) {
   showResult_ = result != nullptr;
   if (result) result_ = *result;
   // The result's animated picture, 240 x 110 under the table: running from frame 0 up to its stop frame
