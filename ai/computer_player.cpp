@@ -60,8 +60,9 @@ MoveAnswer ComputerPlayer::ChooseMove(const GameState& g, MoveKind kind, int sea
   return Decide(g, kind, seat, partnerFlag, view_, solver_, think_, &stats_);
 }
 
+// Without a presenter no progress is shown, so no thinking text is needed.
 MoveAnswer ChooseMove(const GameState& g, MoveKind kind, int seat, bool partnerFlag) {
-  return Decide(g, kind, seat, partnerFlag, nullptr, Solver::Fast, "I think... ", nullptr);
+  return Decide(g, kind, seat, partnerFlag, nullptr, Solver::Fast, {}, nullptr);
 }
 
 }  // namespace tarvel

@@ -21,7 +21,8 @@ class ComputerPlayer : public MoveChooser {
 
   MoveAnswer ChooseMove(const GameState& g, MoveKind kind, int seat, bool partnerFlag) override;
 
-  // The thinking text in the user's language ("I think... ").
+  // The thinking text in the user's language, which the caller takes from the text table (ThinkText);
+  // the progress shows the bare counts until it is set.
   void SetThinkText(std::string text) { think_ = std::move(text); }
   void SetSolver(Solver solver) { solver_ = solver; }
   const ChooseMoveStats& Stats() const { return stats_; }
@@ -29,7 +30,7 @@ class ComputerPlayer : public MoveChooser {
  private:
   Presenter* view_;
   Solver solver_;
-  std::string think_ = "I think... ";
+  std::string think_;
   ChooseMoveStats stats_;
 };
 

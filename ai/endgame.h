@@ -33,7 +33,7 @@ struct StatTarvel2 {
   Byte OchGame = 1;
   Byte KolHods = 0;
   bool WasTakes = false;
-  std::string Think = "I think... ";
+  std::string Think;  // the thinking text in the user's language, given by the caller
   Byte MaxSuper = 12;
 };
 

@@ -14,6 +14,7 @@
 #include "records/club_list.h"
 #include "settings/cp1251.h"
 #include "lan/seat_table.h"
+#include "settings/text_rows.h"
 #include "table/table_layout.h"
 #include "table/window_scale.h"
 
@@ -23,7 +24,8 @@ namespace {
 
 
 // The pop-up menu's captions, by PopupItem.
-constexpr int kPopupRows[] = {25, 21, 26, 298, 27, 29, 1016, 178};
+constexpr int kPopupRows[] = {text_row::kGeneralScore, text_row::kExitToMenu, text_row::kChangeName, text_row::kSpeed,
+                               text_row::kHelp,         text_row::kAbout,      text_row::kRadio,      text_row::kChat};
 
 }  // namespace
 
@@ -184,7 +186,7 @@ void MainWindow::SitDown() {
   timer_.stop();
   game_.rules = options_.Rules;
   game_.player = club_.Slot >= 1 && club_.Slot <= 5 ? PlayerKind::ClubMember : PlayerKind::NewPlayer;
-  game_.userName = club_.Name.empty() ? Tr(404) : club_.Name;
+  game_.userName = club_.Name.empty() ? Tr(text_row::kUnnamedPlayer) : club_.Name;
   screen_->setGeometry(rect());
   screen_->show();
   screen_->raise();
@@ -218,14 +220,16 @@ bool MainWindow::StartNetworkSeries() {
     ShowMenu();
     return false;
   }
-  if (lan_.WaitingForDeal()) screen_->SetHandNote(lan_.HostPosition(), Q(texts_.Text(103)));
+  if (lan_.WaitingForDeal()) {
+    screen_->SetHandNote(lan_.HostPosition(), Q(texts_.Text(text_row::kExpectationOfTheServer)));
+  }
   screen_->update();
   return true;
 }
 
 void MainWindow::PlaceChat() {
   const WindowFactors f = FactorsFor(options_.WindowSize, width(), height());
-  chat_->sendCaption = Q(texts_.Text(158));
+  chat_->sendCaption = Q(texts_.Text(text_row::kSend));
   chat_->SetScale(f.s, options_.WindowSize == 1);
   chat_->setGeometry(QRect(QPoint(0, 0), screen_->size()).intersected(
       [&] {
@@ -357,20 +361,21 @@ void MainWindow::PopupItemChosen(PopupItem item) {
     case PopupItem::About: return open(dialogs.about);
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
+      const QString question =
+          Q(texts_.Text(text_row::kAskLeaveToMenu)) + "\n\r" + Q(texts_.Text(text_row::kAllDataWillBeLost));
       if (network && (lan_.WaitingForDeal() || !game_.st.GameOn)) {
         // No deal yet, or the others left: nothing is counted.
-        if (dialogs.ask && dialogs.ask(Q(texts_.Text(22)) + "\n\r" + Q(texts_.Text(23)))) LeaveNetworkGame();
+        if (dialogs.ask && dialogs.ask(question)) LeaveNetworkGame();
         return;
       }
       if (!InDeal()) {
         // After a deal the table is left as with its own exit button, when that button may be used: the
         // series is counted. In the middle of a network game's block of three it is a plain leaving.
         if (game_.st.DealShown && game_.controls.exit.enabled) screen_->ExitButtonPressed();
-        else if (network && dialogs.ask && dialogs.ask(Q(texts_.Text(22)) + "\n\r" + Q(texts_.Text(23))))
+        else if (network && dialogs.ask && dialogs.ask(question))
           LeaveNetworkGame();
         return;
       }
-      const QString question = Q(texts_.Text(22)) + "\n\r" + Q(texts_.Text(23));
       if (dialogs.ask && dialogs.ask(question)) LeaveDuringDeal();
       return;
     }
@@ -385,7 +390,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (InDeal()) {
-    const QString question = Q(texts_.Text(24)) + " " + Q(texts_.Text(23));
+    const QString question =
+        Q(texts_.Text(text_row::kAskLeaveGame)) + " " + Q(texts_.Text(text_row::kAllDataWillBeLost));
     if (!dialogs.ask || !dialogs.ask(question)) return event->ignore();
     AbandonDeal();
   }

@@ -1,6 +1,5 @@
-// The end of a deal: the losing team, the result line and its sound, and leaving the table.
+// The end of a deal: the losing team, the outcome shown, and leaving the table.
 #include "engine/game.h"
-#include "engine/sounds.h"
 
 namespace tarvel {
 
@@ -54,17 +53,7 @@ void ShowDealResult(Game& g) {
   }
   st.DealShown = true;
 
-  DealResultView r;
-  r.lastRes = st.LastRes;
-  if (st.LastRes == 1 || st.LastRes == 3) {
-    r = {st.LastRes, 449, 0, 255, 255, "GKonBads", 24, 20};
-  } else if (st.LastRes == 2 || st.LastRes == 4) {
-    r = {st.LastRes, 450, 128, 0, 129, "GKonGood", 9, 9};
-  } else {
-    r = {0, 451, 255, 255, 0, "GKonNich", -1, 0};
-  }
-  g.View().ShowResult(r);
-  g.View().PlaySound(r.textRow == 449 ? sound::kDealLost : sound::kDealWon, false);
+  g.View().ShowResult(OutcomeOf(st.LastRes));
 }
 
 SeriesOutcome LeaveAfterDeal(Game& g) {

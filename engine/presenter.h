@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/cards.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -15,12 +16,12 @@ enum class MoveKind : int { Lead = 1, Add = 2, Cover = 3, AddToTaker = 4 };
 // Captions of the main and exit buttons; the value is the text-table row ("Ok" has none).
 enum class Caption : int {
   Ok = -1,
-  ExitToMenu = 21,
-  ToBegin = 413,
-  ITake = 420,
-  ThatsAll = 421,
-  Beaten = 423,
-  WePlayStill = 424,
+  ExitToMenu = text_row::kExitToMenu,
+  ToBegin = text_row::kToBegin,
+  ITake = text_row::kITake,
+  ThatsAll = text_row::kThatsAll,
+  Beaten = text_row::kBeaten,
+  WePlayStill = text_row::kWePlayStill,
 };
 
 struct Button {
@@ -39,9 +40,9 @@ struct TableControls {
 enum class Speech : int {
   Blank = 0,      // blue bubble, no text (the endgame search writes its progress on it)
   Name = 1,       // yellow bubble with the seat's name
-  IGo = 422,      // red "I Go..."
-  ThatsAll = 421, // blue "That`s All..."
-  ITake = 420,    // green "I Take"
+  IGo = text_row::kIGo,            // red "I Go..."
+  ThatsAll = text_row::kThatsAll,  // blue "That`s All..."
+  ITake = text_row::kITake,        // green "I Take"
 };
 
 // One move announced to the other machines of a network game. The LAN codec turns it into the bodies
@@ -71,15 +72,12 @@ struct MoveNote {
   bool twoSeat = false;
 };
 
-// The finished deal as the table shows it.
-struct DealResultView {
-  int lastRes = 0;     // 0 draw, 1/3 team {1, 3} won, 2/4 team {2, 4} won
-  int textRow = 0;     // 449 "You lose!!!", 450 "You have won!!!", 451 "Dead heat..."
-  int red = 0, green = 0, blue = 0;
-  std::string_view animation;  // "GKonBads", "GKonGood", "GKonNich"
-  int stopFrame = -1;   // with animations on: stop at this frame (-1: keep running)
-  int stillFrame = 0;   // with animations off
-};
+// How a finished deal went for the local user's team. The table chooses what to show and play for it.
+enum class DealOutcome { Lost, Won, Draw };
+// From `LastRes`: 1 or 3 the opponents won, 2 or 4 the user's team, 0 a draw.
+constexpr DealOutcome OutcomeOf(int lastRes) {
+  return lastRes == 1 || lastRes == 3 ? DealOutcome::Lost : lastRes == 2 || lastRes == 4 ? DealOutcome::Won : DealOutcome::Draw;
+}
 
 class Presenter {
  public:
@@ -97,7 +95,7 @@ class Presenter {
   virtual void ShowFirstBoutMarker(bool /*shown*/) {}
   virtual void SetDealHints(int /*konAll*/, int /*dealsPerCycle*/) {}
   virtual void Say(int /*seat*/, Speech /*what*/) {}
-  virtual void ShowResult(const DealResultView& /*result*/) {}
+  virtual void ShowResult(DealOutcome /*outcome*/) {}
   virtual void HideTableForMenu() {}
 
   // Flights run inside the step and return when they have landed (with flying cards off they return

@@ -29,7 +29,9 @@ class RecordingPresenter : public Presenter {
   void ShowFirstBoutMarker(bool shown) override { Add(shown ? "firstbout on" : "firstbout off"); }
   void SetDealHints(int konAll, int cycle) override { Add("hints " + std::to_string(konAll) + "/" + std::to_string(cycle)); }
   void Say(int seat, Speech what) override;
-  void ShowResult(const DealResultView& r) override { Add("result " + std::to_string(r.textRow)); }
+  void ShowResult(DealOutcome o) override {
+    Add(o == DealOutcome::Lost ? "result lost" : o == DealOutcome::Won ? "result won" : "result draw");
+  }
   void HideTableForMenu() override { Add("hide"); }
   void FlyToTable(int seat, TStr2 card, MoveKind kind, int n) override;
   void FlyTableToHand(int seat, int cards) override { Add("fly take " + std::to_string(seat) + " " + std::to_string(cards)); }

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -18,7 +19,8 @@ constexpr int kTickMs = 1000;
 }  // namespace
 
 QString InterruptedMessage(const std::function<QString(int row)>& tr) {
-  return tr(112) + " " + tr(101) + "\n\r" + tr(102);
+  return tr(text_row::kOneOfThePlayers) + " " + tr(text_row::kHasInterruptedGame) + "\n\r" +
+         tr(text_row::kPressOkForMainMenu);
 }
 
 LanSession::LanSession(Game& game, QObject* parent, LanLimits limits) : QObject(parent), lan_(game, limits) {

@@ -30,8 +30,8 @@ class QTcpSocket;
 
 namespace tarvel {
 
-// The error box's text when a peer left: rows 112 "One of player", 101 "has interrupted game!" and 102
-// "Press OK for exit to the main menu...", looked up by `tr`.
+// The error box's text when a peer left: text_row::kOneOfThePlayers, kHasInterruptedGame and
+// kPressOkForMainMenu ("One of player has interrupted game! Press OK ..."), looked up by `tr`.
 QString InterruptedMessage(const std::function<QString(int row)>& tr);
 
 class LanSession : public QObject {

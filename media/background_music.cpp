@@ -8,12 +8,12 @@
 #include "media/audio_out.h"
 #include "media/media_assets.h"
 #include "media/midi_length.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
 namespace {
 
-constexpr int kSongFileRow = 98;  // "Can`t create music file!"
 
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -61,7 +61,7 @@ bool BackgroundMusic::PrepareMusic() {
   if (QFile::exists(path)) return false;  // another run owns it: no music in this one
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(song_) != song_.size() || !file.commit()) {
-    report_(Utf8(texts_.Text(kSongFileRow)));
+    report_(Utf8(texts_.Text(text_row::kCannotCreateMusicFile)));
     return false;
   }
   // The song is played from memory, so a file removed under the running program does no harm.

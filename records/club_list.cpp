@@ -3,6 +3,7 @@
 #include "records/rating_format.h"
 #include "records/text_fields.h"
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -68,7 +69,7 @@ ClubList ShowClubList(const ClubLines& club, int clubListMode, const TextMeter& 
                       const std::optional<AccountButton>& account) {
   const int mode = clubListMode == 2 ? 2 : 1;
   ClubList list;
-  list.HeaderRow = 6 + mode;
+  list.HeaderRow = mode == 2 ? text_row::kClubListHeaderRating : text_row::kClubListHeaderScore;
   for (int slot = 1; slot <= kMemberSlots; ++slot) {
     std::string text = MemberText(ReadMember(club, slot), mode);
     if (slot == kMemberSlots && account) {

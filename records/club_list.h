@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "records/club_file.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -31,7 +32,7 @@ struct AccountButton {
 };
 
 struct ClubList {
-  int HeaderRow = 7;                   // the text-table row of the header: 6 + ClubListMode
+  int HeaderRow = text_row::kClubListHeaderScore;  // the header's row, by ClubListMode
   std::array<std::string, 6> Buttons;  // [1..5]
   std::array<std::string, 4> Panels;   // [1..3]: top-ten places 1-3
   bool Button5Account = false;         // the fifth button shows the account (drawn red, else navy)

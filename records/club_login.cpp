@@ -3,6 +3,7 @@
 #include "records/password_code.h"
 #include "records/text_fields.h"
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -10,14 +11,10 @@ using namespace records_text;
 
 namespace {
 
-constexpr int kRowIncorrectName = 67;
-constexpr int kRowPasswordsDiffer = 68;
-constexpr int kRowIncorrectPassword = 69;
-
-// Row 67 or 68 when a name and password pair is refused.
+// The row to show when a name and password pair is refused.
 std::optional<int> Refusal(std::string_view name, std::string_view password, std::string_view again) {
-  if (ClubName(name).empty()) return kRowIncorrectName;
-  if (password != again) return kRowPasswordsDiffer;
+  if (ClubName(name).empty()) return text_row::kIncorrectName;
+  if (password != again) return text_row::kPasswordsDiffer;
   return std::nullopt;
 }
 
@@ -31,7 +28,7 @@ std::string ClubName(std::string_view name) {
 
 std::optional<int> LogInMember(const ClubLines& club, int slot, std::string_view password, ClubState& state) {
   const auto member = ParseMemberLine(ReadMember(club, slot));
-  if (!member || !PasswordMatches(member->PasswordCode, password)) return kRowIncorrectPassword;
+  if (!member || !PasswordMatches(member->PasswordCode, password)) return text_row::kIncorrectPassword;
   state.Slot = slot;
   state.Name = member->Name;
   state.PasswordCode = member->PasswordCode;

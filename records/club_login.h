@@ -10,16 +10,17 @@
 #include "records/club_state.h"
 #include "records/records_message.h"
 #include "settings/atomic_file.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
 // A member of slot 1-5 logs in with the typed password. On success the state holds the member's slot,
-// name, code and counters and nothing is returned; otherwise the text-table row to show: 69 "The
-// incorrect password!" (also for an empty slot).
+// name, code and counters and nothing is returned; otherwise the text-table row to show:
+// text_row::kIncorrectPassword (also for an empty slot).
 std::optional<int> LogInMember(const ClubLines& club, int slot, std::string_view password, ClubState& state);
 
 // A new player gives a name and the password twice. On success the state is slot 6 with zero counters;
-// otherwise row 67 "Incorrect name!" (an empty name) or 68 "The passwords do not coincide!".
+// otherwise text_row::kIncorrectName (an empty name) or text_row::kPasswordsDiffer.
 std::optional<int> StartNewPlayer(std::string_view name, std::string_view password, std::string_view again,
                                   ClubState& state);
 
@@ -27,10 +28,9 @@ std::optional<int> StartNewPlayer(std::string_view name, std::string_view passwo
 std::string ClubName(std::string_view name);
 
 struct NameChange {
-  std::optional<int> Row;                 // 67 or 68 when the new name or password is refused
+  std::optional<int> Row;                 // kIncorrectName or kPasswordsDiffer when refused
   std::optional<RecordsMessage> Message;  // a club file that could not be read or saved
-  // Row 76 "Your name and/or the password were successfully changed!\n\rNew name: " + the name, to be
-  // shown on success.
+  // text_row::kNameChanged ("... New name: ") + the name, to be shown on success.
   bool Changed = false;
 };
 

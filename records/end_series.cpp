@@ -3,6 +3,7 @@
 #include "records/club_file.h"
 #include "records/rating_format.h"
 #include "records/text_fields.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -54,28 +55,34 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
   const std::string scoreText = std::to_string(score);
   if (place == 1) {
     w.Sound = "WFiBest";
-    w.Lines = {{Row(50)}, {Row(51)}, {Row(58), Literal(scoreText)}};
+    w.Lines = {{Row(text_row::kCongratulations)},
+               {Row(text_row::kBestResult)},
+               {Row(text_row::kResult), Literal(scoreText)}};
     if (kind == PlayKind::Account)
-      w.Lines.push_back({Row(61)});
+      w.Lines.push_back({Row(text_row::kBecomeVicePresident)});
     else if (kind == PlayKind::Lan)
-      w.Lines.push_back({Row(66)});
+      w.Lines.push_back({Row(text_row::kBecomeBachelor)});
     else if (kind == PlayKind::Local && !loggedInToAccount)
-      w.Lines.push_back({Row(65)});
+      w.Lines.push_back({Row(text_row::kBecomeMaster)});
     w.Animation = "GEndBest";
     w.AnimationStopFrame = 25;
   } else if (place >= 2 && place <= 10) {
     w.Sound = "WFiGood";
-    w.Lines = {{Row(50)}, {Row(53)}, {Row(58), Literal(scoreText)}, {Row(54)}};
+    w.Lines = {{Row(text_row::kCongratulations)},
+               {Row(text_row::kGoodResult)},
+               {Row(text_row::kResult), Literal(scoreText)},
+               {Row(text_row::kInTopTen)}};
     w.Animation = "GEndGood";
     w.AnimationStopFrame = 24;
   } else {
     w.Sound = "WFiBads";
-    w.Lines = {{Row(55)}, {Row(56)}};
+    w.Lines = {{Row(text_row::kOurRegrets)}, {Row(text_row::kResultCouldBeBetter)}};
     if (place > 10)
-      w.Lines.push_back({Row(58), Literal(scoreText + " ; "), Row(59), Literal(std::to_string(place))});
+      w.Lines.push_back(
+          {Row(text_row::kResult), Literal(scoreText + " ; "), Row(text_row::kPlace), Literal(std::to_string(place))});
     else
-      w.Lines.push_back({Row(58), Literal(scoreText)});
-    w.Lines.push_back({Row(57)});
+      w.Lines.push_back({Row(text_row::kResult), Literal(scoreText)});
+    w.Lines.push_back({Row(text_row::kNotInTopTen)});
     w.Animation = "GEndBads";
   }
   if (place >= 1 && place <= 10) {
@@ -83,7 +90,8 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
     w.PlacePicture = std::string("GPlace") + (place < 10 ? "0" : "") + std::to_string(place);
   }
   if (reward > 0) {
-    w.Reward = TextLine{Row(245), Literal(" " + std::to_string(reward) + " "), Row(230), Literal("!!!")};
+    w.Reward = TextLine{Row(text_row::kYouGet), Literal(" " + std::to_string(reward) + " "), Row(text_row::kKexs),
+                        Literal("!!!")};
     w.LineY = {80, 120, 160, 200};
     w.MedalY = 240;
   } else {

@@ -14,6 +14,7 @@
 #include "records/history_file.h"
 #include "records/records_message.h"
 #include "settings/atomic_file.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
@@ -51,7 +52,7 @@ using TextLine = std::vector<TextPiece>;
 std::string ComposeLine(const TextLine& line, const std::function<std::string(int row)>& text);
 
 struct EndGameWindow {
-  int CaptionRow = 49;  // "The completion of game"
+  int CaptionRow = text_row::kCompletionOfGame;
   std::string Sound;    // "WFiBest", "WFiGood" or "WFiBads"
   std::vector<TextLine> Lines;
   std::vector<int> LineY;    // the y of each line (x = 50)

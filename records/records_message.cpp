@@ -1,20 +1,22 @@
 #include "records/records_message.h"
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
 
 std::string EnglishRow(int row) {
   switch (row) {
-    case 90:
+    case text_row::kTheFile:
       return "The file \"";
-    case 91:
+    case text_row::kHasIncorrectAttributes:
       return "\" has incorrect attributes!\n\rThe work of the program will be incorrect!";
-    case 92:
+    case text_row::kIncorrectFile:
       return "The incorrect file";
-    case 93:
+    case text_row::kCannotFindFile:
       return "Can`t find the file";
-    case 97:
+    case text_row::kDiskWriteError:
       return "Error of disk writing!";
     default:
       return {};
@@ -26,13 +28,13 @@ std::string EnglishRow(int row) {
 int RecordsMessage::Row() const {
   switch (Kind) {
     case RecordsMessageKind::FileMissing:
-      return 93;
+      return text_row::kCannotFindFile;
     case RecordsMessageKind::FileIncorrect:
-      return 92;
+      return text_row::kIncorrectFile;
     case RecordsMessageKind::FileAttributes:
-      return 90;
+      return text_row::kTheFile;
     case RecordsMessageKind::DiskWriteError:
-      return 97;
+      return text_row::kDiskWriteError;
     case RecordsMessageKind::HistoryNotSaved:
       return -1;
   }
@@ -40,7 +42,7 @@ int RecordsMessage::Row() const {
 }
 
 int RecordsMessage::SecondRow() const {
-  return Kind == RecordsMessageKind::FileAttributes ? 91 : -1;
+  return Kind == RecordsMessageKind::FileAttributes ? text_row::kHasIncorrectAttributes : -1;
 }
 
 std::string RecordsMessage::English() const {

@@ -8,13 +8,14 @@
 namespace tarvel {
 
 enum class RecordsMessageKind {
-  // "Can`t find the file" (row 93) + " \"" + path + "\"!"; at start-up the program ends.
+  // "Can`t find the file" (text_row::kCannotFindFile) + " \"" + path + "\"!"; at start-up the program ends.
   FileMissing,
-  // "The incorrect file" (row 92) + " \"" + path + "\"!"; at start-up the program ends.
+  // "The incorrect file" (text_row::kIncorrectFile) + " \"" + path + "\"!"; at start-up the program ends.
   FileIncorrect,
-  // "The file \"" (row 90) + path + "\" has incorrect attributes!..." (row 91); the run goes on.
+  // "The file \"" (text_row::kTheFile) + path + "\" has incorrect attributes!..."
+  // (text_row::kHasIncorrectAttributes); the run goes on.
   FileAttributes,
-  // "Error of disk writing!" (row 97): a club file was not saved.
+  // "Error of disk writing!" (text_row::kDiskWriteError): a club file was not saved.
   DiskWriteError,
   // "Cann`t save history!" (no row of the text table): a history file was not saved.
   HistoryNotSaved,
@@ -25,7 +26,7 @@ struct RecordsMessage {
   std::string Path;  // the full path the message names (UTF-8, as the file system gives it); may be empty
 
   // The text-table row of the message's first text, or -1 when it has none; SecondRow is the row that
-  // follows the path (91 for FileAttributes), or -1.
+  // follows the path (text_row::kHasIncorrectAttributes for FileAttributes), or -1.
   int Row() const;
   int SecondRow() const;
 

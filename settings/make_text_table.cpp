@@ -1,12 +1,15 @@
-// Build-time tool: compiles texts.tsv into the C++ definition of the text table.
-//   make_text_table <texts.tsv> <output.cpp>
+// Build-time tool: compiles texts.tsv into the C++ definition of the text table, and the row names of
+// text_rows.tsv into the header of named row constants.
+//   make_text_table <texts.tsv> <text_rows.tsv> <output.cpp> <output.h>
 // Any fault in the data file (a bad row number, a row given twice, too many columns, an unknown escape,
-// malformed UTF-8) stops the build with the file name and line, so a broken translation never ships.
+// malformed UTF-8) stops the build with the file name and line, so a broken translation never ships; so
+// does a name for a row without text, a name or a row named twice, or a name that is no constant's name.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,16 +82,32 @@ std::string CppLiteral(const std::string& text) {
   return out + "\"";
 }
 
-std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
+struct Table {
+  std::vector<std::vector<std::string>> cells = std::vector<std::vector<std::string>>(
+      kTextRows, std::vector<std::string>(kLanguageCount));
+  std::vector<int> defined_at = std::vector<int>(kTextRows, 0);  // line of texts.tsv, 0 for a row not given
+};
+
+// The failure of line `number` of `path`, with the place first.
+struct LineFailure {
+  const std::string& path;
+  const int& number;
+  Failure operator()(const std::string& message) const {
+    return Failure{path + ":" + std::to_string(number) + ": " + message};
+  }
+};
+
+// Hands each line that is neither empty nor a comment to `take`, split at its tabs, with its line number
+// and the failure maker for that line. A row number must start it: one to four digits, within the table.
+template <typename Take>
+void ForEachRowLine(const std::string& path, const Take& take) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Failure{path + ": cannot open"};
-  std::vector<std::vector<std::string>> table(kTextRows, std::vector<std::string>(kLanguageCount));
-  std::vector<int> defined_at(kTextRows, 0);
   std::string line;
   int number = 0;
+  const LineFailure fail{path, number};
   while (std::getline(in, line)) {
     ++number;
-    auto fail = [&](const std::string& message) { return Failure{path + ":" + std::to_string(number) + ": " + message}; };
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> fields = Split(line, '\t');
@@ -98,6 +117,17 @@ std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
     }
     const int row = std::stoi(row_text);
     if (row >= kTextRows) throw fail("row " + row_text + " is outside 0-" + std::to_string(kTextRows - 1));
+    take(row, fields, number, fail);
+  }
+  if (in.bad()) throw Failure{path + ": read error"};
+}
+
+Table ReadTable(const std::string& path) {
+  Table result;
+  auto& table = result.cells;
+  auto& defined_at = result.defined_at;
+  ForEachRowLine(path, [&](int row, const std::vector<std::string>& fields, int number, const LineFailure& fail) {
+    const std::string& row_text = fields[0];
     if (defined_at[row] != 0) throw fail("row " + row_text + " is already given on line " + std::to_string(defined_at[row]));
     defined_at[row] = number;
     if (fields.size() > static_cast<std::size_t>(kLanguageCount) + 1) {
@@ -110,12 +140,57 @@ std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
       if (!tarvel::IsValidUtf8(*text)) throw fail("column " + std::to_string(column - 1) + ": not UTF-8");
       table[row][column - 1] = *text;
     }
-  }
-  if (in.bad()) throw Failure{path + ": read error"};
-  return table;
+  });
+  return result;
 }
 
-std::string Generate(const std::vector<std::vector<std::string>>& table) {
+struct RowName {
+  int row = 0;
+  std::string name;
+};
+
+// A constant's name in the house style: "k", a capital letter, then letters and digits.
+bool IsConstantName(const std::string& name) {
+  if (name.size() < 2 || name[0] != 'k' || name[1] < 'A' || name[1] > 'Z') return false;
+  for (char c : name) {
+    if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9')) return false;
+  }
+  return true;
+}
+
+// Every name is for a row that has a text; no row has two names and no name two rows.
+std::vector<RowName> ReadNames(const std::string& path, const Table& table) {
+  std::vector<RowName> names;
+  std::vector<int> named_at(kTextRows, 0);
+  std::set<std::string> seen;
+  ForEachRowLine(path, [&](int row, const std::vector<std::string>& fields, int number, const LineFailure& fail) {
+    if (fields.size() != 2 || !IsConstantName(fields[1])) throw fail("a row number, a tab and a name such as kExitToMenu");
+    const std::string& name = fields[1];
+    if (table.defined_at[row] == 0) throw fail(name + ": row " + fields[0] + " has no text");
+    if (named_at[row] != 0) throw fail("row " + fields[0] + " is already named on line " + std::to_string(named_at[row]));
+    if (!seen.insert(name).second) throw fail(name + " names another row already");
+    named_at[row] = number;
+    names.push_back({row, name});
+  });
+  return names;
+}
+
+std::string GenerateNames(const std::vector<RowName>& names, const Table& table) {
+  std::ostringstream out;
+  out << "// Generated by make_text_table from text_rows.tsv. Do not edit.\n"
+         "// The text-table rows the program looks up, by name; the comment gives the English text.\n"
+         "#pragma once\n\n"
+         "namespace tarvel::text_row {\n\n";
+  for (const RowName& entry : names) {
+    out << "inline constexpr int " << entry.name << " = " << entry.row << ";  // "
+        << CppLiteral(table.cells[entry.row][tarvel::kEnglish]) << "\n";
+  }
+  out << "\n}  // namespace tarvel::text_row\n";
+  return out.str();
+}
+
+std::string Generate(const Table& source) {
+  const auto& table = source.cells;
   std::ostringstream out;
   out << "// Generated by make_text_table from texts.tsv. Do not edit.\n"
          "#include \"settings/text_table_data.h\"\n\n"
@@ -149,12 +224,15 @@ void WriteOutput(const std::string& path, const std::string& contents) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: make_text_table <texts.tsv> <output.cpp>\n";
+  if (argc != 5) {
+    std::cerr << "usage: make_text_table <texts.tsv> <text_rows.tsv> <output.cpp> <output.h>\n";
     return 2;
   }
   try {
-    WriteOutput(argv[2], Generate(ReadTable(argv[1])));
+    const Table table = ReadTable(argv[1]);
+    const std::vector<RowName> names = ReadNames(argv[2], table);
+    WriteOutput(argv[3], Generate(table));
+    WriteOutput(argv[4], GenerateNames(names, table));
   } catch (const Failure& failure) {
     std::cerr << "make_text_table: " << failure.message << "\n";
     return 1;

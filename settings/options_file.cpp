@@ -6,6 +6,7 @@
 #include "settings/address_cipher.h"
 #include "settings/file_bytes.h"
 #include "settings/remote_configuration.h"
+#include "settings/text_rows.h"
 #include "settings/text_table.h"
 
 namespace tarvel {
@@ -323,7 +324,7 @@ OptionsSaveResult SaveOptions(const std::filesystem::path& program_directory, co
   OptionsSaveResult result;
   result.Saved = written.Ok;
   if (!written.Ok) {
-    result.Message = std::string(Text(OptionsSaveResult::kMessageRow, options.Language));
+    result.Message = std::string(Text(text_row::kCannotSaveOptions, options.Language));
     result.Reason = written.Error;
   }
   return result;

@@ -36,9 +36,8 @@ struct OptionsLoadResult {
 
 struct OptionsSaveResult {
   bool Saved = false;
-  // When not saved: the message for the user's error dialog, text row 96 ("Can`t save options!") in the
-  // record's language, and what failed, for a log or a detail line.
-  static constexpr int kMessageRow = 96;
+  // When not saved: the message for the user's error dialog, text_row::kCannotSaveOptions in the record's
+  // language, and what failed, for a log or a detail line.
   std::string Message;
   std::string Reason;
 };

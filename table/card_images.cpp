@@ -1,6 +1,7 @@
 #include "table/card_images.h"
 #include "table/qt_text.h"
 
+#include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/card_resample.h"
 
@@ -50,7 +51,7 @@ const QImage& TableImages::Back() const {
 }
 
 QString MissingFileMessage(std::string_view file, int language) {
-  const std::string_view text = Text(93, language);
+  const std::string_view text = Text(text_row::kCannotFindFile, language);
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())) + QStringLiteral(" ") +
          QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "settings/text_rows.h"
 #include "table/window_scale.h"
 
 namespace tarvel {
@@ -15,8 +16,9 @@ namespace {
 
 QRect ToQ(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
 
-// The button rows' text-table rows.
-constexpr int kCaptionRows[] = {0, 0, 0, 0, 0, 0, 0, 3, 5, 2, 6, 4};
+// The text-table rows of buttons 6-11; buttons 1-5 show the club list and take no row.
+constexpr int kCaptionRows[] = {0, 0, 0, 0, 0, 0, text_row::kNewPlayer, text_row::kTopTen, text_row::kHistory,
+                                text_row::kOptions, text_row::kMode, text_row::kExit};
 
 // Measures in the units of the 760 x 500 design: the list's width limits are given there, and the font
 // grows with the window.
@@ -126,7 +128,7 @@ void MenuScreen::ColourButtons() {
 
 void MenuScreen::LabelButtons() {
   for (int i = 6; i <= 11; ++i) buttons_[i]->setText(Q(texts_.Text(kCaptionRows[i])));
-  panel4_->setText(Q(texts_.Text(6 + options_.ClubListMode)));
+  panel4_->setText(Q(texts_.Text(text_row::kClubListHeaderScore - 1 + options_.ClubListMode)));
   const QFont list = ListFont();
   for (int i = 1; i <= 5; ++i) buttons_[i]->setFont(list);
   panel4_->setFont(list);
@@ -330,7 +332,12 @@ void MenuScreen::BuildScene() {
 
 void MenuScreen::DrawStatsPanel(int mode) {
   statsMode_ = mode;
-  static constexpr int kHintRows[] = {0, 1031, 1032, 1033, 1034, 1035, 0, 209};
+  // The hints of modes 1-5 and 7; mode 6 has none.
+  static constexpr int kHintRows[] = {0,
+                                      text_row::kHintDynamicIq,         text_row::kHintGamesWithComputer,
+                                      text_row::kHintBestWindowsPlayer, text_row::kHintBestAndroidPlayer,
+                                      text_row::kHintBestAccountPlayer, 0,
+                                      text_row::kClubMembers};
   statsHint_ = mode == 6 ? QString() : Q(texts_.Text(kHintRows[mode]));
   statsText_ = QStringLiteral("00");
   statsSuffix_.clear();

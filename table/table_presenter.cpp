@@ -1,4 +1,5 @@
 #include "table/table_presenter.h"
+#include "table/deal_result_look.h"
 #include "table/qt_text.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/table_screen.h"
 
@@ -38,7 +40,11 @@ void TablePresenter::DrawTeamPanel(int, int) { screen_.update(); }
 void TablePresenter::SetSeatMarker(int seat) { screen_.SetSeatMarker(seat); }
 void TablePresenter::ShowFirstBoutMarker(bool shown) { screen_.SetFirstBoutMarker(shown); }
 void TablePresenter::Say(int seat, Speech what) { screen_.SetSpeech(seat, what); }
-void TablePresenter::ShowResult(const DealResultView& result) { screen_.SetResult(&result); }
+void TablePresenter::ShowResult(DealOutcome outcome) {
+  const DealResultLook& look = LookOf(outcome);
+  screen_.SetResult(&look);
+  PlaySound(look.sound, false);
+}
 void TablePresenter::HideTableForMenu() { screen_.SetResult(nullptr); }
 
 void TablePresenter::FlyToTable(int seat, TStr2 card, MoveKind kind, int attackNumber) {
@@ -87,12 +93,12 @@ void TablePresenter::SetStepTimer(bool running) {
 int TablePresenter::AskFirstMove() {
   if (firstMoveAnswer == 2 || firstMoveAnswer == 4) return firstMoveAnswer;
   QDialog dialog(&screen_);
-  dialog.setWindowTitle(Q(texts_.Text(465)));
+  dialog.setWindowTitle(Q(texts_.Text(text_row::kFirstMove)));
   auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel(Q(texts_.Text(466))));
+  layout->addWidget(new QLabel(Q(texts_.Text(text_row::kWhoMovesFirst))));
   auto* buttons = new QHBoxLayout;
-  auto* me = new QPushButton(Q(texts_.Text(467)));
-  auto* partner = new QPushButton(Q(texts_.Text(468)));
+  auto* me = new QPushButton(Q(texts_.Text(text_row::kMe)));
+  auto* partner = new QPushButton(Q(texts_.Text(text_row::kMyPartner)));
   buttons->addWidget(me);
   buttons->addWidget(partner);
   layout->addLayout(buttons);

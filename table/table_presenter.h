@@ -35,7 +35,7 @@ class TablePresenter : public Presenter {
   void SetSeatMarker(int seat) override;
   void ShowFirstBoutMarker(bool shown) override;
   void Say(int seat, Speech what) override;
-  void ShowResult(const DealResultView& result) override;
+  void ShowResult(DealOutcome outcome) override;
   void HideTableForMenu() override;
   void FlyToTable(int seat, TStr2 card, MoveKind kind, int attackNumber) override;
   void FlyTableToHand(int seat, int cards) override;

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <cmath>
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
@@ -140,7 +142,7 @@ void TableScreen::SetFirstBoutMarker(bool shown) {
   update();
 }
 
-void TableScreen::SetResult(const DealResultView* result) {
+void TableScreen::SetResult(const DealResultLook* result) {
   showResult_ = result != nullptr;
   if (result) result_ = *result;
   // The result's animated picture, 240 x 110 under the table: running from frame 0 up to its stop frame
@@ -397,9 +399,9 @@ void TableScreen::PaintPanels(QPainter& p) {
     p.setPen(QColor(255, 250, 220));
     p.drawText(r, Qt::AlignCenter, text);
   };
-  panel(Component::DealPanel, Q(texts_.Text(412)) + ": " + QString::number(st.KonAll - st.KonAtStart));
-  panel(Component::Tab1, Q(texts_.Text(419)) + QString::number(st.TeamWins[0]));
-  panel(Component::Tab2, Q(texts_.Text(419)) + QString::number(st.TeamWins[1]));
+  panel(Component::DealPanel, Q(texts_.Text(text_row::kGame)) + ": " + QString::number(st.KonAll - st.KonAtStart));
+  panel(Component::Tab1, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[0]));
+  panel(Component::Tab2, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[1]));
   if (firstBoutMarker_) {
     const QRect help = RectOf(Component::Help);
     p.setBrush(QColor(255, 215, 0, 200));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "table/deal_result_look.h"
 #include "settings/options.h"
 #include "settings/text_table.h"
 #include "table/kex_cards_button.h"
@@ -39,7 +40,7 @@ class TableScreen : public QWidget {
   void TableChanged();
   void SetSeatMarker(int seat);
   void SetFirstBoutMarker(bool shown);
-  void SetResult(const DealResultView* result);
+  void SetResult(const DealResultLook* result);
   void ApplyControls(const TableControls& controls);
   void AddLogLine(const QString& line);
   void SetThinking(int seat, const QString& text);
@@ -125,7 +126,7 @@ class TableScreen : public QWidget {
   int seatMarker_ = 0;
   bool firstBoutMarker_ = false;
   bool showResult_ = false;
-  DealResultView result_;
+  DealResultLook result_;
   std::vector<QString> log_;
   TKexCardsButton* main_;
   TKexCardsButton* exit_;

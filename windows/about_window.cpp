@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "settings/text_rows.h"
 #include "windows/window_texts.h"
 
 #ifndef TARVEL_VERSION
@@ -12,7 +13,6 @@
 namespace tarvel {
 
 namespace {
-constexpr int kRowAbout = 29;
 constexpr int kWidth = 540;
 constexpr int kHeight = 400;
 
@@ -21,7 +21,7 @@ constexpr int kHeight = 400;
 QString TFormAbout::VersionText() { return QStringLiteral(TARVEL_VERSION); }
 
 TFormAbout::TFormAbout(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
-  setWindowTitle(context.Tr(kRowAbout));
+  setWindowTitle(context.Tr(text_row::kAbout));
   SetClientSize(kWidth, kHeight);
   title_ = context.pictures.Named(QStringLiteral("GTitle"));
   TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(220, 354, 100, 32), "ok");

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 #include "table/window_scale.h"
 
 namespace tarvel {
@@ -179,7 +180,7 @@ QFont CoveringFont(QFont font, const QString& text) {
 
 QString AuxWindow::FamilyFor(const std::string& chosen) const {
   // The texts of the window's language decide the family of all its fonts.
-  const QString sample = ctx_.Tr(70) + ctx_.Tr(79) + ctx_.Tr(3) + ctx_.Tr(19);
+  const QString sample = ctx_.Tr(text_row::kWelcome) + ctx_.Tr(text_row::kPlayer) + ctx_.Tr(text_row::kTopTen) + ctx_.Tr(text_row::kScore);
   return CoveringFont(QFont(Q(chosen)), sample).family();
 }
 

@@ -5,13 +5,15 @@
 #include <QMovie>
 #include <QPainter>
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
-constexpr int kRowPlayer = 79;
-constexpr int kRowHeading = 80;
 // The labels in the order of the TCount texts.
-constexpr int kLabelRows[7] = {84, 85, 82, 81, 83, 87, 88};
+constexpr int kLabelRows[7] = {text_row::kGeneralNumberOfGames, text_row::kRoundInCycle, text_row::kInitialScore,
+                               text_row::kCurrentScore, text_row::kTheGeneralScore, text_row::kInitialRating,
+                               text_row::kCurrentRating};
 constexpr int kWidth = 580;
 constexpr int kHeight = 400;
 const QRect kAccount(478, 58, 64, 64);
@@ -38,7 +40,7 @@ QColor TFormCount::LampColour(int accountState) {
 TFormCount::TFormCount(WindowContext& context, const TCount& count, const QString& playerName, int accountState,
                        QWidget* parent)
     : AuxWindow(context, parent), count_(count), accountState_(accountState) {
-  setWindowTitle(context.Tr(kRowPlayer) + QStringLiteral(":  ") + playerName);
+  setWindowTitle(context.Tr(text_row::kPlayer) + QStringLiteral(":  ") + playerName);
   SetClientSize(kWidth, kHeight);
   account_ = context.pictures.Named(QStringLiteral("Account48"));
   const QString path = context.pictures.AnimationPath(AnimationFor(count_));
@@ -55,7 +57,7 @@ TFormCount::TFormCount(WindowContext& context, const TCount& count, const QStrin
 void TFormCount::PaintContents(QPainter& p) {
   p.setFont(DesignFont(20, true, true));
   p.setPen(Look().Accent);
-  p.drawText(QRect(0, 10, kWidth, 32), Qt::AlignCenter, Context().Tr(kRowHeading));
+  p.drawText(QRect(0, 10, kWidth, 32), Qt::AlignCenter, Context().Tr(text_row::kInformationAboutGame));
   const std::string* values[7] = {&count_.Count_KonAll, &count_.Count_KonCur, &count_.Count_ScoBeg,
                                   &count_.Count_ScoCur, &count_.Count_ScoAll, &count_.Count_ReiBeg,
                                   &count_.Count_ReiCur};

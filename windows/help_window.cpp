@@ -3,10 +3,11 @@
 #include <QFile>
 #include <QTextBrowser>
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
-constexpr int kRowHelp = 27;
 constexpr int kWidth = 660;
 constexpr int kHeight = 540;
 }  // namespace
@@ -16,7 +17,7 @@ QString TFormHelp::DocumentFor(int language) {
 }
 
 TFormHelp::TFormHelp(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
-  setWindowTitle(context.Tr(kRowHelp));
+  setWindowTitle(context.Tr(text_row::kHelp));
   SetClientSize(kWidth, kHeight);
   browser_ = new QTextBrowser(this);
   browser_->setObjectName(QStringLiteral("document"));
@@ -27,7 +28,7 @@ TFormHelp::TFormHelp(WindowContext& context, QWidget* parent) : AuxWindow(contex
   if (file.open(QIODevice::ReadOnly)) {
     browser_->setHtml(QString::fromUtf8(file.readAll()));
   } else {
-    browser_->setPlainText(context.Tr(kRowHelp));
+    browser_->setPlainText(context.Tr(text_row::kHelp));
   }
   TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(kWidth / 2 - 50, kHeight - 46, 100, 32), "ok");
   ok->setDefault(true);

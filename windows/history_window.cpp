@@ -7,11 +7,11 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
-constexpr int kRowCaption = 401;
-constexpr int kRowFirstHeader = 402;  // 402-408: time, date, player, games, result, rating, type
 constexpr int kColumnWidths[7] = {45, 65, 210, 45, 55, 55, 80};
 constexpr int kPlayerColumn = 2;
 constexpr int kTypeColumn = 6;
@@ -30,9 +30,9 @@ QColor TFormHistory::TypeColour(HistoryTypeColour colour, const QPalette& palett
 
 TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* parent)
     : AuxWindow(context, parent), chosen_(chosenFile) {
-  setWindowTitle(context.Tr(kRowCaption));
+  setWindowTitle(context.Tr(text_row::kHistoryOfGames));
   SetClientSize(kClientWidth, kClientHeight);
-  AddHeading(context.Tr(kRowCaption), QRect(20, 12, 260, 28), 18, Qt::AlignLeft | Qt::AlignVCenter);
+  AddHeading(context.Tr(text_row::kHistoryOfGames), QRect(20, 12, 260, 28), 18, Qt::AlignLeft | Qt::AlignVCenter);
 
   list_ = new QComboBox(this);
   list_->setObjectName(QStringLiteral("fileList"));
@@ -44,7 +44,7 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
   grid_->setFont(WidgetFont(12, false));
   grid_->horizontalHeader()->setFont(WidgetFont(12, true));
   QStringList headers;
-  for (int c = 0; c < 7; ++c) headers << context.Tr(kRowFirstHeader + c);
+  for (int c = 0; c < 7; ++c) headers << context.Tr(text_row::kHistoryTimeHeader + c);
   grid_->setHorizontalHeaderLabels(headers);
   for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, Sc(kColumnWidths[c]));
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

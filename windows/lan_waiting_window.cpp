@@ -2,25 +2,22 @@
 
 #include <QLabel>
 
-namespace tarvel {
+#include "settings/text_rows.h"
 
-namespace {
-constexpr int kCaption = 394, kHostWaits = 395, kClientWaits = 396, kFirstPlayerLine = 397, kNoGames = 400;
-constexpr int kCancel = 75;
-}  // namespace
+namespace tarvel {
 
 LanWaitingWindow::LanWaitingWindow(WindowContext& context, LanSession& session, QWidget* parent)
     : AuxWindow(context, parent), session_(session) {
   SetClientSize(360, 190);
-  setWindowTitle(context.Tr(kCaption));
+  setWindowTitle(context.Tr(text_row::kPleaseWait));
   const bool host = session_.OwnSeat() == 1;
-  first_ = AddLabel(context.Tr(host ? kHostWaits : kClientWaits), QRect(15, 15, 330, 24), 10, true);
+  first_ = AddLabel(context.Tr(host ? text_row::kWaitingForPlayers : text_row::kWaitingForGame), QRect(15, 15, 330, 24), 10, true);
   for (int i = 0; i < 3; ++i) {
-    lines_[i] = AddLabel(context.Tr(kFirstPlayerLine + i), QRect(15, 50 + i * 26, 330, 22), 9, false);
+    lines_[i] = AddLabel(context.Tr(text_row::kSecondPlayerConnected + i), QRect(15, 50 + i * 26, 330, 22), 9, false);
     lines_[i]->hide();
   }
   ok_ = AddButton(QStringLiteral("Ok"), QRect(60, 140, 110, 30), "ok");
-  cancel_ = AddButton(context.Tr(kCancel), QRect(190, 140, 110, 30), "cancel");
+  cancel_ = AddButton(context.Tr(text_row::kCancel), QRect(190, 140, 110, 30), "cancel");
   ok_->setEnabled(false);
   cancel_->setEnabled(true);
   connect(ok_, &QPushButton::clicked, this, [this] { PressOk(); });
@@ -52,7 +49,7 @@ void LanWaitingWindow::ShowClients(int clients) {
 }
 
 void LanWaitingWindow::CheckRefused() {
-  if (session_.OwnSeat() != 1 && session_.Refused()) first_->setText(Context().Tr(kNoGames));
+  if (session_.OwnSeat() != 1 && session_.Refused()) first_->setText(Context().Tr(text_row::kNoGamesAvailable));
 }
 
 void LanWaitingWindow::PressOk() {

@@ -6,16 +6,13 @@
 #include <QSpinBox>
 
 #include "lan/entry_checks.h"
+#include "settings/text_rows.h"
 #include "table/kex_cards_button.h"
 #include "windows/lan_waiting_window.h"
 
 namespace tarvel {
 
 namespace {
-constexpr int kIncorrectName = 67, kIncorrectAddress = 77, kIncorrectPort = 78;
-constexpr int kEnterAddress = 105, kEnterPort = 106, kNumberGames = 107, kServerClient = 108;
-constexpr int kServerCreates = 109, kClientEnters = 110, kReceiveAddresses = 111;
-
 struct Place {
   QWidget* widget;
   QRect design;
@@ -24,21 +21,21 @@ struct Place {
 
 LanWelcomeSection::LanWelcomeSection(WindowContext& context, LanSession& session, QWidget* parent)
     : QWidget(parent), ctx_(context), session_(session) {
-  group_ = new QLabel(ctx_.Tr(kServerClient), this);
-  server_ = new QRadioButton(ctx_.Tr(kServerCreates), this);
-  client_ = new QRadioButton(ctx_.Tr(kClientEnters), this);
-  addressLabel_ = new QLabel(ctx_.Tr(kEnterAddress), this);
+  group_ = new QLabel(ctx_.Tr(text_row::kServerOrClient), this);
+  server_ = new QRadioButton(ctx_.Tr(text_row::kServerCreatesGame), this);
+  client_ = new QRadioButton(ctx_.Tr(text_row::kClientEntersGame), this);
+  addressLabel_ = new QLabel(ctx_.Tr(text_row::kEnterServerAddress), this);
   address_ = new QLineEdit(this);
   address_->setMaxLength(20);
-  portLabel_ = new QLabel(ctx_.Tr(kEnterPort), this);
+  portLabel_ = new QLabel(ctx_.Tr(text_row::kEnterServerPort), this);
   port_ = new QLineEdit(this);
   port_->setMaxLength(5);
-  gamesLabel_ = new QLabel(ctx_.Tr(kNumberGames), this);
+  gamesLabel_ = new QLabel(ctx_.Tr(text_row::kNumberOfGames), this);
   games_ = new QSpinBox(this);
   games_->setRange(3, 3);
   games_->setEnabled(false);
   receive_ = new TKexCardsButton(this);
-  receive_->setText(ctx_.Tr(kReceiveAddresses));
+  receive_->setText(ctx_.Tr(text_row::kReceiveAddresses));
   help_ = new TKexCardsButton(this);
   help_->setText(QStringLiteral("?"));
   help_->hide();
@@ -141,13 +138,13 @@ bool LanWelcomeSection::Confirm() {
   Show({});
   const std::string name = playerName ? playerName() : ctx_.options.PlayerName;
   if (name.empty()) {
-    Show(ctx_.Tr(kIncorrectName));
+    Show(ctx_.Tr(text_row::kIncorrectName));
     return false;
   }
   const bool host = server_->isChecked();
   const std::string address = address_->text().toStdString();
   if (!host && !AddressLooksValid(address)) {
-    Show(ctx_.Tr(kIncorrectAddress));
+    Show(ctx_.Tr(text_row::kIncorrectAddress));
     address_->setFocus();
     return false;
   }
@@ -155,20 +152,20 @@ bool LanWelcomeSection::Confirm() {
   // socket could not open.
   const std::optional<unsigned short> port = PortNumber(port_->text().toStdString());
   if (!port) {
-    Show(ctx_.Tr(kIncorrectPort));
+    Show(ctx_.Tr(text_row::kIncorrectPort));
     return false;
   }
   ctx_.options.LanPort = port_->text().toStdString();
   if (host) {
     if (!session_.StartHost(*port, name)) {
-      Show(ctx_.Tr(kIncorrectPort));  // the port is taken by another program
+      Show(ctx_.Tr(text_row::kIncorrectPort));  // the port is taken by another program
       return false;
     }
   } else {
     ctx_.options.LanAddress = address;
     QHostAddress hostAddress;
     if (!hostAddress.setAddress(address_->text())) {
-      Show(ctx_.Tr(kIncorrectAddress));
+      Show(ctx_.Tr(text_row::kIncorrectAddress));
       address_->setFocus();
       return false;
     }

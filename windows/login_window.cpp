@@ -6,15 +6,11 @@
 
 #include "records/club_login.h"
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 
 namespace {
-constexpr int kRowWelcome = 70;
-constexpr int kRowEnterName = 71;
-constexpr int kRowEnterPassword = 72;
-constexpr int kRowOnceAgain = 73;
-constexpr int kRowCancel = 75;
 constexpr int kNameLength = 20;
 constexpr int kNetworkNameLength = 4;
 constexpr int kPasswordLength = 5;
@@ -24,20 +20,20 @@ constexpr int kNetworkExtra = TFormLogin::kNetworkClientHeight - TFormLogin::kCl
 
 TFormLogin::TFormLogin(WindowContext& context, const ClubLines& club, int slot, ClubState& state, QWidget* parent)
     : AuxWindow(context, parent), club_(club), slot_(slot), state_(state) {
-  setWindowTitle(context.Tr(kRowWelcome));
-  heading_ = AddHeading(context.Tr(kRowWelcome), QRect(0, 8, kClientWidth, 36), 22);
+  setWindowTitle(context.Tr(text_row::kWelcome));
+  heading_ = AddHeading(context.Tr(text_row::kWelcome), QRect(0, 8, kClientWidth, 36), 22);
 
-  nameLabel_ = AddLabel(context.Tr(kRowEnterName), QRect(30, 50, 400, 22), 14, false);
+  nameLabel_ = AddLabel(context.Tr(text_row::kEnterName), QRect(30, 50, 400, 22), 14, false);
   name_ = AddEntry(QRect(30, 73, 400, 27), kNameLength, false, "name");
-  passwordLabel_ = AddLabel(context.Tr(kRowEnterPassword), QRect(30, 104, 400, 22), 14, false);
+  passwordLabel_ = AddLabel(context.Tr(text_row::kEnterPassword), QRect(30, 104, 400, 22), 14, false);
   password_ = AddEntry(QRect(30, 127, 150, 27), kPasswordLength, true, "password");
-  againLabel_ = AddLabel(context.Tr(kRowOnceAgain), QRect(30, 158, 400, 22), 14, false);
+  againLabel_ = AddLabel(context.Tr(text_row::kOnceAgain), QRect(30, 158, 400, 22), 14, false);
   again_ = AddEntry(QRect(30, 181, 150, 27), kPasswordLength, true, "passwordAgain");
   message_ = AddLabel(QString(), QRect(20, 215, 420, 24), 14, true, Qt::AlignCenter);
   message_->setObjectName(QStringLiteral("message"));
   SetTextColour(message_, MessageColour());
   ok_ = AddButton(QStringLiteral("Ok"), QRect(90, 250, 120, 32), "ok");
-  cancel_ = AddButton(context.Tr(kRowCancel), QRect(250, 250, 120, 32), "cancel");
+  cancel_ = AddButton(context.Tr(text_row::kCancel), QRect(250, 250, 120, 32), "cancel");
   ok_->setDefault(true);
   connect(ok_, &QPushButton::clicked, this, [this] { Accept(); });
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

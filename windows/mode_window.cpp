@@ -4,28 +4,24 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "settings/text_rows.h"
 #include "windows/window_texts.h"
 
 namespace tarvel {
 
 namespace {
-constexpr int kRowMode = 6;
-constexpr int kRowMultiplayer = 104;
-constexpr int kRowCancel = 75;
-constexpr int kRowAccount = 196;
-constexpr int kRowTournament = 1051;
 constexpr int kWidth = 480;
 constexpr int kHeight = 350;
 }  // namespace
 
 TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
-  setWindowTitle(context.Tr(kRowMode));
+  setWindowTitle(context.Tr(text_row::kMode));
   SetClientSize(kWidth, kHeight);
   const int lang = context.options.Language;
-  AddHeading(context.Tr(kRowMode), QRect(0, 8, kWidth, 36), 22);
+  AddHeading(context.Tr(text_row::kMode), QRect(0, 8, kWidth, 36), 22);
 
-  const QString titles[4] = {WindowTextOf(WindowText::LocalGame, lang), context.Tr(kRowMultiplayer),
-                             context.Tr(kRowAccount), context.Tr(kRowTournament)};
+  const QString titles[4] = {WindowTextOf(WindowText::LocalGame, lang), context.Tr(text_row::kMultiplayer),
+                             context.Tr(text_row::kMyAccount), context.Tr(text_row::kOnlineTournament)};
   const QString hints[4] = {WindowTextOf(WindowText::LocalGameHint, lang),
                             WindowTextOf(WindowText::NetworkGameHint, lang),
                             WindowTextOf(WindowText::AccountHint, lang) + QLatin1Char(' ') +
@@ -52,7 +48,7 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
   radios_[context.options.LanMode ? 1 : 0]->setChecked(true);
 
   TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(100, 306, 120, 32), "ok");
-  TKexCardsButton* cancel = AddButton(context.Tr(kRowCancel), QRect(260, 306, 120, 32), "cancel");
+  TKexCardsButton* cancel = AddButton(context.Tr(text_row::kCancel), QRect(260, 306, 120, 32), "cancel");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TFormMode::Accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -26,6 +26,7 @@
 
 #include "engine/cards.h"
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 #include "table/cursors.h"
 #include "table/kex_cards_button.h"
 #include "table/picture_names.h"
@@ -38,26 +39,34 @@
 namespace tarvel {
 namespace {
 
-// List texts by row of the text table, in list order.
-constexpr int kFirstCardSetRow = 304;  // sets 0-47: rows 304-351
-constexpr std::array<int, kDeckBackCount> kDeckBackRows = {304, 305, 327, 357, 358, 359, 360,
-                                                           361, 352, 353, 356, 354, 355};
-constexpr int kFirstBackgroundRow = 365;  // backgrounds 1-10: rows 365-374
-constexpr std::array<int, kBackgroundVariants> kVariantRows = {375, 376, 377, 379, 380, 381, 378};
-constexpr std::array<int, 2> kMenuDesignRows = {386, 387};   // ordinary, special
-constexpr std::array<int, 2> kTableDesignRows = {386, 387};
-constexpr std::array<int, 4> kAuxDesignRows = {388, 389, 390, 387};
+// List texts by row of the text table, in list order. The card sets' names are one row a set from
+// text_row::kFirstCardSetName, the backgrounds' one row a background from text_row::kFirstBackgroundName.
+// The first three deck backs are named after card sets 0 ("Classical-1"), 1 and 23.
+constexpr std::array<int, kDeckBackCount> kDeckBackRows = {
+    text_row::kFirstCardSetName, text_row::kCardSetMedieval1, text_row::kCardSetMedieval2,
+    text_row::kDeckBackCarpet,   text_row::kDeckBackCross,    text_row::kDeckBackChess,
+    text_row::kDeckBackDiamond,  text_row::kDeckBackKnightly, text_row::kDeckBackAnimals,
+    text_row::kDeckBackFlowers,  text_row::kDeckBackPlaces,   text_row::kDeckBackOther,
+    text_row::kDeckBackRussian};
+constexpr std::array<int, kBackgroundVariants> kVariantRows = {
+    text_row::kColourGreen,     text_row::kColourRed,      text_row::kColourOrange, text_row::kColourYellow,
+    text_row::kColourLightBlue, text_row::kColourDarkBlue, text_row::kColourViolet};
+// Ordinary, special.
+constexpr std::array<int, 2> kMenuDesignRows = {text_row::kDesignCustomizable, text_row::kDesignPurple};
+constexpr std::array<int, 2> kTableDesignRows = {text_row::kDesignCustomizable, text_row::kDesignPurple};
+constexpr std::array<int, 4> kAuxDesignRows = {text_row::kDesignGrayConcise, text_row::kDesignGrayAristocratic,
+                                               text_row::kDesignGrayRedRibbons, text_row::kDesignPurple};
 // The auxiliary design list: items 0-2 give `AuxDesign`, item 3 is the special design.
 constexpr std::array<int, 3> kAuxDesignOfItem = {2, 1, 3};
 constexpr int kSpecialAuxItem = 3;
 
 int WindowSizeRow(int size) {
   switch (size) {
-    case 2: return 48;
-    case 3: return 45;
-    case 4: return 46;
-    case 5: return 47;
-    default: return 44;
+    case 2: return text_row::kFullScreen;
+    case 3: return text_row::kAverageWindow1;
+    case 4: return text_row::kAverageWindow2;
+    case 5: return text_row::kLargeWindow;
+    default: return text_row::kSmallWindow;
   }
 }
 
@@ -418,69 +427,71 @@ QWidget* OptionsDialog::BuildDesignTab() {
 }
 
 void OptionsDialog::Retranslate() {
-  setWindowTitle(context_.Tr(2));
-  const std::array<QString, 9> tabTexts = {context_.Tr(30),  context_.Tr(38),  context_.Tr(39),
-                                           context_.Tr(516), context_.Tr(40),  context_.Tr(362),
-                                           context_.Tr(292), QStringLiteral("DLL"), context_.Tr(382)};
+  setWindowTitle(context_.Tr(text_row::kOptions));
+  const std::array<QString, 9> tabTexts = {context_.Tr(text_row::kGeneralTab),    context_.Tr(text_row::kCardsTab),
+                                           context_.Tr(text_row::kDecksTab),      context_.Tr(text_row::kGameTab),
+                                           context_.Tr(text_row::kFontsTab),      context_.Tr(text_row::kBackgroundTab),
+                                           context_.Tr(text_row::kSaveGamesTab),  QStringLiteral("DLL"),
+                                           context_.Tr(text_row::kDesignTab)};
   for (int tab = 0; tab < tabs_->count(); ++tab) tabs_->setTabText(tab, tabTexts[tab]);
 
-  languageLabel_->setText(context_.Tr(35));
+  languageLabel_->setText(context_.Tr(text_row::kLanguages));
   for (int i = 0; i < sizeList_->count(); ++i) sizeList_->setItemText(i, context_.Tr(WindowSizeRow(sizeList_->itemData(i).toInt())));
-  lanBox_->setText(context_.Tr(104));
-  multimedia_->setTitle(context_.Tr(32));
-  soundBox_->setText(context_.Tr(33));
-  musicBox_->setText(context_.Tr(34));
-  gifBox_->setText(context_.Tr(282));
-  flyBox_->setText(context_.Tr(283));
-  cursorBox_->setText(context_.Tr(284));
-  newButtonsBox_->setText(context_.Tr(285));
-  passportButton_->setText(context_.Tr(163));
+  lanBox_->setText(context_.Tr(text_row::kMultiplayer));
+  multimedia_->setTitle(context_.Tr(text_row::kMultimedia));
+  soundBox_->setText(context_.Tr(text_row::kSound));
+  musicBox_->setText(context_.Tr(text_row::kMusic));
+  gifBox_->setText(context_.Tr(text_row::kGifAnimation));
+  flyBox_->setText(context_.Tr(text_row::kFlyingCards));
+  cursorBox_->setText(context_.Tr(text_row::kRedMouseCursor));
+  newButtonsBox_->setText(context_.Tr(text_row::kNewButtons));
+  passportButton_->setText(context_.Tr(text_row::kPassport));
   UpdateSpeedCaption();
   UpdateFlag();
 
-  for (int set = 0; set < kCardSetCount; ++set) cardSetList_->setItemText(set, context_.Tr(kFirstCardSetRow + set));
+  for (int set = 0; set < kCardSetCount; ++set) cardSetList_->setItemText(set, context_.Tr(text_row::kFirstCardSetName + set));
   for (int back = 0; back < kDeckBackCount; ++back) deckList_->setItemText(back, context_.Tr(kDeckBackRows[back]));
-  modification_->setTitle(context_.Tr(278));
-  deckMode_[kChangeDecks]->setText(context_.Tr(279));
-  deckMode_[kAlwaysOne]->setText(context_.Tr(280));
-  deckMode_[kRandom]->setText(context_.Tr(281));
+  modification_->setTitle(context_.Tr(text_row::kModification));
+  deckMode_[kChangeDecks]->setText(context_.Tr(text_row::kChangeDecks));
+  deckMode_[kAlwaysOne]->setText(context_.Tr(text_row::kAlwaysOneDeck));
+  deckMode_[kRandom]->setText(context_.Tr(text_row::kRandomDeck));
 
-  minor_->setTitle(context_.Tr(43));
-  noFiveBox_->setText(context_.Tr(473));
-  firstFiveBox_->setText(context_.Tr(474));
-  firstMove_->setTitle(context_.Tr(469));
-  for (int i = 0; i < 3; ++i) firstMoveChoice_[i]->setText(context_.Tr(470 + i));
+  minor_->setTitle(context_.Tr(text_row::kMinor));
+  noFiveBox_->setText(context_.Tr(text_row::kNoFiveOfASuit));
+  firstFiveBox_->setText(context_.Tr(text_row::kFirstBoutFiveCards));
+  firstMove_->setTitle(context_.Tr(text_row::kFirstMoveOfYourTeam));
+  for (int i = 0; i < 3; ++i) firstMoveChoice_[i]->setText(context_.Tr(text_row::kFirstMoveAlwaysComputer + i));
 
-  fontSlotList_->setItemText(0, context_.Tr(286));
-  fontSlotList_->setItemText(1, context_.Tr(287));
-  fontSlotList_->setItemText(2, context_.Tr(288) + QStringLiteral(" 1"));
-  fontSlotList_->setItemText(3, context_.Tr(288) + QStringLiteral(" 2"));
-  scaleLabel_->setText(context_.Tr(289));
-  defaultFonts_->setText(context_.Tr(290));
-  fontWarning_->setText(context_.Tr(291));
+  fontSlotList_->setItemText(0, context_.Tr(text_row::kLargeFont));
+  fontSlotList_->setItemText(1, context_.Tr(text_row::kSmallFont));
+  fontSlotList_->setItemText(2, context_.Tr(text_row::kSpecialFont) + QStringLiteral(" 1"));
+  fontSlotList_->setItemText(3, context_.Tr(text_row::kSpecialFont) + QStringLiteral(" 2"));
+  scaleLabel_->setText(context_.Tr(text_row::kScalePercent));
+  defaultFonts_->setText(context_.Tr(text_row::kDefaultFonts));
+  fontWarning_->setText(context_.Tr(text_row::kFontWarning));
 
-  backgroundGroup_->setTitle(context_.Tr(363));
-  for (int bg = 0; bg < kBackgroundCount; ++bg) backgroundList_->setItemText(bg, context_.Tr(kFirstBackgroundRow + bg));
+  backgroundGroup_->setTitle(context_.Tr(text_row::kBackground));
+  for (int bg = 0; bg < kBackgroundCount; ++bg) backgroundList_->setItemText(bg, context_.Tr(text_row::kFirstBackgroundName + bg));
   for (int v = 0; v < kBackgroundVariants; ++v) variantList_->setItemText(v, context_.Tr(kVariantRows[v]));
 
-  saveGifBox_->setText(context_.Tr(293));
-  captureList_->setItemText(0, context_.Tr(294));
-  captureList_->setItemText(1, context_.Tr(295));
-  delayLabel_->setText(context_.Tr(296));
+  saveGifBox_->setText(context_.Tr(text_row::kSaveGamesAsGifs));
+  captureList_->setItemText(0, context_.Tr(text_row::kSaveMainWindowOnly));
+  captureList_->setItemText(1, context_.Tr(text_row::kSaveScreen));
+  delayLabel_->setText(context_.Tr(text_row::kFrameDelay));
 
-  radioGroup_->setTitle(context_.Tr(301));
-  fromServer_->setText(context_.Tr(302));
-  fromDisk_->setText(context_.Tr(303));
+  radioGroup_->setTitle(context_.Tr(text_row::kRadioStationList));
+  fromServer_->setText(context_.Tr(text_row::kFromServer));
+  fromDisk_->setText(context_.Tr(text_row::kFromDisk));
 
-  menuDesignLabel_->setText(context_.Tr(383));
-  tableDesignLabel_->setText(context_.Tr(384));
-  auxDesignLabel_->setText(context_.Tr(385));
+  menuDesignLabel_->setText(context_.Tr(text_row::kMainMenuDesign));
+  tableDesignLabel_->setText(context_.Tr(text_row::kGameTableDesign));
+  auxDesignLabel_->setText(context_.Tr(text_row::kAuxiliaryWindowDesign));
   for (std::size_t i = 0; i < kMenuDesignRows.size(); ++i) menuDesignList_->setItemText(static_cast<int>(i), context_.Tr(kMenuDesignRows[i]));
   for (std::size_t i = 0; i < kTableDesignRows.size(); ++i) tableDesignList_->setItemText(static_cast<int>(i), context_.Tr(kTableDesignRows[i]));
   for (std::size_t i = 0; i < kAuxDesignRows.size(); ++i) auxDesignList_->setItemText(static_cast<int>(i), context_.Tr(kAuxDesignRows[i]));
-  salute_->setTitle(context_.Tr(391));
-  saluteButtonsBox_->setText(context_.Tr(392));
-  saluteCardsBox_->setText(context_.Tr(393));
+  salute_->setTitle(context_.Tr(text_row::kSalute));
+  saluteButtonsBox_->setText(context_.Tr(text_row::kSaluteButtons));
+  saluteCardsBox_->setText(context_.Tr(text_row::kSaluteCards));
 }
 
 void OptionsDialog::FillWindowSizes() {
@@ -951,7 +962,7 @@ void OptionsDialog::ApplyCursor() {
 }
 
 void OptionsDialog::UpdateSpeedCaption() {
-  speedButton_->setText(context_.Tr(298) + QStringLiteral("=") + QString::number(options_.Speed));
+  speedButton_->setText(context_.Tr(text_row::kSpeed) + QStringLiteral("=") + QString::number(options_.Speed));
 }
 
 void OptionsDialog::UpdateFlag() {

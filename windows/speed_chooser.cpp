@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "settings/text_rows.h"
 #include "table/kex_cards_button.h"
 
 namespace tarvel {
@@ -17,11 +18,11 @@ constexpr int kFastest = 6;
 
 SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("SpeedChooser"));
-  setWindowTitle(context.Tr(299));
+  setWindowTitle(context.Tr(text_row::kChoiceOfSpeed));
   setModal(true);
 
   auto* layout = new QVBoxLayout(this);
-  auto* prompt = new QLabel(context.Tr(300), this);
+  auto* prompt = new QLabel(context.Tr(text_row::kSelectFlightSpeed), this);
   layout->addWidget(prompt);
 
   trackBar_ = new QSlider(Qt::Horizontal, this);

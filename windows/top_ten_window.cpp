@@ -7,11 +7,11 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 
+#include "settings/text_rows.h"
+
 namespace tarvel {
 
 namespace {
-constexpr int kRowTopTen = 3;
-constexpr int kRowScore = 19;
 const QRect kParchment(14, 14, 442, 466);
 const QColor kMaroon(128, 0, 0);
 const QColor kNavy(0, 0, 128);
@@ -67,7 +67,7 @@ QColor TFormTopTen::RowColour(const TopTenRow& row) { return row.Red ? kRed : kN
 
 TFormTopTen::TFormTopTen(WindowContext& context, const ClubLines& club, ClubKind kind, QWidget* parent)
     : AuxWindow(context, parent), table_(TopTenTable(club, kind)) {
-  setWindowTitle(context.Tr(kRowTopTen));
+  setWindowTitle(context.Tr(text_row::kTopTen));
   SetClientSize(kClientWidth, kClientHeight);
   parchment_ = DrawParchment(kParchment.size(), S());
   // The two sirens beside the title; they stand still while animations are off.
@@ -101,8 +101,8 @@ void TFormTopTen::PaintContents(QPainter& p) {
   p.drawText(QRect(0, 85 - 4, w, 26), Qt::AlignHCenter | Qt::AlignTop, Q(table_.Title));
   p.setFont(DesignFont(15, true));
   p.setPen(QColor(90, 50, 20));
-  p.drawText(QRect(70, 120, 160, 22), Qt::AlignHCenter | Qt::AlignTop, Context().Tr(kRowTopTen));
-  p.drawText(QRect(250, 120, 150, 22), Qt::AlignHCenter | Qt::AlignTop, Context().Tr(kRowScore));
+  p.drawText(QRect(70, 120, 160, 22), Qt::AlignHCenter | Qt::AlignTop, Context().Tr(text_row::kTopTen));
+  p.drawText(QRect(250, 120, 150, 22), Qt::AlignHCenter | Qt::AlignTop, Context().Tr(text_row::kScore));
   p.setPen(QPen(QColor(150, 100, 50, 160), 1));
   p.drawLine(60, 143, 410, 143);
   p.setFont(DesignFont(16, false));

@@ -105,6 +105,7 @@ TEST(EndgameSearch, AWinningFirstCardEndsTheProgressAtOne) {
                       +[](const SearchPosition& q, const SearchProgress& s) { return FastSearch(q, s); }}) {
     std::string last;
     StatTarvel2 r;
+    r.Think = "I think... ";
     const SearchResult res = search(p, [&](int option, int total, int seconds) {
       last = r.Think + std::to_string(option) + "/" + std::to_string(total) + " (" + std::to_string(seconds) + " sec.)";
     });

@@ -41,14 +41,15 @@ TEST(DealEnd, TheWinnerOfTheFirstTeamIsDrawnAtRandom) {
 }
 
 TEST(DealEnd, ShowingTheResult) {
-  struct Case { int lastRes; int konAll; bool rated; int row; const char* sound; bool mainOn, exitOn, complete; };
+  struct Case { int lastRes; int konAll; bool rated; const char* outcome; bool mainOn, exitOn, complete; };
   const Case cases[] = {
-      {1, 5, false, 449, "sound WKoBads", true, true, false},
-      {4, 5, false, 450, "sound WKoGood", true, true, false},
-      {0, 5, false, 451, "sound WKoGood", true, true, false},
-      {4, 60, false, 450, "sound WKoGood", false, true, true},  // the cycle is complete
-      {4, 6, true, 450, "sound WKoGood", false, true, false},   // rated: leave only after a multiple of 3
-      {4, 7, true, 450, "sound WKoGood", true, false, false},
+      {1, 5, false, "result lost", true, true, false},
+      {3, 5, false, "result lost", true, true, false},
+      {4, 5, false, "result won", true, true, false},
+      {0, 5, false, "result draw", true, true, false},
+      {4, 60, false, "result won", false, true, true},  // the cycle is complete
+      {4, 6, true, "result won", false, true, false},   // rated: leave only after a multiple of 3
+      {4, 7, true, "result won", true, false, false},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -59,8 +60,7 @@ TEST(DealEnd, ShowingTheResult) {
     t.st().KonAll = c.konAll;
     Tick(t.game);
     EXPECT_TRUE(t.st().DealShown);
-    EXPECT_EQ(t.view.Starting("result"), std::vector<std::string>{"result " + std::to_string(c.row)});
-    EXPECT_EQ(t.view.Starting("sound"), std::vector<std::string>{c.sound});
+    EXPECT_EQ(t.view.Starting("result"), std::vector<std::string>{c.outcome});
     EXPECT_EQ(t.game.controls.main.caption, Caption::WePlayStill);
     EXPECT_EQ(t.game.controls.main.enabled, c.mainOn) << c.konAll;
     EXPECT_EQ(t.game.controls.exit.enabled, c.exitOn) << c.konAll;

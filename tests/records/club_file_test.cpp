@@ -8,6 +8,7 @@
 #include "records/shipped_club.h"
 #include "records/text_fields.h"
 #include "records_fixture.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 namespace {
@@ -263,7 +264,7 @@ TEST_F(ClubNameChange, RewritesTheLineInOneSave) {
   ClubState state;
   ASSERT_EQ(LogInMember(club, 2, "pw", state), std::nullopt);
 
-  EXPECT_EQ(ChangeMemberName(path, true, "New", "x", "y", state).Row, 68);
+  EXPECT_EQ(ChangeMemberName(path, true, "New", "x", "y", state).Row, text_row::kPasswordsDiffer);
   const NameChange change = ChangeMemberName(path, true, "New", "xyz", "xyz", state);
   EXPECT_TRUE(change.Changed);
   EXPECT_FALSE(change.Message);

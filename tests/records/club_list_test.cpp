@@ -5,6 +5,7 @@
 #include "settings/cp1251.h"
 #include "records/password_code.h"
 #include "records/shipped_club.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 namespace {
@@ -33,13 +34,13 @@ TEST(ClubList, ButtonTextsInBothModes) {
   const ClubLines club = ClubWith({{"Ольга", 2.333333, 47, 60, EncodePassword("p")}});
   const FixedMeter meter(7);  // 37 characters are 259 wide: nothing is shortened
   const ClubList scores = ShowClubList(club, 1, meter);
-  EXPECT_EQ(scores.HeaderRow, 7);
+  EXPECT_EQ(scores.HeaderRow, text_row::kClubListHeaderScore);
   EXPECT_EQ(scores.Buttons[1], "Ольга" + std::string(15, ' ') + "    " + " 17" + "    " + "    60");
   EXPECT_EQ(scores.Buttons[2], std::string(20, '#') + "    ###    ######");
   EXPECT_FALSE(scores.Button5Account);
 
   const ClubList ratings = ShowClubList(club, 2, meter);
-  EXPECT_EQ(ratings.HeaderRow, 8);
+  EXPECT_EQ(ratings.HeaderRow, text_row::kClubListHeaderRating);
   EXPECT_EQ(ratings.Buttons[1], "Ольга" + std::string(15, ' ') + "  " + "     47" + "  " + "  2,33");
   EXPECT_EQ(ratings.Buttons[5], std::string(20, '#') + "  #######  ######");
 

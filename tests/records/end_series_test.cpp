@@ -5,6 +5,7 @@
 #include "records/club_login.h"
 #include "records/password_code.h"
 #include "records_fixture.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(EndOfSeries, SoundsAndWindowsBySeriesAndCycle) {
     EXPECT_EQ(end.TopTenPlace, c.place) << c.what;
     EXPECT_NE(end.NewSlot, 0) << c.what;  // the new player became a member
     if (c.window && c.place == 0) {
-      EXPECT_EQ(end.EndWindow->Lines.front().front().Row, 55);  // "Our regrets..."
+      EXPECT_EQ(end.EndWindow->Lines.front().front().Row, text_row::kOurRegrets);
       EXPECT_EQ(ComposeLine(end.EndWindow->Lines[2], [](int r) { return "<" + std::to_string(r) + ">"; }),
                 "<58>20");
     }

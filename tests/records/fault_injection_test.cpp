@@ -7,6 +7,7 @@
 #include "records/end_series.h"
 #include "records/password_code.h"
 #include "records_fixture.h"
+#include "settings/text_rows.h"
 
 namespace tarvel {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(Faults, ClubFileSurvivesEveryCutPoint) {
       const auto message = SaveClubFile(path, changed, faulty);
       ASSERT_TRUE(message) << cut;
       EXPECT_EQ(message->Kind, RecordsMessageKind::DiskWriteError);
-      EXPECT_EQ(message->Row(), 97);
+      EXPECT_EQ(message->Row(), text_row::kDiskWriteError);
       EXPECT_EQ(message->English(), "Error of disk writing!");
       ASSERT_EQ(ReadBytes(path), before) << "cut at " << cut << (killed ? ", killed" : "");
       EXPECT_TRUE(LoadClubFile(path).Club.has_value());

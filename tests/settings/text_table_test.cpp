@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/cp1251.h"
+#include "settings/text_rows.h"
 #include "temp_dir.h"
 
 namespace tarvel {
@@ -98,6 +99,18 @@ TEST(TextTable, AllLanguagesFilled) {
   EXPECT_EQ(count, 0) << "(row, language) pairs not filled:" << missing.str();
 }
 
+// The names' header against the table: a name moved to the wrong row shows here.
+TEST(TextTable, NamedRows) {
+  const std::pair<int, const char*> cases[] = {
+      {text_row::kNewPlayer, "New Player"},       {text_row::kExitToMenu, "Exit to menu"},
+      {text_row::kCancel, "Cancel"},              {text_row::kFirstCardSetName, "Classical-1"},
+      {text_row::kFirstBackgroundName, "Sun"},    {text_row::kHistoryTimeHeader, "Time"},
+      {text_row::kYouLose, "You lose!!!"},        {text_row::kITake, "I Take"},
+      {text_row::kOnlineTournament, "Online-Tournament"},
+  };
+  for (const auto& [row, english] : cases) EXPECT_EQ(Text(row, kEnglish), english) << row;
+}
+
 TEST(TextTable, FollowsTheLanguageOfTheOptions) {
   Options options;
   const TextTable texts(options);
@@ -131,23 +144,31 @@ TEST(TextTable, PerLanguageTables) {
     EXPECT_EQ(ProductName(language), "Tarvel");
     EXPECT_EQ(ProductNameCapitals(language), "TARVEL");
   }
-  EXPECT_EQ(ThinkText(kEnglish), Text(461, kEnglish));
+  EXPECT_EQ(ThinkText(kEnglish), Text(text_row::kIThink, kEnglish));
 }
 
 // The build-time compiler of texts.tsv: good input becomes the table, bad input stops the build with
 // the file and line.
 class MakeTextTable : public ::testing::Test {
  protected:
-  int Run(const std::string& tsv, std::string& output, std::string& errors) {
+  // `output` is the table's definition, `header` the names' header.
+  int Run(const std::string& tsv, std::string& output, std::string& errors, const std::string& names = "",
+          std::string* header = nullptr) {
     const auto input = dir_.path() / "texts.tsv";
+    const auto names_input = dir_.path() / "text_rows.tsv";
     const auto cpp = dir_.path() / "out.cpp";
+    const auto h = dir_.path() / "out.h";
     const auto log = dir_.path() / "log.txt";
     testing::WriteBytes(input, tsv);
+    testing::WriteBytes(names_input, names);
     std::filesystem::remove(cpp);
+    std::filesystem::remove(h);
     const std::string command = std::string(TARVEL_MAKE_TEXT_TABLE) + " '" + input.string() + "' '" +
-                                cpp.string() + "' 2>'" + log.string() + "'";
+                                names_input.string() + "' '" + cpp.string() + "' '" + h.string() + "' 2>'" +
+                                log.string() + "'";
     const int status = std::system(command.c_str());
     output = testing::ReadBytes(cpp);
+    if (header) *header = testing::ReadBytes(h);
     errors = testing::ReadBytes(log);
     return status;
   }
@@ -180,6 +201,41 @@ TEST_F(MakeTextTable, RefusesBadInput) {
     EXPECT_NE(Run(tsv, output, errors), 0) << tsv;
     EXPECT_NE(errors.find(message), std::string::npos) << errors;
     EXPECT_TRUE(output.empty()) << "no output is left behind for " << tsv;
+  }
+}
+
+TEST_F(MakeTextTable, NamesRowsAsConstants) {
+  std::string output;
+  std::string errors;
+  std::string header;
+  ASSERT_EQ(Run("0\tNew\n21\tExit to menu\n", output, errors, "# names\n21\tkExitToMenu\r\n0\tkNewPlayer\n", &header),
+            0)
+      << errors;
+  EXPECT_NE(header.find("namespace tarvel::text_row {"), std::string::npos) << header;
+  EXPECT_NE(header.find("inline constexpr int kExitToMenu = 21;  // \"Exit to menu\"\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("inline constexpr int kNewPlayer = 0;"), std::string::npos) << header;
+}
+
+// Each name stands for one row that has a text, and each row has one name.
+TEST_F(MakeTextTable, RefusesBadNames) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1\tkOne\n2\tkOne\n", "text_rows.tsv:2: kOne names another row already"},
+      {"1\tkOne\n1\tkFirst\n", "text_rows.tsv:2: row 1 is already named on line 1"},
+      {"3\tkThree\n", "text_rows.tsv:1: kThree: row 3 has no text"},
+      {"1\tOne\n", "text_rows.tsv:1: a row number, a tab and a name"},
+      {"1\tkOne two\n", "text_rows.tsv:1: a row number, a tab and a name"},
+      {"1\n", "text_rows.tsv:1: a row number, a tab and a name"},
+      {"1\tkOne\textra\n", "text_rows.tsv:1: a row number, a tab and a name"},
+      {"kOne\t1\n", "text_rows.tsv:1: the line must start with a row number"},
+      {"1058\tkLast\n", "text_rows.tsv:1: row 1058 is outside"},
+  };
+  for (const auto& [names, message] : cases) {
+    std::string output;
+    std::string errors;
+    std::string header;
+    EXPECT_NE(Run("1\tone\n2\ttwo\n", output, errors, names, &header), 0) << names;
+    EXPECT_NE(errors.find(message), std::string::npos) << errors;
+    EXPECT_TRUE(output.empty() && header.empty()) << "no output is left behind for " << names;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "settings/text_rows.h"
 #include "tests/lan/wait_for.h"
 #include "settings/options.h"
 #include "settings/text_table.h"
@@ -93,13 +94,13 @@ TEST_F(LanWindows, ConfirmRefusesBadEntriesWithTheirMessage) {
     const char* name;
     int messageRow;  // 0: passes to the waiting window
   } cases[] = {
-      {false, "", "25666", "", 67},
-      {true, "192.168.1", "25666", "Al", 77},
-      {true, "1.2.3.4.", "25666", "Al", 77},
-      {true, "1.2.3.4567", "25666", "Al", 77},
-      {true, "999.1.1.1", "25666", "Al", 77},
-      {true, "127.0.0.1", "", "Al", 78},
-      {false, "", "0", "Al", 78},
+      {false, "", "25666", "", text_row::kIncorrectName},
+      {true, "192.168.1", "25666", "Al", text_row::kIncorrectAddress},
+      {true, "1.2.3.4.", "25666", "Al", text_row::kIncorrectAddress},
+      {true, "1.2.3.4567", "25666", "Al", text_row::kIncorrectAddress},
+      {true, "999.1.1.1", "25666", "Al", text_row::kIncorrectAddress},
+      {true, "127.0.0.1", "", "Al", text_row::kIncorrectPort},
+      {false, "", "0", "Al", text_row::kIncorrectPort},
       {true, "127.0.0.1", "25666", "Al", 0},
   };
   for (const Case& c : cases) {
@@ -144,7 +145,7 @@ TEST_F(LanWindows, TheHostsWaitingWindowFollowsTheClientsThatJoin) {
   s.runWaitingWindow = [&] {
     LanWaitingWindow w(context, session);
     w.show();
-    EXPECT_EQ(w.FirstLine(), Tr(395));
+    EXPECT_EQ(w.FirstLine(), Tr(text_row::kWaitingForPlayers));
     EXPECT_FALSE(w.OkEnabled());
     EXPECT_TRUE(w.CancelEnabled());
     for (int i = 0; i < 3; ++i) {
@@ -171,7 +172,7 @@ TEST_F(LanWindows, AClientWaitsUntilItsSeatOrSeesThatNoGameIsOpen) {
   session.StartClient(QHostAddress::LocalHost, host.ListeningPort(), "Anna");
   {
     LanWaitingWindow w(context, session);
-    EXPECT_EQ(w.FirstLine(), Tr(396));
+    EXPECT_EQ(w.FirstLine(), Tr(text_row::kWaitingForGame));
     EXPECT_TRUE(WaitFor([&] { return w.result() == QDialog::Accepted; }));
   }
   EXPECT_EQ(session.Link(), LinkState::SeatAssigned);
@@ -181,7 +182,7 @@ TEST_F(LanWindows, AClientWaitsUntilItsSeatOrSeesThatNoGameIsOpen) {
   lonely.StartClient(QHostAddress::LocalHost, 1, "Anna");
   LanWaitingWindow w(context, lonely);
   w.CheckRefused();
-  EXPECT_EQ(w.FirstLine(), Tr(400));
+  EXPECT_EQ(w.FirstLine(), Tr(text_row::kNoGamesAvailable));
   w.PressCancel();
   EXPECT_EQ(w.result(), QDialog::Rejected);
   EXPECT_EQ(lonely.Link(), LinkState::Idle);

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 
+#include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/kex_cards_button.h"
 #include "tests/windows/built_in_pictures.h"
@@ -426,9 +427,9 @@ TEST_F(OptionsFixture, LanguageChangeRelabelsTheDialogAtOnce) {
   EXPECT_EQ(effects.Count("Language"), 1);
   auto german = [](int row) { return QString::fromUtf8(Text(row, kGerman).data(), static_cast<qsizetype>(Text(row, kGerman).size())); };
   EXPECT_EQ(dialog->windowTitle(), german(2));
-  EXPECT_EQ(dialog->Tabs()->tabText(0), german(30));
-  EXPECT_EQ(Find<QCheckBox>("Sound")->text(), german(33));
-  EXPECT_EQ(Find<QComboBox>("WindowSizeList")->itemText(0), german(44));
+  EXPECT_EQ(dialog->Tabs()->tabText(0), german(text_row::kGeneralTab));
+  EXPECT_EQ(Find<QCheckBox>("Sound")->text(), german(text_row::kSound));
+  EXPECT_EQ(Find<QComboBox>("WindowSizeList")->itemText(0), german(text_row::kSmallWindow));
   EXPECT_EQ(Find<QComboBox>("CardSetList")->itemText(47), german(351));
   EXPECT_NE(german(2), "Options");
 }
