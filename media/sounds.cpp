@@ -13,8 +13,17 @@
 
 namespace tarvel {
 
-Sounds::Sounds(const Options& options, AudioOut& out, VoiceLibrary& voices)
-    : options_(options), out_(out), voices_(voices) {
+void SoundClock::SleepUntil(Time until) { std::this_thread::sleep_until(until); }
+
+namespace {
+SoundClock& SteadyClock() {
+  static SoundClock clock;
+  return clock;
+}
+}  // namespace
+
+Sounds::Sounds(const Options& options, AudioOut& out, VoiceLibrary& voices, SoundClock* clock)
+    : options_(options), out_(out), voices_(voices), clock_(clock ? *clock : SteadyClock()) {
   InitMediaAssets();
   for (QDirIterator it(QString::fromLatin1(kEffectResourceDir)); it.hasNext();) {
     QFile file(it.next());
@@ -47,18 +56,18 @@ void Sounds::SoundOptionChanged() {
 }
 
 std::string Sounds::Sounding() const {
-  return std::chrono::steady_clock::now() < soundingUntil_ ? sounding_ : std::string();
+  return clock_.Now() < soundingUntil_ ? sounding_ : std::string();
 }
 
 void Sounds::Play(const QByteArray& wav, std::string name, bool wait) {
   const auto info = ReadWavInfo({wav.constData(), static_cast<std::size_t>(wav.size())});
   if (!info || info->Frames() == 0) return;
-  const auto start = std::chrono::steady_clock::now();
+  const SoundClock::Time start = clock_.Now();
   out_.PlayEffect(wav);
   sounding_ = std::move(name);
   soundingUntil_ = start + std::chrono::milliseconds(info->DurationMs());
   // Blocking on purpose: the step that asked for the sound goes on when it has been heard.
-  if (wait) std::this_thread::sleep_until(soundingUntil_);
+  if (wait) clock_.SleepUntil(soundingUntil_);
 }
 
 }  // namespace tarvel

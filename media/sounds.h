@@ -19,10 +19,21 @@ namespace tarvel {
 class AudioOut;
 class VoiceLibrary;
 
+// The time a sound lasts is measured and waited for on this clock; tests give one that only moves when
+// it is waited on.
+class SoundClock {
+ public:
+  using Time = std::chrono::steady_clock::time_point;
+  virtual ~SoundClock() = default;
+  virtual Time Now() const { return std::chrono::steady_clock::now(); }
+  // Returns at `until`.
+  virtual void SleepUntil(Time until);
+};
+
 class Sounds {
  public:
-  // All three must outlive the Sounds.
-  Sounds(const Options& options, AudioOut& out, VoiceLibrary& voices);
+  // All must outlive the Sounds; without a clock the system's steady clock is used.
+  Sounds(const Options& options, AudioOut& out, VoiceLibrary& voices, SoundClock* clock = nullptr);
 
   // Plays the effect stored under `name` (looked up without regard to case). A name that is not stored
   // plays nothing and does not wait.
@@ -49,8 +60,9 @@ class Sounds {
     QByteArray wav;
   };
   QHash<QString, Effect> effects_;  // by lower-case name
+  SoundClock& clock_;
   std::string sounding_;
-  std::chrono::steady_clock::time_point soundingUntil_{};
+  SoundClock::Time soundingUntil_{};
 };
 
 }  // namespace tarvel

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <thread>
 
 #include "media/effect_names.h"
 #include "media/voice_library.h"
@@ -15,31 +14,46 @@ namespace tarvel {
 namespace {
 
 using std::chrono::milliseconds;
-using Clock = std::chrono::steady_clock;
 
 long long DurationMs(const char* effect) {
   const QByteArray wav = test::EffectWav(effect);
   return ReadWavInfo({wav.constData(), static_cast<std::size_t>(wav.size())})->DurationMs();
 }
 
+// A clock that moves only when a sound is waited for, or when the test moves it.
+class ManualClock : public SoundClock {
+ public:
+  Time Now() const override { return now_; }
+  void SleepUntil(Time until) override {
+    if (until > now_) {
+      waited += std::chrono::duration_cast<milliseconds>(until - now_).count();
+      now_ = until;
+    }
+  }
+  void Advance(long long ms) { now_ += milliseconds(ms); }
+  long long waited = 0;
+
+ private:
+  Time now_{};
+};
+
 class SoundsTest : public testing::Test {
  protected:
   Options options;
+  ManualClock clock;
   VoiceLibrary voices{QFileInfo(test::VoiceLibraryPath()).absolutePath()};
-  Sounds sounds{options, test::SharedAudioOut(), voices};
+  Sounds sounds{options, test::SharedAudioOut(), voices, &clock};
 };
 
 TEST_F(SoundsTest, SoundOffPlaysNothingSaysNothingAndNeverWaits) {
   options.SoundOn = false;
-  const auto start = Clock::now();
   for (std::string_view name : effect::kAll) {
     sounds.PlayEffect(name, true);
     EXPECT_EQ(sounds.Sounding(), "");
   }
   EXPECT_FALSE(sounds.SayCard(CardOfOrder(1), true));
   EXPECT_EQ(sounds.Sounding(), "");
-  // Together the effects last over 10 seconds; switched off they take no time at all.
-  EXPECT_LT(test::MsSince(start), 250);
+  EXPECT_EQ(clock.waited, 0);
 }
 
 // Without an audio device (this machine, CI) the wait is the same as with one: the sound's own length.
@@ -47,32 +61,27 @@ TEST_F(SoundsTest, AWaitedEffectBlocksForTheLengthOfTheSound) {
   RecordProperty("audio_device", test::SharedAudioOut().HasDevice() ? "yes" : "no");
   for (const char* name : {"WHodsDo", "WDing_1", "WKoloNo"}) {
     SCOPED_TRACE(name);
-    const long long length = DurationMs(name);
-    const auto start = Clock::now();
+    const long long before = clock.waited;
     sounds.PlayEffect(name, true);
-    const long long took = test::MsSince(start);
-    EXPECT_GE(took, length - 1);
-    EXPECT_LE(took, length + 400);
+    EXPECT_EQ(clock.waited - before, DurationMs(name));
     EXPECT_EQ(sounds.Sounding(), "");  // over when the call returns
   }
 }
 
 TEST_F(SoundsTest, AnUnwaitedEffectReturnsAtOnceAndTheNextOneCutsIt) {
-  const auto start = Clock::now();
   sounds.PlayEffect("WFiBest", false);  // almost two seconds long
-  EXPECT_LT(test::MsSince(start), 200);
+  EXPECT_EQ(clock.waited, 0);
   EXPECT_EQ(sounds.Sounding(), "WFiBest");
   sounds.PlayEffect("wtomenk", false);  // names are found without regard to case
   EXPECT_EQ(sounds.Sounding(), "WToMenK");
-  std::this_thread::sleep_for(milliseconds(DurationMs("WToMenK") + 50));
+  clock.Advance(DurationMs("WToMenK") + 1);
   EXPECT_EQ(sounds.Sounding(), "") << "the first effect went on after the second had cut it";
 }
 
 TEST_F(SoundsTest, AnUnknownEffectPlaysNothingAndCutsNothing) {
   sounds.PlayEffect("WFiGood", false);
-  const auto start = Clock::now();
   sounds.PlayEffect("WNoSuchSound", true);
-  EXPECT_LT(test::MsSince(start), 100);
+  EXPECT_EQ(clock.waited, 0);
   EXPECT_EQ(sounds.Sounding(), "WFiGood");
 }
 
@@ -98,9 +107,8 @@ TEST_F(SoundsTest, ACardIsSpokenInTheCurrentLanguage) {
 
 TEST_F(SoundsTest, AWaitedCardNameBlocksForItsLength) {
   options.Language = 1;
-  const auto start = Clock::now();
   ASSERT_TRUE(sounds.SayCard(MakeCard(9, 1), true));  // "туз червей"
-  EXPECT_GE(test::MsSince(start), 300);
+  EXPECT_GE(clock.waited, 300);
   EXPECT_EQ(sounds.Sounding(), "");
 }
 
