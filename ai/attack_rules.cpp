@@ -5,7 +5,9 @@
 namespace tarvel {
 
 namespace {
-MoveAnswer Card(int slot) { return slot ? MoveAnswer{slot, false} : MoveAnswer{0, true}; }
+MoveAnswer Card(int slot) {
+  return slot ? MoveAnswer{slot, false} : MoveAnswer{0, true};
+}
 }  // namespace
 
 MoveAnswer LeadRule(const GameState& g, int seat) {

@@ -29,8 +29,8 @@ MoveAnswer Limit(const GameState& g, MoveKind kind, int seat, MoveAnswer a) {
   return legal ? a : MoveAnswer{0, true};
 }
 
-MoveAnswer Decide(const GameState& g, MoveKind kind, int seat, bool partnerFlag, Presenter* view, Solver solver,
-                  const std::string& think, ChooseMoveStats* stats) {
+MoveAnswer Decide(const GameState& g, MoveKind kind, int seat, bool partnerFlag, Presenter* view,
+                  Solver solver, const std::string& think, ChooseMoveStats* stats) {
   MoveAnswer a;
   if (g.PairMode && InPair(g.PairCode, seat)) {
     StatTarvel2 r = MakeEndgameRecord(g, seat, PairOther(g.PairCode, seat));
@@ -44,10 +44,18 @@ MoveAnswer Decide(const GameState& g, MoveKind kind, int seat, bool partnerFlag,
     if (stats) ++stats->endgameDecisions;
   } else {
     switch (kind) {
-      case MoveKind::Lead: a = LeadRule(g, seat); break;
-      case MoveKind::Add: a = AddRule(g, seat, partnerFlag); break;
-      case MoveKind::Cover: a = DefendRule(g, seat); break;
-      case MoveKind::AddToTaker: a = ThrowInToTakerRule(g, seat); break;
+      case MoveKind::Lead:
+        a = LeadRule(g, seat);
+        break;
+      case MoveKind::Add:
+        a = AddRule(g, seat, partnerFlag);
+        break;
+      case MoveKind::Cover:
+        a = DefendRule(g, seat);
+        break;
+      case MoveKind::AddToTaker:
+        a = ThrowInToTakerRule(g, seat);
+        break;
     }
   }
   if (stats) ++stats->decisions;

@@ -17,7 +17,8 @@ struct ChooseMoveStats {
 class ComputerPlayer : public MoveChooser {
  public:
   // `view` (may be null) shows the endgame's progress on the deciding seat's bubble.
-  explicit ComputerPlayer(Presenter* view = nullptr, Solver solver = Solver::Fast) : view_(view), solver_(solver) {}
+  explicit ComputerPlayer(Presenter* view = nullptr, Solver solver = Solver::Fast)
+      : view_(view), solver_(solver) {}
 
   MoveAnswer ChooseMove(const GameState& g, MoveKind kind, int seat, bool partnerFlag) override;
 

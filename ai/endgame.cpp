@@ -7,12 +7,15 @@ namespace tarvel {
 
 namespace {
 
-bool Covers(TStr2 z, TStr2 x, Byte trump) { return Beats(x, LevelOf(x), z, LevelOf(z), trump); }
+bool Covers(TStr2 z, TStr2 x, Byte trump) {
+  return Beats(x, LevelOf(x), z, LevelOf(z), trump);
+}
 
 LevelSet RecordTableLevels(const StatTarvel2& r) {
   LevelSet s = 0;
   for (int k = 1; k <= 12; ++k)
-    if (!r.InGameI[k].IsEmpty() && r.InGameJ[k] >= 1 && r.InGameJ[k] <= 9) s = static_cast<LevelSet>(s | (1u << r.InGameJ[k]));
+    if (!r.InGameI[k].IsEmpty() && r.InGameJ[k] >= 1 && r.InGameJ[k] <= 9)
+      s = static_cast<LevelSet>(s | (1u << r.InGameJ[k]));
   return s;
 }
 
@@ -24,7 +27,9 @@ void Fill(SearchCards& s, const TCards_I1x36& codes, const TCards_J1x36& levels,
   }
 }
 
-MoveAnswer Card(int slot) { return slot ? MoveAnswer{slot, false} : MoveAnswer{0, true}; }
+MoveAnswer Card(int slot) {
+  return slot ? MoveAnswer{slot, false} : MoveAnswer{0, true};
+}
 
 // The two lowest of the levels in `range` held in non-trump suits; the one with more such cards,
 // ties to the lower. 0 when none is held.
@@ -113,10 +118,22 @@ SearchPosition EndgamePosition(MoveKind kind, const StatTarvel2& r) {
   p.trump = r.Koz;
   p.uncovered = r.KolFree;
   switch (kind) {
-    case MoveKind::Lead: p.start = SearchStart::Attack; p.played = 0; break;
-    case MoveKind::Add: p.start = SearchStart::Attack; p.played = r.KolHods; break;
-    case MoveKind::Cover: p.start = SearchStart::Defend; p.played = r.KolHods; break;
-    case MoveKind::AddToTaker: p.start = SearchStart::AttackAfterTake; p.played = r.KolHods; break;
+    case MoveKind::Lead:
+      p.start = SearchStart::Attack;
+      p.played = 0;
+      break;
+    case MoveKind::Add:
+      p.start = SearchStart::Attack;
+      p.played = r.KolHods;
+      break;
+    case MoveKind::Cover:
+      p.start = SearchStart::Defend;
+      p.played = r.KolHods;
+      break;
+    case MoveKind::AddToTaker:
+      p.start = SearchStart::AttackAfterTake;
+      p.played = r.KolHods;
+      break;
   }
   return p;
 }
@@ -145,9 +162,12 @@ MoveAnswer EndgameChoice(MoveKind kind, StatTarvel2& r, Solver solver) {
         const int c = FirstNonTrumpIn(mine, r.Koz, onTable);
         return Card(c ? c : FirstTrumpIn(mine, r.Koz, onTable));
       }
-      case MoveKind::Cover: return Card(BeatCard(mine, r.KartaHod, r.DostHod, r.Koz, onTable));
-      case MoveKind::AddToTaker: return Card(FirstNonTrumpIn(mine, r.Koz, onTable));
-      case MoveKind::Lead: break;
+      case MoveKind::Cover:
+        return Card(BeatCard(mine, r.KartaHod, r.DostHod, r.Koz, onTable));
+      case MoveKind::AddToTaker:
+        return Card(FirstNonTrumpIn(mine, r.Koz, onTable));
+      case MoveKind::Lead:
+        break;
     }
   }
 
@@ -155,21 +175,25 @@ MoveAnswer EndgameChoice(MoveKind kind, StatTarvel2& r, Solver solver) {
   SearchProgress progress;
   if (r.Image) {
     progress = [&r](int option, int total, int seconds) {
-      r.Image(r.Think + std::to_string(option) + "/" + std::to_string(total) + " (" + std::to_string(seconds) +
-              " sec.)");
+      r.Image(r.Think + std::to_string(option) + "/" + std::to_string(total) + " (" +
+              std::to_string(seconds) + " sec.)");
     };
   }
   const SearchResult s = solver == Solver::Fast ? FastSearch(p, progress) : ReferenceSearch(p, progress);
-  if (s.value == -2) r.Prognoz = 2;
-  else if (s.value == 0) r.Prognoz = 4;
-  else if (s.value == 2) r.Prognoz = 6;
+  if (s.value == -2)
+    r.Prognoz = 2;
+  else if (s.value == 0)
+    r.Prognoz = 4;
+  else if (s.value == 2)
+    r.Prognoz = 6;
   if (s.card.IsEmpty()) return {0, true};
   return {SlotOf(mine, s.card), false};
 }
 
 ClosedForm TwoAgainstTwo(TStr2 m1, TStr2 m2, TStr2 o1, TStr2 o2, Byte trump) {
   if (LevelOf(m1) == LevelOf(m2)) {
-    const bool both = (Covers(o1, m1, trump) && Covers(o2, m2, trump)) || (Covers(o2, m1, trump) && Covers(o1, m2, trump));
+    const bool both =
+        (Covers(o1, m1, trump) && Covers(o2, m2, trump)) || (Covers(o2, m1, trump) && Covers(o1, m2, trump));
     return {m1, both ? 4 : 6, both ? 4 : 6};
   }
   if (!Covers(o1, m1, trump) && !Covers(o2, m1, trump)) return {m1, 6, 6};
@@ -182,8 +206,10 @@ ClosedForm TwoAgainstTwo(TStr2 m1, TStr2 m2, TStr2 o1, TStr2 o2, Byte trump) {
       const TStr2 z = his[i], w = his[1 - i];
       if (!Covers(z, x, trump)) continue;
       int outcome;
-      if (LevelOf(y) == LevelOf(z)) outcome = Covers(w, y, trump) ? 4 : 6;
-      else outcome = Covers(y, w, trump) ? 4 : 2;
+      if (LevelOf(y) == LevelOf(z))
+        outcome = Covers(w, y, trump) ? 4 : 6;
+      else
+        outcome = Covers(y, w, trump) ? 4 : 2;
       f.pessimistic = std::min(f.pessimistic, outcome);
       f.optimistic = std::max(f.optimistic, outcome);
     }

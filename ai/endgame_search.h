@@ -25,9 +25,9 @@ struct SearchCards {
 enum class SearchStart { Attack, AttackAfterTake, Defend };
 
 struct SearchPosition {
-  SearchCards mover;     // the deciding seat: the attacker, or the defender for SearchStart::Defend
+  SearchCards mover;  // the deciding seat: the attacker, or the defender for SearchStart::Defend
   SearchCards opponent;
-  SearchCards table;     // in the order laid; the last card is the one a defender must beat
+  SearchCards table;  // in the order laid; the last card is the one a defender must beat
   int uncovered = 0;
   int played = 0;
   SearchStart start = SearchStart::Attack;
@@ -36,8 +36,8 @@ struct SearchPosition {
 
 struct SearchResult {
   int value = -100;
-  TStr2 card{};           // "##" for pass, take or stop
-  int option = 0;         // 1-based root option, count + 1 for "##"
+  TStr2 card{};    // "##" for pass, take or stop
+  int option = 0;  // 1-based root option, count + 1 for "##"
   bool timedOut = false;
   std::uint64_t nodes = 0;
 };

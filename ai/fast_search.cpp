@@ -14,9 +14,15 @@ namespace {
 
 using Mask = std::uint64_t;
 
-int IndexOf(TStr2 c) { return OrderNumber(c) - 1; }  // 0..35, -1 for no card
-int LevelOfIndex(int i) { return i / 4 + 1; }
-std::uint16_t LevelBit(int i) { return static_cast<std::uint16_t>(1u << LevelOfIndex(i)); }
+int IndexOf(TStr2 c) {
+  return OrderNumber(c) - 1;
+}  // 0..35, -1 for no card
+int LevelOfIndex(int i) {
+  return i / 4 + 1;
+}
+std::uint16_t LevelBit(int i) {
+  return static_cast<std::uint16_t>(1u << LevelOfIndex(i));
+}
 
 struct Entry {
   Mask k1 = 0, k2 = 0;
@@ -92,7 +98,8 @@ struct Fast {
   Table& table;
   std::uint64_t nodes = 0;
 
-  Fast(Byte trump, Table& t) : beats(Tables().beats[SuitNumber(trump)]), levelCards(Tables().levelCards), table(t) {}
+  Fast(Byte trump, Table& t)
+      : beats(Tables().beats[SuitNumber(trump)]), levelCards(Tables().levelCards), table(t) {}
 
   static void Key(Mask a, Mask d, Mask t, int last, int unc, int played, NodeType type, Mask& k1, Mask& k2) {
     k1 = a | (d << 36);
@@ -130,23 +137,29 @@ struct Fast {
       return alpha >= beta || best == kHigh;
     };
     bool cut = false;
-    if (first == kNoCardMove && noCard) cut = tryMove(kNoCardMove);
-    else if (first >= 0 && first < 36 && (options >> first & 1)) cut = tryMove(first);
+    if (first == kNoCardMove && noCard)
+      cut = tryMove(kNoCardMove);
+    else if (first >= 0 && first < 36 && (options >> first & 1))
+      cut = tryMove(first);
     for (Mask m = options; m && !cut; m &= m - 1) {
       const int c = std::countr_zero(m);
       if (c != first) cut = tryMove(c);
     }
     if (!cut && noCard && first != kNoCardMove) tryMove(kNoCardMove);
     int newLower = lower < -2 ? -2 : lower, newUpper = upper > 2 ? 2 : upper;
-    if (best <= alphaIn) newUpper = best;
-    else if (best >= beta) newLower = best;
-    else newLower = newUpper = best;
+    if (best <= alphaIn)
+      newUpper = best;
+    else if (best >= beta)
+      newLower = best;
+    else
+      newLower = newUpper = best;
     e = table.Find(k1, k2, hit);  // deeper nodes may have taken the slot
     table.Store(e, k1, k2, newLower, newUpper, bestMove);
     return best;
   }
 
-  int Attack(Mask a, Mask d, Mask t, std::uint16_t levels, int unc, int played, bool after, int alpha, int beta) {
+  int Attack(Mask a, Mask d, Mask t, std::uint16_t levels, int unc, int played, bool after, int alpha,
+             int beta) {
     Mask k1, k2;
     Key(a, d, t, -1, unc, played, after ? kAttackAfterTake : kAttack, k1, k2);
     Mask legal = t == 0 ? a : (a & levelCards[levels]);
@@ -175,7 +188,8 @@ struct Fast {
       if (d2 == 0 && a == 0) return 0;
       if (d2 == 0) return 2;
       if (a == 0) return -2;
-      return -Attack(a, d2, t | bit, static_cast<std::uint16_t>(levels | LevelBit(move)), 0, played, false, -be, -al);
+      return -Attack(a, d2, t | bit, static_cast<std::uint16_t>(levels | LevelBit(move)), 0, played, false,
+                     -be, -al);
     });
   }
 };

@@ -3,7 +3,9 @@
 namespace tarvel {
 
 namespace {
-bool Real(HandView h, int slot) { return !h.cards[slot].IsEmpty() && h.levels[slot] >= 1 && h.levels[slot] <= 9; }
+bool Real(HandView h, int slot) {
+  return !h.cards[slot].IsEmpty() && h.levels[slot] >= 1 && h.levels[slot] <= 9;
+}
 
 // The first slot (lowest level, then lowest slot) whose card passes the test.
 template <typename Test>
@@ -35,9 +37,13 @@ int SlotOf(HandView h, TStr2 card) {
   return 0;
 }
 
-bool HoldsCard(HandView h, TStr2 card) { return SlotOf(h, card) != 0; }
+bool HoldsCard(HandView h, TStr2 card) {
+  return SlotOf(h, card) != 0;
+}
 
-bool HasNonTrump(HandView h, Byte trump) { return LowestNonTrump(h, trump) != 0; }
+bool HasNonTrump(HandView h, Byte trump) {
+  return LowestNonTrump(h, trump) != 0;
+}
 
 int FirstNonTrumpIn(HandView h, Byte trump, LevelSet set) {
   return First(h, [&](int s) { return h.cards[s].Suit() != trump && Has(set, h.levels[s]); });

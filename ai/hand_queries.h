@@ -16,14 +16,18 @@ constexpr LevelSet Levels(std::initializer_list<int> levels) {
   for (int l : levels) s = static_cast<LevelSet>(s | (1u << l));
   return s;
 }
-constexpr bool Has(LevelSet s, int level) { return level >= 1 && level <= 9 && (s >> level) & 1u; }
+constexpr bool Has(LevelSet s, int level) {
+  return level >= 1 && level <= 9 && (s >> level) & 1u;
+}
 constexpr LevelSet kAllLevels = 0x3FE;
 
 struct HandView {
   const TCards_I1x36& cards;
   const TCards_J1x36& levels;
 };
-inline HandView HandOf(const GameState& g, int seat) { return {g.CardsI[seat], g.CardsJ[seat]}; }
+inline HandView HandOf(const GameState& g, int seat) {
+  return {g.CardsI[seat], g.CardsJ[seat]};
+}
 
 int LowestNonTrump(HandView h, Byte trump);
 int LowestOfSuit(HandView h, Byte suit);

@@ -85,16 +85,21 @@ struct Reference {
       SearchCards a2 = a, t2 = t;
       Append(t2, a.code[k], a.level[k]);
       RemoveAt(a2, k);
-      if (!afterTake) values[k] = -Defend(d, a2, t2, depth + 1, played + 1).value;
-      else values[k] = Attack(a2, d, t2, uncovered + 1, depth + 1, played + 1, true).value;
+      if (!afterTake)
+        values[k] = -Defend(d, a2, t2, depth + 1, played + 1).value;
+      else
+        values[k] = Attack(a2, d, t2, uncovered + 1, depth + 1, played + 1, true).value;
       win = values[k] == 2;
     }
     const int pass = a.count + 1;
     if (t.count > 0) {
       if (!afterTake && !win) {
-        if (d.count == 0) values[pass] = a.count > 0 ? -2 : 0;
-        else if (a.count == 0) values[pass] = 2;
-        else values[pass] = -Attack(d, a, SearchCards{}, 0, depth + 1, 0, false).value;
+        if (d.count == 0)
+          values[pass] = a.count > 0 ? -2 : 0;
+        else if (a.count == 0)
+          values[pass] = 2;
+        else
+          values[pass] = -Attack(d, a, SearchCards{}, 0, depth + 1, 0, false).value;
       } else if (afterTake) {
         SearchCards d2 = d;
         for (int k = 1; k <= t.count; ++k) Append(d2, t.code[k], t.level[k]);
@@ -123,10 +128,14 @@ struct Reference {
       SearchCards d2 = d, t2 = t;
       Append(t2, d.code[k], d.level[k]);
       RemoveAt(d2, k);
-      if (d2.count == 0 && a.count == 0) values[k] = 0;
-      else if (d2.count == 0) values[k] = 2;
-      else if (a.count == 0) values[k] = -2;
-      else values[k] = -Attack(a, d2, t2, 0, depth + 1, played, false).value;
+      if (d2.count == 0 && a.count == 0)
+        values[k] = 0;
+      else if (d2.count == 0)
+        values[k] = 2;
+      else if (a.count == 0)
+        values[k] = -2;
+      else
+        values[k] = -Attack(a, d2, t2, 0, depth + 1, played, false).value;
       if (depth == 1) Show(k + 1);
       win = values[k] == 2;
     }
@@ -139,7 +148,8 @@ struct Reference {
 
 }  // namespace
 
-SearchResult ReferenceSearch(const SearchPosition& p, const SearchProgress& progress, const SearchClock& clock) {
+SearchResult ReferenceSearch(const SearchPosition& p, const SearchProgress& progress,
+                             const SearchClock& clock) {
   Reference r;
   r.trump = p.trump;
   r.progress = progress;
@@ -153,8 +163,11 @@ SearchResult ReferenceSearch(const SearchPosition& p, const SearchProgress& prog
     };
   }
   Reference::Choice c;
-  if (p.start == SearchStart::Defend) c = r.Defend(p.mover, p.opponent, p.table, 1, p.played);
-  else c = r.Attack(p.mover, p.opponent, p.table, p.uncovered, 1, p.played, p.start == SearchStart::AttackAfterTake);
+  if (p.start == SearchStart::Defend)
+    c = r.Defend(p.mover, p.opponent, p.table, 1, p.played);
+  else
+    c = r.Attack(p.mover, p.opponent, p.table, p.uncovered, 1, p.played,
+                 p.start == SearchStart::AttackAfterTake);
   SearchResult out;
   out.value = c.value;
   out.option = c.option;

@@ -13,7 +13,8 @@ namespace tarvel {
 inline void ClickAt(QWidget* widget, QPoint at) {
   const QPointF local(at), global(widget->mapToGlobal(at));
   QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &press);
   QCoreApplication::sendEvent(widget, &release);
 }
@@ -44,14 +45,17 @@ inline std::string AutoplayStep(MainWindow& w, DealRandom& random) {
     }
     const bool press = m.kind != MoveKind::Lead && (legal.empty() || random.Uniform(1, 100) <= 35);
     if (press) {
-      if (!screen.MainButton()->isEnabled()) return "main button disabled when the user may answer without a card";
+      if (!screen.MainButton()->isEnabled())
+        return "main button disabled when the user may answer without a card";
       screen.MainButton()->click();
     } else {
       const int slot = legal[random.Uniform(0, static_cast<int>(legal.size()) - 1)];
       // Aim at the visible part of the card: the middle of its uncovered strip.
       const QPoint at = screen.HandCardPosition(kUserSeat, slot);
-      const int next = slot < st.KolCards[kUserSeat] ? screen.HandCardPosition(kUserSeat, slot + 1).x() : at.x() + screen.Card().width;
-      const QPoint click((at.x() + std::min(next, at.x() + screen.Card().width)) / 2, at.y() + screen.Card().height / 2);
+      const int next = slot < st.KolCards[kUserSeat] ? screen.HandCardPosition(kUserSeat, slot + 1).x()
+                                                     : at.x() + screen.Card().width;
+      const QPoint click((at.x() + std::min(next, at.x() + screen.Card().width)) / 2,
+                         at.y() + screen.Card().height / 2);
       const int cardsBefore = st.KolCardsStol;
       ClickAt(&screen, click);
       if (st.KolCardsStol == cardsBefore && !st.DealOver && st.KolCards[kUserSeat] > 0)

@@ -13,8 +13,8 @@
 #include "windows/end_game_window.h"
 #include "windows/general_count_window.h"
 #include "windows/help_window.h"
-#include "windows/lan_welcome_section.h"
 #include "windows/history_window.h"
+#include "windows/lan_welcome_section.h"
 #include "windows/login_window.h"
 #include "windows/mode_window.h"
 #include "windows/options_dialog.h"
@@ -86,8 +86,9 @@ void InstallDialogs(MainWindow& w) {
       // The name goes out with the join request before the window has closed: take it as typed.
       section->playerName = [&window, &w] {
         const auto* entry = window.findChild<QLineEdit*>(QStringLiteral("name"));
-        return entry && !entry->text().trimmed().isEmpty() ? Utf8ToCp1251(entry->text().trimmed().toStdString())
-                                                           : w.Opts().PlayerName;
+        return entry && !entry->text().trimmed().isEmpty()
+                   ? Utf8ToCp1251(entry->text().trimmed().toStdString())
+                   : w.Opts().PlayerName;
       };
     }
     return window.exec() == QDialog::Accepted;
@@ -111,7 +112,8 @@ void InstallDialogs(MainWindow& w) {
   };
   d.generalCount = [state, &w, &ctx] {
     const GameState& st = w.GameOf().st;
-    const SeriesCounters counters{st.KonAll, st.KonAtStart, st.ScoreAtStart, SeriesScore(st), w.Club().Rating};
+    const SeriesCounters counters{st.KonAll, st.KonAtStart, st.ScoreAtStart, SeriesScore(st),
+                                  w.Club().Rating};
     TFormCount window(ctx, GeneralCountLocal(counters), QString::fromStdString(w.GameOf().userName), 1, &w);
     window.exec();
   };

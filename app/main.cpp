@@ -19,19 +19,22 @@ int main(int argc, char** argv) {
   tarvel::Options options;
   tarvel::ClubState club;
   const auto text = [&options](int row) { return std::string(tarvel::Text(row, options.Language)); };
-  const tarvel::StartupResult start = tarvel::PrepareStart(
-      QCoreApplication::applicationDirPath().toStdString(),
-      QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(), options, club,
-      [&](const tarvel::RecordsMessage& message, bool fatal) {
-        const QString shown = QString::fromStdString(message.Compose(text));
-        if (fatal) QMessageBox::critical(nullptr, QStringLiteral("Tarvel"), shown);
-        else QMessageBox::warning(nullptr, QStringLiteral("Tarvel"), shown);
-      });
+  const tarvel::StartupResult start =
+      tarvel::PrepareStart(QCoreApplication::applicationDirPath().toStdString(),
+                           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString(),
+                           options, club, [&](const tarvel::RecordsMessage& message, bool fatal) {
+                             const QString shown = QString::fromStdString(message.Compose(text));
+                             if (fatal)
+                               QMessageBox::critical(nullptr, QStringLiteral("Tarvel"), shown);
+                             else
+                               QMessageBox::warning(nullptr, QStringLiteral("Tarvel"), shown);
+                           });
   if (!start.canStart) return 1;
   const std::filesystem::path& programDir = start.places.programDir;
 
   auto pictures = std::make_unique<tarvel::LibraryPictures>(
-      options, [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Tarvel"), message); },
+      options,
+      [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Tarvel"), message); },
       QString::fromStdString(programDir.string()));
   tarvel::MainWindow window(options, club, programDir, std::move(pictures));
   tarvel::InstallDialogs(window);

@@ -1,5 +1,4 @@
 #include "app/main_window.h"
-#include "table/qt_text.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,11 +9,12 @@
 #include <ctime>
 
 #include "engine/sounds.h"
+#include "lan/seat_table.h"
 #include "records/club_file.h"
 #include "records/club_list.h"
 #include "settings/cp1251.h"
-#include "lan/seat_table.h"
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 #include "table/table_layout.h"
 #include "table/window_scale.h"
 
@@ -22,10 +22,10 @@ namespace tarvel {
 
 namespace {
 
-
 // The pop-up menu's captions, by PopupItem.
-constexpr int kPopupRows[] = {text_row::kGeneralScore, text_row::kExitToMenu, text_row::kChangeName, text_row::kSpeed,
-                               text_row::kHelp,         text_row::kAbout,      text_row::kRadio,      text_row::kChat};
+constexpr int kPopupRows[] = {text_row::kGeneralScore, text_row::kExitToMenu, text_row::kChangeName,
+                              text_row::kSpeed,        text_row::kHelp,       text_row::kAbout,
+                              text_row::kRadio,        text_row::kChat};
 
 }  // namespace
 
@@ -61,8 +61,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   connect(&timer_, &QTimer::timeout, this, [this] { OnTick(); });
   presenter_.setStepInterval = [this](int ms) { timer_.setInterval(ms); };
   presenter_.setStepTimer = [this](bool running) {
-    if (running) timer_.start();
-    else timer_.stop();
+    if (running)
+      timer_.start();
+    else
+      timer_.stop();
   };
   // Every sound of the engine and the table goes through the media layer; it is silent with SoundOn
   // off and where there is no audio device.
@@ -135,9 +137,11 @@ void MainWindow::ApplyWindowSize() {
   }
   if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && options_.WindowSize != 2) {
     const QRect g = screen->availableGeometry();
-    move(g.left() + RoundHalfEven((g.width() - width()) / 2.0), g.top() + RoundHalfEven((g.height() - height()) / 2.0));
+    move(g.left() + RoundHalfEven((g.width() - width()) / 2.0),
+         g.top() + RoundHalfEven((g.height() - height()) / 2.0));
   }
-  for (QWidget* w : {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
     w->setGeometry(rect());
   if (screen_->isVisible()) screen_->LayoutTable();
   if (menu_->MenuShown()) menu_->ShowMenu();
@@ -145,7 +149,8 @@ void MainWindow::ApplyWindowSize() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  for (QWidget* w : {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
     w->setGeometry(rect());
 }
 
@@ -176,9 +181,13 @@ void MainWindow::ShowMenu() {
   music_.SetInMenu(true);
 }
 
-bool MainWindow::InDeal() const { return screen_->isVisible() && game_.st.GameOn && !game_.st.DealShown; }
+bool MainWindow::InDeal() const {
+  return screen_->isVisible() && game_.st.GameOn && !game_.st.DealShown;
+}
 
-UserCounters MainWindow::LoadCounters(PlayerKind) { return {club_.Deals, club_.Score, club_.Rating}; }
+UserCounters MainWindow::LoadCounters(PlayerKind) {
+  return {club_.Deals, club_.Score, club_.Rating};
+}
 
 void MainWindow::SitDown() {
   menu_->HideMenu();
@@ -231,11 +240,10 @@ void MainWindow::PlaceChat() {
   const WindowFactors f = FactorsFor(options_.WindowSize, width(), height());
   chat_->sendCaption = Q(texts_.Text(text_row::kSend));
   chat_->SetScale(f.s, options_.WindowSize == 1);
-  chat_->setGeometry(QRect(QPoint(0, 0), screen_->size()).intersected(
-      [&] {
-        const Rect memo = ComponentRect(Component::Memo, f, screen_->Card().height);
-        return QRect(memo.left, memo.top, memo.width, memo.height);
-      }()));
+  chat_->setGeometry(QRect(QPoint(0, 0), screen_->size()).intersected([&] {
+    const Rect memo = ComponentRect(Component::Memo, f, screen_->Card().height);
+    return QRect(memo.left, memo.top, memo.width, memo.height);
+  }()));
   chat_->raise();
 }
 
@@ -257,7 +265,8 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   timer_.stop();
   SeriesEndInput input;
   input.Kind = options_.LanMode ? PlayKind::Lan : PlayKind::Local;
-  input.Counters = {outcome.konAll, game_.st.KonAtStart, game_.st.ScoreAtStart, outcome.seriesScore, club_.Rating};
+  input.Counters = {outcome.konAll, game_.st.KonAtStart, game_.st.ScoreAtStart, outcome.seriesScore,
+                    club_.Rating};
   input.GameComplete = outcome.gameComplete;
   input.Slot = club_.Slot;
   input.PlayerName = game_.userName;
@@ -267,7 +276,8 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
     // The history names the four players by table position, the user's seat first.
     for (int position = 1; position <= 4; ++position) {
       // The names travel in Windows-1251; the history takes UTF-8.
-      std::string name = Cp1251ToUtf8(lan_.Names()[static_cast<std::size_t>(SeatAt(lan_.OwnSeat(), position))]);
+      std::string name =
+          Cp1251ToUtf8(lan_.Names()[static_cast<std::size_t>(SeatAt(lan_.OwnSeat(), position))]);
       while (!name.empty() && name.back() == ' ') name.pop_back();
       input.SeatNames[static_cast<std::size_t>(position)] = name;
     }
@@ -297,7 +307,8 @@ void MainWindow::AbandonDeal() {
   chat_->hide();
   if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
     const ClubKind kind = ClubInUse();
-    if (auto failed = RemoveMember(ClubFilePath(programDir_, kind), club_.Slot, club_.Writable(kind)); failed && dialogs.message)
+    if (auto failed = RemoveMember(ClubFilePath(programDir_, kind), club_.Slot, club_.Writable(kind));
+        failed && dialogs.message)
       dialogs.message(Q(failed->Compose([this](int row) { return Tr(row); })));
     club_.Slot = kSlotNewPlayer;
   }
@@ -317,12 +328,19 @@ void MainWindow::MenuButtonClicked(MenuButton b) {
     if (f) f();
   };
   switch (b) {
-    case MenuButton::TopTen: return open(dialogs.topTen);
-    case MenuButton::History: return open(dialogs.history);
-    case MenuButton::Options: return open(dialogs.options);
-    case MenuButton::Mode: return open(dialogs.mode);
-    case MenuButton::Exit: close(); return;
-    default: return;
+    case MenuButton::TopTen:
+      return open(dialogs.topTen);
+    case MenuButton::History:
+      return open(dialogs.history);
+    case MenuButton::Options:
+      return open(dialogs.options);
+    case MenuButton::Mode:
+      return open(dialogs.mode);
+    case MenuButton::Exit:
+      close();
+      return;
+    default:
+      return;
   }
 }
 
@@ -354,11 +372,16 @@ void MainWindow::PopupItemChosen(PopupItem item) {
     if (f) f();
   };
   switch (item) {
-    case PopupItem::GeneralScore: return open(dialogs.generalCount);
-    case PopupItem::ChangeName: return open(dialogs.changeName);
-    case PopupItem::Speed: return open(dialogs.speed);
-    case PopupItem::Help: return open(dialogs.help);
-    case PopupItem::About: return open(dialogs.about);
+    case PopupItem::GeneralScore:
+      return open(dialogs.generalCount);
+    case PopupItem::ChangeName:
+      return open(dialogs.changeName);
+    case PopupItem::Speed:
+      return open(dialogs.speed);
+    case PopupItem::Help:
+      return open(dialogs.help);
+    case PopupItem::About:
+      return open(dialogs.about);
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
       const QString question =
@@ -371,7 +394,8 @@ void MainWindow::PopupItemChosen(PopupItem item) {
       if (!InDeal()) {
         // After a deal the table is left as with its own exit button, when that button may be used: the
         // series is counted. In the middle of a network game's block of three it is a plain leaving.
-        if (game_.st.DealShown && game_.controls.exit.enabled) screen_->ExitButtonPressed();
+        if (game_.st.DealShown && game_.controls.exit.enabled)
+          screen_->ExitButtonPressed();
         else if (network && dialogs.ask && dialogs.ask(question))
           LeaveNetworkGame();
         return;
@@ -379,7 +403,8 @@ void MainWindow::PopupItemChosen(PopupItem item) {
       if (dialogs.ask && dialogs.ask(question)) LeaveDuringDeal();
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

@@ -1,7 +1,8 @@
 #include "app/program_places.h"
 
-#include <system_error>
 #include <unistd.h>
+
+#include <system_error>
 
 namespace tarvel {
 

@@ -19,7 +19,8 @@ struct ProgramPlaces {
 
 // executableDir: the directory of the executable; dataDir: the user's data directory for the program
 // (~/.local/share/tarvel).
-ProgramPlaces FindProgramPlaces(const std::filesystem::path& executableDir, const std::filesystem::path& dataDir);
+ProgramPlaces FindProgramPlaces(const std::filesystem::path& executableDir,
+                                const std::filesystem::path& dataDir);
 
 // Copies the shipped Tarvel.clb and Tarvel.net into a fresh program directory (creating it); returns
 // whether it copied. A directory that already holds the options file or a club file is left alone.

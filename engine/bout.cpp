@@ -7,7 +7,9 @@ namespace tarvel {
 
 namespace {
 
-bool Reverse(const GameState& st) { return st.OutMode && st.OutPhase == 2; }
+bool Reverse(const GameState& st) {
+  return st.OutMode && st.OutPhase == 2;
+}
 
 void Note(Game& g, NoteKind kind, int seat, int slot = 0, TStr2 card = kNoCard) {
   MoveNote n;
@@ -86,8 +88,10 @@ bool ToTaker(Game& g, int seat, bool partnerFlag, bool given, int slot, bool don
   if (given) {
     const Answer a = Ask(g, MoveKind::AddToTaker, seat, partnerFlag, true, slot, done);
     if (!a.valid) return false;
-    if (a.card) Lay(g, MoveKind::AddToTaker, seat, a.slot, g.st.Step);
-    else Pass(g, seat, nextStep, passNote, nextSeat);
+    if (a.card)
+      Lay(g, MoveKind::AddToTaker, seat, a.slot, g.st.Step);
+    else
+      Pass(g, seat, nextStep, passNote, nextSeat);
     return true;
   }
   for (;;) {
@@ -113,8 +117,10 @@ void CloseWith(Game& g, bool take, bool twoSeat) {
   n.taker = take ? r.defender : 0;
   n.reverse = Reverse(st);
   n.twoSeat = twoSeat;
-  if (take) TakeTable(g, r.defender);
-  else DiscardTable(g);
+  if (take)
+    TakeTable(g, r.defender);
+  else
+    DiscardTable(g);
   if (!twoSeat) {
     // The taker draws nothing; after a discard the defender draws last.
     const int drawing[3] = {r.attacker, r.partner, take ? 0 : r.defender};
@@ -125,8 +131,10 @@ void CloseWith(Game& g, bool take, bool twoSeat) {
   }
   // After a take the seat after the taker attacks (in a two-seat bout the same attacker again);
   // after a discard the defender does.
-  if (!take) st.Hod = static_cast<Byte>(r.defender);
-  else if (!twoSeat) st.Hod = static_cast<Byte>(r.partner);
+  if (!take)
+    st.Hod = static_cast<Byte>(r.defender);
+  else if (!twoSeat)
+    st.Hod = static_cast<Byte>(r.partner);
   n.nextMover = st.Hod;
   n.phaseAfter = st.Step;
   g.View().Announce(n);
@@ -148,24 +156,32 @@ bool FourSeatStep(Game& g, bool given, int slot, bool done) {
     case kDCoverAgain:
       a = Ask(g, MoveKind::Cover, D, false, given, slot, done);
       if (!a.valid) return false;
-      if (a.card) Lay(g, MoveKind::Cover, D, a.slot, st.Step == kDCover ? kAThrow : kPThrowAgain);
-      else Take(g, D, st.Step == kDCover ? kATakes : kPToTakerFirst);
+      if (a.card)
+        Lay(g, MoveKind::Cover, D, a.slot, st.Step == kDCover ? kAThrow : kPThrowAgain);
+      else
+        Take(g, D, st.Step == kDCover ? kATakes : kPToTakerFirst);
       return true;
     case kAThrow:
     case kAThrowAgain:
       a = Ask(g, MoveKind::Add, A, false, given, slot, done);
       if (!a.valid) return false;
-      if (a.card) Lay(g, MoveKind::Add, A, a.slot, kDCover);
-      else if (st.Step == kAThrow) Pass(g, A, kPThrow, NoteKind::PassPartnerGoes, P);
-      else Pass(g, A, kCloseDiscard4, NoteKind::PassMayBeBeaten, 0);
+      if (a.card)
+        Lay(g, MoveKind::Add, A, a.slot, kDCover);
+      else if (st.Step == kAThrow)
+        Pass(g, A, kPThrow, NoteKind::PassPartnerGoes, P);
+      else
+        Pass(g, A, kCloseDiscard4, NoteKind::PassMayBeBeaten, 0);
       return true;
     case kPThrow:
     case kPThrowAgain:
       a = Ask(g, MoveKind::Add, P, true, given, slot, done);
       if (!a.valid) return false;
-      if (a.card) Lay(g, MoveKind::Add, P, a.slot, kDCoverAgain);
-      else if (st.Step == kPThrow) Pass(g, P, kCloseDiscard4, NoteKind::PassMayBeBeaten, 0);
-      else Pass(g, P, kAThrowAgain, NoteKind::PassPartnerGoes, A);
+      if (a.card)
+        Lay(g, MoveKind::Add, P, a.slot, kDCoverAgain);
+      else if (st.Step == kPThrow)
+        Pass(g, P, kCloseDiscard4, NoteKind::PassMayBeBeaten, 0);
+      else
+        Pass(g, P, kAThrowAgain, NoteKind::PassPartnerGoes, A);
       return true;
     case kATakes:
       return ToTaker(g, A, false, given, slot, done, kPToTaker, NoteKind::PassPartnerGoes, P);
@@ -202,14 +218,18 @@ bool TwoSeatStep(Game& g, bool given, int slot, bool done) {
     case kCover2:
       a = Ask(g, MoveKind::Cover, D, false, given, slot, done);
       if (!a.valid) return false;
-      if (a.card) Lay(g, MoveKind::Cover, D, a.slot, kThrow2);
-      else Take(g, D, kToTaker2);
+      if (a.card)
+        Lay(g, MoveKind::Cover, D, a.slot, kThrow2);
+      else
+        Take(g, D, kToTaker2);
       return true;
     case kThrow2:
       a = Ask(g, MoveKind::Add, A, false, given, slot, done);
       if (!a.valid) return false;
-      if (a.card) Lay(g, MoveKind::Add, A, a.slot, kCover2);
-      else Pass(g, A, kCloseDiscard2, NoteKind::PassMayBeBeaten, 0);
+      if (a.card)
+        Lay(g, MoveKind::Add, A, a.slot, kCover2);
+      else
+        Pass(g, A, kCloseDiscard2, NoteKind::PassMayBeBeaten, 0);
       return true;
     case kToTaker2:
       return ToTaker(g, A, false, given, slot, done, kCloseTake2, NoteKind::PassNextActs, 0);
@@ -242,14 +262,30 @@ void UpdateMainButtonAfterStep(Game& g) {
     closeDiscard = st.Step == kCloseDiscard4;
     closeTake = st.Step == kCloseTake4;
     switch (st.Step) {
-      case kDCover: case kDCoverAgain: userNoCard = r.defender == kUserSeat; break;
-      case kAThrow: case kATakes: case kAThrowAgain: case kAToTakerLast: userNoCard = r.attacker == kUserSeat; break;
-      case kPThrowAgain: case kPToTakerFirst: case kPThrow: case kPToTaker: userNoCard = r.partner == kUserSeat; break;
-      default: break;
+      case kDCover:
+      case kDCoverAgain:
+        userNoCard = r.defender == kUserSeat;
+        break;
+      case kAThrow:
+      case kATakes:
+      case kAThrowAgain:
+      case kAToTakerLast:
+        userNoCard = r.attacker == kUserSeat;
+        break;
+      case kPThrowAgain:
+      case kPToTakerFirst:
+      case kPThrow:
+      case kPToTaker:
+        userNoCard = r.partner == kUserSeat;
+        break;
+      default:
+        break;
     }
   }
-  if (closeDiscard) SetMainButton(g, Caption::Beaten, true);
-  else if (closeTake || userNoCard) EnableMainButton(g, true);
+  if (closeDiscard)
+    SetMainButton(g, Caption::Beaten, true);
+  else if (closeTake || userNoCard)
+    EnableMainButton(g, true);
 }
 
 }  // namespace
@@ -258,16 +294,33 @@ int Actor(const GameState& st) {
   const BoutRoles r = RolesOf(st);
   if (r.twoSeat) {
     switch (st.Step) {
-      case kLead2: case kThrow2: case kToTaker2: return r.attacker;
-      case kCover2: return r.defender;
-      default: return 0;
+      case kLead2:
+      case kThrow2:
+      case kToTaker2:
+        return r.attacker;
+      case kCover2:
+        return r.defender;
+      default:
+        return 0;
     }
   }
   switch (st.Step) {
-    case kLead4: case kAThrow: case kATakes: case kAThrowAgain: case kAToTakerLast: return r.attacker;
-    case kDCover: case kDCoverAgain: return r.defender;
-    case kPThrowAgain: case kPToTakerFirst: case kPThrow: case kPToTaker: return r.partner;
-    default: return 0;
+    case kLead4:
+    case kAThrow:
+    case kATakes:
+    case kAThrowAgain:
+    case kAToTakerLast:
+      return r.attacker;
+    case kDCover:
+    case kDCoverAgain:
+      return r.defender;
+    case kPThrowAgain:
+    case kPToTakerFirst:
+    case kPThrow:
+    case kPToTaker:
+      return r.partner;
+    default:
+      return 0;
   }
 }
 
@@ -283,7 +336,8 @@ bool PlayStep(Game& g, StepAnswer answer) {
   if (!st.GameOn || st.DealOver || st.StartPhase != 2) return false;
   EnableMainButton(g, false);
   const auto [given, slot, done] = answer;
-  const bool applied = RolesOf(st).twoSeat ? TwoSeatStep(g, given, slot, done) : FourSeatStep(g, given, slot, done);
+  const bool applied =
+      RolesOf(st).twoSeat ? TwoSeatStep(g, given, slot, done) : FourSeatStep(g, given, slot, done);
   UpdateMainButtonAfterStep(g);
   return applied;
 }
@@ -291,9 +345,12 @@ bool PlayStep(Game& g, StepAnswer answer) {
 void LayCard(Game& g, MoveKind kind, int seat, int slot) {
   GameState& st = g.st;
   st.LowTrumpShown = kNoCard;
-  if (kind == MoveKind::Lead || kind == MoveKind::Add) st.KolFree = 1;
-  else if (kind == MoveKind::Cover) st.KolFree = 0;
-  else ++st.KolFree;
+  if (kind == MoveKind::Lead || kind == MoveKind::Add)
+    st.KolFree = 1;
+  else if (kind == MoveKind::Cover)
+    st.KolFree = 0;
+  else
+    ++st.KolFree;
 
   const TStr2 card = st.CardsI[seat][slot];
   const Byte level = st.CardsJ[seat][slot];

@@ -109,15 +109,21 @@ void FirstAttackerAfterResult(Game& g) {
       return;
     }
     switch (g.rules.OptFirstMove) {
-      case 1: st.FirstHod = 2; break;
-      case 2: st.FirstHod = 4; break;
+      case 1:
+        st.FirstHod = 2;
+        break;
+      case 2:
+        st.FirstHod = 4;
+        break;
       case 3: {
         const int picked = g.View().AskFirstMove();
         st.LastRes = static_cast<Byte>(picked == 2 ? 2 : 4);
         st.FirstHod = st.LastRes;
         break;
       }
-      default: st.FirstHod = 4; break;
+      default:
+        st.FirstHod = 4;
+        break;
     }
     return;
   }
@@ -169,7 +175,8 @@ void NewDeal(Game& g, bool next, const DealtCards* given) {
   st.BoutMax = g.rules.OptFirstDiscardFive ? 5 : 6;
   st.Koz = st.KolodaI[36].Suit();
   // Hands arrive in stock order; keep them in the order every other operation relies on.
-  for (int s = 1; s <= 4; ++s) st.KolCards[s] = static_cast<Byte>(SortHand(st.CardsI[s], st.CardsJ[s], st.Koz));
+  for (int s = 1; s <= 4; ++s)
+    st.KolCards[s] = static_cast<Byte>(SortHand(st.CardsI[s], st.CardsJ[s], st.Koz));
   st.Och = 25;
   st.OchGame = 1;
   st.BitoPos = 1;

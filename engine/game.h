@@ -58,8 +58,8 @@ struct Game {
   RuleSwitches rules;
   GameKind kind = GameKind::Local;
   PlayerKind player = PlayerKind::NewPlayer;
-  bool dealer = true;     // deals itself: a local game or a network host
-  int ownNumber = 1;      // own network seat, or the place at the tournament table
+  bool dealer = true;  // deals itself: a local game or a network host
+  int ownNumber = 1;   // own network seat, or the place at the tournament table
   bool ratedOnline = false;
   std::string userName;
   double userRating = 0;
@@ -123,7 +123,9 @@ void EnterOrChangeMode(GameState& st);
 bool TestDealEnd(Game& g);
 // The first tick after the end of a deal: buttons, `GameComplete`, the result line and its sound.
 void ShowDealResult(Game& g);
-inline std::int32_t SeriesScore(const GameState& st) { return (st.TeamWins[1] - st.TeamWins[0]) * 10; }
+inline std::int32_t SeriesScore(const GameState& st) {
+  return (st.TeamWins[1] - st.TeamWins[0]) * 10;
+}
 
 // What the records layer receives when the user leaves the table after a deal.
 struct SeriesOutcome {

@@ -39,30 +39,30 @@ struct GameState {
   // The table of the current bout, in the order the cards were laid (attacks and covers mixed).
   TCards_I1x12 InGameI{};
   TCards_J1x12 InGameJ{};
-  Byte OchGame = 1;          // the next free table slot, always KolCardsStol + 1
-  Byte KolCardsStol = 0;     // cards on the table, 0..12
-  Byte KolHods = 0;          // attack cards laid in this bout (leads, throw-ins, cards to a taker)
-  Byte KolFree = 0;          // attack cards not yet covered
-  TStr2 KartaHod{};          // the attack card laid last, which a cover must beat; "##" at a bout's start
+  Byte OchGame = 1;            // the next free table slot, always KolCardsStol + 1
+  Byte KolCardsStol = 0;       // cards on the table, 0..12
+  Byte KolHods = 0;            // attack cards laid in this bout (leads, throw-ins, cards to a taker)
+  Byte KolFree = 0;            // attack cards not yet covered
+  TStr2 KartaHod{};            // the attack card laid last, which a cover must beat; "##" at a bout's start
   Byte DostHod = kEmptyLevel;  // the level of KartaHod
-  Byte BoutMax = 6;          // the most attack cards this bout may hold: 5 or 6
+  Byte BoutMax = 6;            // the most attack cards this bout may hold: 5 or 6
 
   // Discard pile.
   TCards_I1x36 Bito{};  // discarded cards, in the order the bouts closed
   Byte BitoPos = 1;     // its next free slot
 
   // Turn and out-of-cards modes.
-  Byte Hod = 1;         // the attacker: the seat that leads the current bout
-  Byte Step = 0;        // the bout's phase, a BoutPhase (bout_phase.h)
-  Byte PrevHod = 0;     // the attacker of the bout that closed last
-  Byte FirstHod = 0;    // the seat that led the deal's first bout
-  Byte StartPhase = 0;  // 1 dealt, waiting for "To Begin"; 2 play runs
-  bool OutMode = false;      // exactly one seat is out; three play on
-  Byte OutSeat = 0;          // that seat while OutMode is set
-  Byte OutPhase = 0;         // 1 play in seat order, 2 against it
-  bool LoneAttack = false;   // in OutMode, the out seat's partner attacks: a bout of two seats
-  bool PairMode = false;     // two seats of different teams are out; the other two play on
-  Byte PairCode = 0;         // those two: 12, 23, 34 or 41
+  Byte Hod = 1;             // the attacker: the seat that leads the current bout
+  Byte Step = 0;            // the bout's phase, a BoutPhase (bout_phase.h)
+  Byte PrevHod = 0;         // the attacker of the bout that closed last
+  Byte FirstHod = 0;        // the seat that led the deal's first bout
+  Byte StartPhase = 0;      // 1 dealt, waiting for "To Begin"; 2 play runs
+  bool OutMode = false;     // exactly one seat is out; three play on
+  Byte OutSeat = 0;         // that seat while OutMode is set
+  Byte OutPhase = 0;        // 1 play in seat order, 2 against it
+  bool LoneAttack = false;  // in OutMode, the out seat's partner attacks: a bout of two seats
+  bool PairMode = false;    // two seats of different teams are out; the other two play on
+  Byte PairCode = 0;        // those two: 12, 23, 34 or 41
 
   // Deal and series.
   bool GameOn = false;     // a series runs (set by every deal, cleared on leaving the table)
@@ -70,34 +70,52 @@ struct GameState {
   bool DealShown = false;  // its result has been shown
   Byte LastRes = 0;        // the last deal: 0 drawn, 1 or 3 team {1, 3} won, 2 or 4 team {2, 4} won
   std::array<std::int32_t, 2> TeamWins{};  // deals won in this series by team {1, 3} and {2, 4}
-  std::int32_t KonAll = 0;        // the user's deal counter, raised at every deal
-  std::int32_t KonAtStart = 0;    // KonAll at the series' first deal
-  std::int32_t ScoreAtStart = 0;  // the user's score at the series' first deal
-  std::int32_t TotalScore = 0;    // the user's score once the series is counted
-  bool GameComplete = false;      // KonAll reached a multiple of 30: no further deal
-  TStr2 LowTrumpShown{};          // the lowest trump shown at the deal's start; "##" once play began
-  bool StockEmptyHeard = false;   // the stock-empty sound has played in this deal
-  bool ShowAllHands = false;      // seats 1..3 drawn face up (the network chat's hidden switch)
-  std::array<std::string, 5> SeatName{};  // names shown beside the seats (UTF-8)
-  std::string ResultText;                 // the line shown over a finished deal
+  std::int32_t KonAll = 0;                 // the user's deal counter, raised at every deal
+  std::int32_t KonAtStart = 0;             // KonAll at the series' first deal
+  std::int32_t ScoreAtStart = 0;           // the user's score at the series' first deal
+  std::int32_t TotalScore = 0;             // the user's score once the series is counted
+  bool GameComplete = false;               // KonAll reached a multiple of 30: no further deal
+  TStr2 LowTrumpShown{};                   // the lowest trump shown at the deal's start; "##" once play began
+  bool StockEmptyHeard = false;            // the stock-empty sound has played in this deal
+  bool ShowAllHands = false;               // seats 1..3 drawn face up (the network chat's hidden switch)
+  std::array<std::string, 5> SeatName{};   // names shown beside the seats (UTF-8)
+  std::string ResultText;                  // the line shown over a finished deal
 
   GameState();
 };
 
 // Seats 1..4 in the order of play; teams {1, 3} and {2, 4}.
-constexpr int NextSeat(int s) { return s == 4 ? 1 : s + 1; }
-constexpr int PrevSeat(int s) { return s == 1 ? 4 : s - 1; }
-constexpr int PartnerOf(int s) { return (s + 1) % 4 + 1; }
-constexpr int TeamOf(int s) { return (s == 1 || s == 3) ? 0 : 1; }
+constexpr int NextSeat(int s) {
+  return s == 4 ? 1 : s + 1;
+}
+constexpr int PrevSeat(int s) {
+  return s == 1 ? 4 : s - 1;
+}
+constexpr int PartnerOf(int s) {
+  return (s + 1) % 4 + 1;
+}
+constexpr int TeamOf(int s) {
+  return (s == 1 || s == 3) ? 0 : 1;
+}
 
 // The seats of a two-digit pair code (12 -> 1 and 2, 41 -> 4 and 1).
-constexpr int PairFirst(int code) { return code / 10; }
-constexpr int PairSecond(int code) { return code % 10; }
-constexpr bool InPair(int code, int seat) { return PairFirst(code) == seat || PairSecond(code) == seat; }
-constexpr int PairOther(int code, int seat) { return PairFirst(code) == seat ? PairSecond(code) : PairFirst(code); }
+constexpr int PairFirst(int code) {
+  return code / 10;
+}
+constexpr int PairSecond(int code) {
+  return code % 10;
+}
+constexpr bool InPair(int code, int seat) {
+  return PairFirst(code) == seat || PairSecond(code) == seat;
+}
+constexpr int PairOther(int code, int seat) {
+  return PairFirst(code) == seat ? PairSecond(code) : PairFirst(code);
+}
 
 // Cards left in the stock.
-inline int StockCount(const GameState& g) { return g.Och <= 36 ? 37 - g.Och : 0; }
+inline int StockCount(const GameState& g) {
+  return g.Och <= 36 ? 37 - g.Och : 0;
+}
 
 // The stock phase the computer players read: early (five or more cards left), late (one to four), empty.
 enum class StockPhase { Early, Late, Empty };

@@ -3,7 +3,9 @@
 namespace tarvel {
 
 namespace {
-std::string Seat(const std::string& what, int s) { return std::string(what) + " of seat " + std::to_string(s); }
+std::string Seat(const std::string& what, int s) {
+  return std::string(what) + " of seat " + std::to_string(s);
+}
 }  // namespace
 
 std::string CheckInvariants(const GameState& st) {
@@ -29,7 +31,8 @@ std::string CheckInvariants(const GameState& st) {
     }
     for (int k = 2; k <= n; ++k) {
       const bool t0 = st.CardsI[s][k - 1].Suit() == st.Koz, t1 = st.CardsI[s][k].Suit() == st.Koz;
-      if ((t0 && !t1) || (t0 == t1 && st.CardsJ[s][k - 1] > st.CardsJ[s][k])) return Seat("hand not sorted", s);
+      if ((t0 && !t1) || (t0 == t1 && st.CardsJ[s][k - 1] > st.CardsJ[s][k]))
+        return Seat("hand not sorted", s);
     }
   }
   if (st.OchGame != st.KolCardsStol + 1) return "OchGame is not KolCardsStol + 1";
@@ -46,7 +49,8 @@ std::string CheckInvariants(const GameState& st) {
   if (st.KolFree > st.KolHods) return "KolFree above KolHods";
   if (st.KolHods > st.BoutMax) return "KolHods above BoutMax";
   if (st.BoutMax != 5 && st.BoutMax != 6) return "BoutMax is neither 5 nor 6";
-  if (st.KolCardsStol < st.KolHods || st.KolCardsStol > 2 * st.KolHods) return "table count does not fit KolHods";
+  if (st.KolCardsStol < st.KolHods || st.KolCardsStol > 2 * st.KolHods)
+    return "table count does not fit KolHods";
   if (st.BitoPos < 1 || st.BitoPos > 37) return "BitoPos out of range";
   for (int k = 1; k < st.BitoPos; ++k)
     if (!count(st.Bito[k])) return "empty slot in the discard pile";

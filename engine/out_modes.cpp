@@ -52,8 +52,10 @@ void UpdateOutPhase(GameState& st) {
 void EnterOrChangeMode(GameState& st) {
   int out[4], in[4], nOut = 0, nIn = 0;
   for (int s = 1; s <= 4; ++s) {
-    if (st.KolCards[s] == 0) out[nOut++] = s;
-    else in[nIn++] = s;
+    if (st.KolCards[s] == 0)
+      out[nOut++] = s;
+    else
+      in[nIn++] = s;
   }
   if (!st.OutMode && !st.PairMode) {
     if (nOut == 1) {

@@ -38,8 +38,8 @@ struct TableControls {
 
 // What a speech bubble above a seat shows; the colour goes with the text.
 enum class Speech : int {
-  Blank = 0,      // blue bubble, no text (the endgame search writes its progress on it)
-  Name = 1,       // yellow bubble with the seat's name
+  Blank = 0,                       // blue bubble, no text (the endgame search writes its progress on it)
+  Name = 1,                        // yellow bubble with the seat's name
   IGo = text_row::kIGo,            // red "I Go..."
   ThatsAll = text_row::kThatsAll,  // blue "That`s All..."
   ITake = text_row::kITake,        // green "I Take"
@@ -60,15 +60,15 @@ enum class NoteKind {
 };
 struct MoveNote {
   NoteKind kind = NoteKind::Lead;
-  int seat = 0;      // the seat that acted (for EndOfBout: the attacker of the closed bout)
-  int slot = 0;      // hand slot of the laid card, before it left the hand
-  TStr2 card{};      // the laid card
+  int seat = 0;  // the seat that acted (for EndOfBout: the attacker of the closed bout)
+  int slot = 0;  // hand slot of the laid card, before it left the hand
+  TStr2 card{};  // the laid card
   bool reverse = false;
   int phaseAfter = 0;  // `Step` after the transition
   // EndOfBout only.
-  int taker = 0;           // the seat that took, 0 for a discard
-  int drawOrder[3] = {};   // seats that drew from the stock, in order (0 = none)
-  int nextMover = 0;       // `Hod` as the close set it, before the out-of-cards update
+  int taker = 0;          // the seat that took, 0 for a discard
+  int drawOrder[3] = {};  // seats that drew from the stock, in order (0 = none)
+  int nextMover = 0;      // `Hod` as the close set it, before the out-of-cards update
   bool twoSeat = false;
 };
 
@@ -76,7 +76,9 @@ struct MoveNote {
 enum class DealOutcome { Lost, Won, Draw };
 // From `LastRes`: 1 or 3 the opponents won, 2 or 4 the user's team, 0 a draw.
 constexpr DealOutcome OutcomeOf(int lastRes) {
-  return lastRes == 1 || lastRes == 3 ? DealOutcome::Lost : lastRes == 2 || lastRes == 4 ? DealOutcome::Won : DealOutcome::Draw;
+  return lastRes == 1 || lastRes == 3   ? DealOutcome::Lost
+         : lastRes == 2 || lastRes == 4 ? DealOutcome::Won
+                                        : DealOutcome::Draw;
 }
 
 class Presenter {

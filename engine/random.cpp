@@ -12,18 +12,25 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t FreshSeed() {
   std::random_device device;
-  auto clock = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  auto clock =
+      static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   return clock ^ (static_cast<std::uint64_t>(device()) << 32) ^ device();
 }
 }  // namespace
 
-DealRandom::DealRandom() { Seed(FreshSeed()); }
+DealRandom::DealRandom() {
+  Seed(FreshSeed());
+}
 
-DealRandom::DealRandom(std::uint64_t seed) : seeded_(true) { Seed(seed); }
+DealRandom::DealRandom(std::uint64_t seed) : seeded_(true) {
+  Seed(seed);
+}
 
 void DealRandom::Seed(std::uint64_t seed) {
   for (auto& word : s_) word = SplitMix(seed);

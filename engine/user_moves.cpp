@@ -14,11 +14,27 @@ UserMove UserMoveKind(const GameState& st) {
     kind = kByPhase[st.Step];
   } else {
     switch (st.Step) {
-      case 1: kind = MoveKind::Lead; break;
-      case 2: case 4: case 7: case 9: kind = MoveKind::Add; break;
-      case 3: case 5: case 8: case 10: kind = MoveKind::AddToTaker; break;
-      case 6: case 14: kind = MoveKind::Cover; break;
-      default: return {};
+      case 1:
+        kind = MoveKind::Lead;
+        break;
+      case 2:
+      case 4:
+      case 7:
+      case 9:
+        kind = MoveKind::Add;
+        break;
+      case 3:
+      case 5:
+      case 8:
+      case 10:
+        kind = MoveKind::AddToTaker;
+        break;
+      case 6:
+      case 14:
+        kind = MoveKind::Cover;
+        break;
+      default:
+        return {};
     }
   }
   return {true, kind};

@@ -14,7 +14,9 @@ namespace {
 constexpr int kMaxComputerSteps = 200;
 constexpr std::size_t kChatEntryLength = 15;
 
-char Digit(int n) { return static_cast<char>('0' + n); }
+char Digit(int n) {
+  return static_cast<char>('0' + n);
+}
 }  // namespace
 
 struct LanGame::Peer {
@@ -65,8 +67,10 @@ void LanGame::Write(Peer* peer, const std::string& bytes) {
 }
 
 void LanGame::SendToSeat(int seat, const std::string& bytes) {
-  if (isHost_) Write(PeerOfSeat(seat), bytes);
-  else if (!peers_.empty()) Write(peers_.front().get(), bytes);
+  if (isHost_)
+    Write(PeerOfSeat(seat), bytes);
+  else if (!peers_.empty())
+    Write(peers_.front().get(), bytes);
 }
 
 void LanGame::BroadcastToClients(const std::string& bytes, int exceptSeat) {
@@ -116,7 +120,9 @@ std::vector<ConnId> LanGame::Connections() const {
   return out;
 }
 
-std::vector<LanGame::Closing> LanGame::TakeClosing() { return std::exchange(closing_, {}); }
+std::vector<LanGame::Closing> LanGame::TakeClosing() {
+  return std::exchange(closing_, {});
+}
 
 // --- Roles --------------------------------------------------------------------------------------
 
@@ -277,8 +283,10 @@ void LanGame::Received(ConnId conn, std::string_view bytes, std::int64_t nowMs) 
   const std::size_t firstNew = incoming_.size();
   for (const LanMessage& m : peer->reader.Feed(bytes)) {
     if (!Find(conn)) break;  // closed by what an earlier message did
-    if (isHost_) HandleOnHost(conn, m, nowMs);
-    else HandleOnClient(m);
+    if (isHost_)
+      HandleOnHost(conn, m, nowMs);
+    else
+      HandleOnClient(m);
   }
   MarkPauses(firstNew);
   ProcessIncoming();
@@ -302,7 +310,8 @@ void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs)
     case LanMessageKind::Chat: {
       // Chat belongs to a running game; a seat's line goes to the others as the host cleaned it.
       const std::optional<ChatLine> line = ParseChat(m.bytes);
-      if (peer->seat == 0 || !begun_ || !line || line->seat != peer->seat || !ChatAllowed(peer, nowMs)) return;
+      if (peer->seat == 0 || !begun_ || !line || line->seat != peer->seat || !ChatAllowed(peer, nowMs))
+        return;
       BroadcastToClients(ChatMessage(line->seat, line->text), peer->seat);
       Play(sound::kNotice, false);
       if (events.chatLine) events.chatLine(line->seat, line->text);
@@ -414,13 +423,17 @@ void LanGame::ProcessIncoming() {
     const Incoming in = std::move(incoming_.front());
     incoming_.pop_front();
     if (in.kind == LanMessageKind::Deal) {
-      if (begun_) LayOutDeal(in.bytes);
-      else pendingDeal_ = in.bytes;
+      if (begun_)
+        LayOutDeal(in.bytes);
+      else
+        pendingDeal_ = in.bytes;
       continue;
     }
     if (!begun_) continue;
-    if (isHost_ && in.bytes[21] != '1') Relay(in);
-    else ApplyIncoming(in);
+    if (isHost_ && in.bytes[21] != '1')
+      Relay(in);
+    else
+      ApplyIncoming(in);
   }
   processing_ = false;
 }
@@ -480,14 +493,18 @@ void LanGame::Relay(const Incoming& in) {
 
 // --- The game -----------------------------------------------------------------------------------
 
-int LanGame::HostPosition() const { return PositionOf(ownSeat_ >= 1 ? ownSeat_ : 1, 1); }
+int LanGame::HostPosition() const {
+  return PositionOf(ownSeat_ >= 1 ? ownSeat_ : 1, 1);
+}
 
 bool LanGame::HumanAt(int position) const {
   const int seat = SeatAt(ownSeat_, position);
   return seat >= 1 && seat <= clients_ + 1;
 }
 
-bool LanGame::DefenderHuman() const { return HumanAt(RolesOf(game_.st).defender); }
+bool LanGame::DefenderHuman() const {
+  return HumanAt(RolesOf(game_.st).defender);
+}
 
 void LanGame::Play(std::string_view name, bool wait) {
   if (events.playEffect) events.playEffect(std::string(name), wait);
@@ -579,10 +596,19 @@ void LanGame::LayOutDeal(const std::string& bytes) {
 void LanGame::StartOfDealButton() {
   const bool twoPeopleHost = isHost_ && clients_ == 1;
   switch (game_.st.Hod) {
-    case 4: SetMainButton(game_, Caption::ToBegin, true); break;
-    case 2: SetMainButton(game_, Caption::ThatsAll, false); break;
-    case 1: twoPeopleHost ? SetMainButton(game_, Caption::ToBegin, true) : SetMainButton(game_, Caption::Ok, false); break;
-    default: twoPeopleHost ? SetMainButton(game_, Caption::ToBegin, true) : SetMainButton(game_, Caption::ITake, false); break;
+    case 4:
+      SetMainButton(game_, Caption::ToBegin, true);
+      break;
+    case 2:
+      SetMainButton(game_, Caption::ThatsAll, false);
+      break;
+    case 1:
+      twoPeopleHost ? SetMainButton(game_, Caption::ToBegin, true) : SetMainButton(game_, Caption::Ok, false);
+      break;
+    default:
+      twoPeopleHost ? SetMainButton(game_, Caption::ToBegin, true)
+                    : SetMainButton(game_, Caption::ITake, false);
+      break;
   }
 }
 
@@ -653,16 +679,20 @@ void LanGame::UpdateButton() {
     return;
   }
   const bool mine = HasNetworkButton(st, DefenderHuman(), localTurn_);
-  if (mine && IsDiscardClose(st)) SetMainButton(game_, Caption::Beaten, true);
-  else EnableMainButton(game_, mine);
+  if (mine && IsDiscardClose(st))
+    SetMainButton(game_, Caption::Beaten, true);
+  else
+    EnableMainButton(game_, mine);
 }
 
 bool LanGame::SendChat(std::string_view text) {
   const std::string line = CleanText(text.substr(0, std::min(text.size(), kChatEntryLength)));
   if (line.empty() || !begun_ || !chatEnabled_) return false;
   const std::string message = ChatMessage(ownSeat_, line);
-  if (isHost_) BroadcastToClients(message, 0);
-  else SendToSeat(1, message);
+  if (isHost_)
+    BroadcastToClients(message, 0);
+  else
+    SendToSeat(1, message);
   if (events.chatLine) events.chatLine(ownSeat_, line);
   Settle();
   return true;

@@ -33,14 +33,14 @@ using ConnId = int;
 inline constexpr ConnId kNoConnection = 0;
 
 struct LanLimits {
-  std::size_t maxConnections = 16;            // open connections on the host, joined or not
-  std::int64_t joinGraceMs = 1000;            // time a newcomer is given to send its join request
-  std::size_t bytesBeforeJoin = 256;          // a join request is 19 bytes
-  std::int64_t joinDeadlineMs = 10000;        // from opening to the join request
-  std::size_t maxOutput = 64 * 1024;          // output waiting for one peer; more drops the peer
-  int chatLinesPerWindow = 5;                 // chat lines a seat may send per window
+  std::size_t maxConnections = 16;      // open connections on the host, joined or not
+  std::int64_t joinGraceMs = 1000;      // time a newcomer is given to send its join request
+  std::size_t bytesBeforeJoin = 256;    // a join request is 19 bytes
+  std::int64_t joinDeadlineMs = 10000;  // from opening to the join request
+  std::size_t maxOutput = 64 * 1024;    // output waiting for one peer; more drops the peer
+  int chatLinesPerWindow = 5;           // chat lines a seat may send per window
   std::int64_t chatWindowMs = 2000;
-  int movePauseMs = 100;                      // after each of several moves that arrived together
+  int movePauseMs = 100;  // after each of several moves that arrived together
 };
 
 // What the table is told. Texts are Windows-1251 as they travel; the table converts them to show them.
@@ -206,7 +206,7 @@ class LanGame {
   bool lobbyClosed_ = false;
   bool localTurn_ = false;  // the last step was made on this machine
   bool followUpDue_ = false;
-  bool playSeen_ = false;   // the current deal's "To Begin" stage is over on this machine
+  bool playSeen_ = false;  // the current deal's "To Begin" stage is over on this machine
   int dealsSent_ = 0;
   int dealsLaid_ = 0;
   int pauseMs_ = 0;

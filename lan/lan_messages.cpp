@@ -121,7 +121,8 @@ std::optional<ReceivedDeal> ParseDeal(std::string_view text, int ownSeat) {
 }
 
 std::string ChatMessage(int seat, std::string_view text) {
-  return "s" + std::string(1, static_cast<char>('0' + seat)) + CleanText(text.substr(0, kMaxChatText)) + "\r\n";
+  return "s" + std::string(1, static_cast<char>('0' + seat)) + CleanText(text.substr(0, kMaxChatText)) +
+         "\r\n";
 }
 
 std::optional<ChatLine> ParseChat(std::string_view text) {

@@ -69,11 +69,14 @@ LanSession::~LanSession() {
   for (auto& [id, s] : sockets_) s->disconnect(this);
 }
 
-quint16 LanSession::ListeningPort() const { return server_ ? server_->serverPort() : 0; }
+quint16 LanSession::ListeningPort() const {
+  return server_ ? server_->serverPort() : 0;
+}
 
 qint64 LanSession::QueuedBytes() const {
   qint64 n = 0;
-  for (const auto& [id, s] : sockets_) n += s->bytesToWrite() + s->bytesAvailable() + static_cast<qint64>(lan_.OutputSize(id));
+  for (const auto& [id, s] : sockets_)
+    n += s->bytesToWrite() + s->bytesAvailable() + static_cast<qint64>(lan_.OutputSize(id));
   return n;
 }
 
@@ -168,7 +171,8 @@ void LanSession::WriteSome(ConnId id) {
   if (it == sockets_.end()) return;
   QTcpSocket* s = it->second;
   while (s->bytesToWrite() < kSocketBuffer && lan_.OutputSize(id) > 0) {
-    const std::string chunk = lan_.TakeOutput(id, static_cast<std::size_t>(kSocketBuffer - s->bytesToWrite()));
+    const std::string chunk =
+        lan_.TakeOutput(id, static_cast<std::size_t>(kSocketBuffer - s->bytesToWrite()));
     s->write(chunk.data(), static_cast<qint64>(chunk.size()));
   }
 }

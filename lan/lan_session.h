@@ -11,10 +11,10 @@
 //   - forwards every Presenter::Announce of its presenter to Announce;
 //   - calls AfterUserAction after every card click and main-button press at the table;
 //   - sends chat lines with SendChat and leaves with Leave.
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QString>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -44,7 +44,8 @@ class LanSession : public QObject {
   // `name` is the player's name in Windows-1251; `gameKind` the number every joiner must send.
   bool StartHost(quint16 port, const std::string& name, int gameKind = kThisGameKind);
   // Connects to a host and sends the join request as soon as the connection is up.
-  void StartClient(const QHostAddress& host, quint16 port, const std::string& name, int gameKind = kThisGameKind);
+  void StartClient(const QHostAddress& host, quint16 port, const std::string& name,
+                   int gameKind = kThisGameKind);
   // Host: the waiting window's "Ok"; no further join request is honoured, so the clients counted for
   // the game stay the clients that play it.
   void CloseLobby() { lan_.CloseLobby(); }

@@ -24,8 +24,12 @@ constexpr Pattern kPatterns[] = {
 };
 constexpr std::size_t kMaxChatBytes = 2 + kMaxChatText + 2;
 
-bool In(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
-bool SeatDigit(char c) { return c >= '1' && c <= '4'; }
+bool In(char c, std::string_view set) {
+  return set.find(c) != std::string_view::npos;
+}
+bool SeatDigit(char c) {
+  return c >= '1' && c <= '4';
+}
 
 // True when byte `i` may stand at that place of a message of this kind. Checking every byte as it
 // arrives keeps a stray first letter ("b", "h") from swallowing the messages behind it.
@@ -67,8 +71,10 @@ Match CutOne(std::string_view buf, LanMessage& out, std::size_t& used) {
       continue;
     }
     bool plausible = true;
-    const std::size_t check = p.length ? std::min(buf.size(), p.length) : std::min(buf.size(), std::size_t{2});
-    for (std::size_t i = p.start.size(); i < check && plausible; ++i) plausible = Plausible(p.kind, i, buf[i]);
+    const std::size_t check =
+        p.length ? std::min(buf.size(), p.length) : std::min(buf.size(), std::size_t{2});
+    for (std::size_t i = p.start.size(); i < check && plausible; ++i)
+      plausible = Plausible(p.kind, i, buf[i]);
     if (!plausible) continue;
     if (p.length == 0) {
       const std::size_t end = buf.find("\r\n");

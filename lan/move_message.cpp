@@ -10,7 +10,9 @@ namespace tarvel {
 
 namespace {
 
-char Digit(int n) { return static_cast<char>('0' + n); }
+char Digit(int n) {
+  return static_cast<char>('0' + n);
+}
 
 char EventCode(const MoveNote& n, int r) {
   const bool drew = n.drawOrder[0] != 0;
@@ -127,7 +129,8 @@ ButtonLetters LettersFor(const GameState& st, int receiverPosition, bool defende
   return {'e', IsDiscardClose(st) ? '4' : 'i'};
 }
 
-std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, int phase, ButtonLetters letters) {
+std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, int phase,
+                        ButtonLetters letters) {
   const int r = PositionOf(senderSeat, receiverSeat);
   if (r < 1 || r > 3 || phase < 0 || phase > 99) return {};
   const std::string fields = Fields(note, r);

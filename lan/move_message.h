@@ -34,7 +34,8 @@ struct ButtonLetters {
 // The 22 characters announcing `note` (positions as the sender sees them, sender seat `senderSeat`) to
 // network seat `receiverSeat`; `phase` is the bout phase after the move. Empty when the note names the
 // receiver's own position as the one that acted (a receiver never gets its own moves back).
-std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, int phase, ButtonLetters letters);
+std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, int phase,
+                        ButtonLetters letters);
 
 // Close phases of the bout: the take or the discard waits for one machine's button.
 bool IsClosePhase(const GameState& st);

@@ -6,7 +6,9 @@ namespace {
 // The place of each network seat in the order of play 1, 3, 2, 4.
 constexpr int kPlayIndex[5] = {-1, 0, 2, 1, 3};
 constexpr int kSeatOfIndex[4] = {1, 3, 2, 4};
-bool Valid(int n) { return n >= 1 && n <= 4; }
+bool Valid(int n) {
+  return n >= 1 && n <= 4;
+}
 int Wrap(int v) {
   const int m = ((v % 4) + 4) % 4;
   return m == 0 ? 4 : m;

@@ -14,7 +14,6 @@ namespace tarvel {
 
 namespace {
 
-
 QString Utf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }

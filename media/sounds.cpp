@@ -13,7 +13,9 @@
 
 namespace tarvel {
 
-void SoundClock::SleepUntil(Time until) { std::this_thread::sleep_until(until); }
+void SoundClock::SleepUntil(Time until) {
+  std::this_thread::sleep_until(until);
+}
 
 namespace {
 SoundClock& SteadyClock() {

@@ -33,9 +33,9 @@ struct AccountButton {
 
 struct ClubList {
   int HeaderRow = text_row::kClubListHeaderScore;  // the header's row, by ClubListMode
-  std::array<std::string, 6> Buttons;  // [1..5]
-  std::array<std::string, 4> Panels;   // [1..3]: top-ten places 1-3
-  bool Button5Account = false;         // the fifth button shows the account (drawn red, else navy)
+  std::array<std::string, 6> Buttons;              // [1..5]
+  std::array<std::string, 4> Panels;               // [1..3]: top-ten places 1-3
+  bool Button5Account = false;  // the fifth button shows the account (drawn red, else navy)
 };
 
 // clubListMode 1 shows name, games in the cycle and score; 2 shows name, all deals and rating.

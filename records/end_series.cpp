@@ -78,8 +78,8 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
     w.Sound = "WFiBads";
     w.Lines = {{Row(text_row::kOurRegrets)}, {Row(text_row::kResultCouldBeBetter)}};
     if (place > 10)
-      w.Lines.push_back(
-          {Row(text_row::kResult), Literal(scoreText + " ; "), Row(text_row::kPlace), Literal(std::to_string(place))});
+      w.Lines.push_back({Row(text_row::kResult), Literal(scoreText + " ; "), Row(text_row::kPlace),
+                         Literal(std::to_string(place))});
     else
       w.Lines.push_back({Row(text_row::kResult), Literal(scoreText)});
     w.Lines.push_back({Row(text_row::kNotInTopTen)});
@@ -90,8 +90,8 @@ EndGameWindow EndGameWindowFor(int place, int score, PlayKind kind, bool loggedI
     w.PlacePicture = std::string("GPlace") + (place < 10 ? "0" : "") + std::to_string(place);
   }
   if (reward > 0) {
-    w.Reward = TextLine{Row(text_row::kYouGet), Literal(" " + std::to_string(reward) + " "), Row(text_row::kKexs),
-                        Literal("!!!")};
+    w.Reward = TextLine{Row(text_row::kYouGet), Literal(" " + std::to_string(reward) + " "),
+                        Row(text_row::kKexs), Literal("!!!")};
     w.LineY = {80, 120, 160, 200};
     w.MedalY = 240;
   } else {

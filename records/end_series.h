@@ -53,7 +53,7 @@ std::string ComposeLine(const TextLine& line, const std::function<std::string(in
 
 struct EndGameWindow {
   int CaptionRow = text_row::kCompletionOfGame;
-  std::string Sound;    // "WFiBest", "WFiGood" or "WFiBads"
+  std::string Sound;  // "WFiBest", "WFiGood" or "WFiBads"
   std::vector<TextLine> Lines;
   std::vector<int> LineY;    // the y of each line (x = 50)
   std::string Medal;         // "GMedal" for places 1-10, else empty

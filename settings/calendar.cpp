@@ -1,8 +1,8 @@
 #include "settings/calendar.h"
 
 #include <chrono>
-#include <optional>
 #include <cstdio>
+#include <optional>
 
 #include "settings/calendar_texts.h"
 #include "settings/utf8.h"
@@ -43,16 +43,20 @@ std::optional<CalendarDate> EasterRule(std::string_view f, int year) {
   if (f.size() != 10 || f.substr(0, 6) != "Easter" || (f[7] != '+' && f[7] != '-') || !Digits(f.substr(8, 2)))
     return std::nullopt;
   CalendarDate easter;
-  if (f[6] == 'O') easter = OrthodoxEaster(year);
-  else if (f[6] == 'W') easter = WesternEaster(year);
-  else return std::nullopt;
+  if (f[6] == 'O')
+    easter = OrthodoxEaster(year);
+  else if (f[6] == 'W')
+    easter = WesternEaster(year);
+  else
+    return std::nullopt;
   const int offset = Number(f.substr(8, 2)) * (f[7] == '-' ? -1 : 1);
   const chr::year_month_day ymd{Days(easter) + chr::days(offset)};
   return CalendarDate{static_cast<int>(static_cast<unsigned>(ymd.day())),
                       static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
-// "****3.2.01" (the third Monday of January) or "****l.5.11" (the last Thursday of November): matches today only.
+// "****3.2.01" (the third Monday of January) or "****l.5.11" (the last Thursday of November): matches today
+// only.
 std::optional<bool> WeekdayRule(std::string_view f, const CalendarDate& today) {
   if (f.size() != 10 || f.substr(0, 4) != "****" || f[5] != '.' || f[7] != '.' || !Digits(f.substr(6, 1)) ||
       !Digits(f.substr(8, 2)))
@@ -85,7 +89,9 @@ std::string_view Field(std::string_view row, std::size_t from, std::size_t lengt
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int month, int year) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -99,8 +105,8 @@ int Weekday(const CalendarDate& date) {
 
 CalendarDate DateOfYearDay(int year, int n) {
   const chr::year_month_day ymd{chr::sys_days(chr::year(year) / chr::January / 1) + chr::days(n - 1)};
-  return {static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          static_cast<int>(ymd.year())};
+  return {static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
 CalendarDate OrthodoxEaster(int year) {
@@ -111,8 +117,8 @@ CalendarDate OrthodoxEaster(int year) {
   const int gap = year / 100 - year / 400 - 2;
   const chr::sys_days julianMarch22 = chr::sys_days(chr::year(year) / chr::March / 22);
   const chr::year_month_day ymd{julianMarch22 + chr::days(d + e + gap)};
-  return {static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(static_cast<unsigned>(ymd.month())),
-          year};
+  return {static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(static_cast<unsigned>(ymd.month())), year};
 }
 
 CalendarDate WesternEaster(int year) {
@@ -143,8 +149,8 @@ bool ParseHolidayRow(std::string_view row, TInfoX& out) {
   out.Region = std::string(row.substr(11, 3));
   out.Picture = std::string(row.substr(15, 9));
   // Russian comes first in the row; the names are stored by language index, English first.
-  static constexpr int kLanguageOfColumn[kLanguageCount] = {kRussian,  kEnglish, kGerman, kFrench,   kSpanish,
-                                                            kChinese,  kItalian, kCzech,  kJapanese, kKorean};
+  static constexpr int kLanguageOfColumn[kLanguageCount] = {kRussian, kEnglish, kGerman, kFrench,   kSpanish,
+                                                            kChinese, kItalian, kCzech,  kJapanese, kKorean};
   std::size_t at = 25;
   for (int column = 0; column < kLanguageCount; ++column) {
     const std::size_t end = row.find('#', at);
@@ -176,7 +182,9 @@ int ZodiacSign(int day, int month) {
   return day >= kFirstDay[i] ? kSignFrom[i] : kSignFrom[(i + 11) % 12];
 }
 
-int EasternAnimal(int year) { return ((year - 4) % 12 + 12) % 12; }
+int EasternAnimal(int year) {
+  return ((year - 4) % 12 + 12) % 12;
+}
 
 std::string SignPicture(int sign) {
   char name[8];
@@ -192,14 +200,18 @@ std::string_view AnimalPicture(int animal) {
 }
 
 std::string HolidayHint(const TInfoX& holiday, int year, int language) {
-  std::string hint = holiday.Names[static_cast<std::size_t>(language >= 0 && language < kLanguageCount ? language : 0)];
+  std::string hint =
+      holiday.Names[static_cast<std::size_t>(language >= 0 && language < kLanguageCount ? language : 0)];
   std::string anniversary;
   if (holiday.Year != "0000" && Digits(holiday.Year))
     anniversary = std::to_string(year - Number(holiday.Year)) + std::string(AnniversarySuffix(language));
   const std::string_view region = RegionNote(holiday.Region, language);
-  if (!anniversary.empty() && !region.empty()) hint += " (" + anniversary + ", " + std::string(region) + ")";
-  else if (!anniversary.empty()) hint += " (" + anniversary + ")";
-  else if (!region.empty()) hint += " (" + std::string(region) + ")";
+  if (!anniversary.empty() && !region.empty())
+    hint += " (" + anniversary + ", " + std::string(region) + ")";
+  else if (!anniversary.empty())
+    hint += " (" + anniversary + ")";
+  else if (!region.empty())
+    hint += " (" + std::string(region) + ")";
   return hint;
 }
 

@@ -34,9 +34,9 @@ CalendarDate WesternEaster(int year);
 
 // One of today's holidays taken apart.
 struct TInfoX {
-  std::string Year;     // "0000" or the year of the first event
-  std::string Region;   // "ALL", "RUS", "RU-", "USA", ...
-  std::string Picture;  // its picture in the calendar library
+  std::string Year;                               // "0000" or the year of the first event
+  std::string Region;                             // "ALL", "RUS", "RU-", "USA", ...
+  std::string Picture;                            // its picture in the calendar library
   std::array<std::string, kLanguageCount> Names;  // by language index, 0 English ... 9 Korean
 };
 
@@ -48,7 +48,8 @@ std::string ResolveDateField(std::string_view field, const CalendarDate& today);
 bool ParseHolidayRow(std::string_view row, TInfoX& out);
 
 // Today's holidays in table order, at most kMaxHolidays; rows that cannot be read are skipped.
-std::vector<TInfoX> HolidaysOf(const CalendarDate& today, std::span<const std::string_view> table = kHolidayTable);
+std::vector<TInfoX> HolidaysOf(const CalendarDate& today,
+                               std::span<const std::string_view> table = kHolidayTable);
 
 // 1 Aries ... 12 Pisces.
 int ZodiacSign(int day, int month);

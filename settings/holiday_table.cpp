@@ -3,6 +3,8 @@
 namespace tarvel {
 
 // Names in the order Russian, English, German, French, Spanish, Chinese, Italian, Czech, Japanese, Korean.
+// The rows are kept one holiday to a block; the formatter would split the UTF-8 names mid-word.
+// clang-format off
 const std::array<std::string_view, kHolidayRows> kHolidayTable = {
     "01.01.0000#ALL#R_NEWYEAR#Новый год#New Year#Neujahr#Nouvel An#Año Nuevo#新年#Capodanno#Nový rok#元日#새해 첫날#",
     "20.01.0000#USA#R_USAFLAG#День инаугурации#Inauguration day#Tag der Amtseinführung#Jour de l'investiture#"
@@ -260,5 +262,6 @@ const std::array<std::string_view, kHolidayRows> kHolidayTable = {
     "25.12.0000#KAT#R_ROGDEST#Рождество Христово#Christmas#Weihnachten#Noël#Navidad#圣诞节#Natale#"
     "Boží hod vánoční#主の降誕#성탄절#",
 };
+// clang-format on
 
 }  // namespace tarvel

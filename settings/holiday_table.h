@@ -4,7 +4,8 @@
 //                  event and gives the anniversary), or a rule:
 //                    "EasterO+00", "EasterO-07"  Orthodox Easter plus a signed number of days
 //                    "EasterW+00"                Western Easter likewise
-//                    "****n.w.mm"                the n-th (1-5) weekday w (1 Sunday ... 7 Saturday) of month mm
+//                    "****n.w.mm"                the n-th (1-5) weekday w (1 Sunday ... 7 Saturday) of month
+//                    mm
 //                    "****l.w.mm"                the last weekday w of month mm
 //                    "YearDay256"                the 256th day of the year
 //   columns 12-14  the region: ALL, RUS, RU- (Russia, no region note), USA, FRA, DEU, ISP, ENG, PRA, KAT

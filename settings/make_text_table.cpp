@@ -40,10 +40,18 @@ std::optional<std::string> Unescape(const std::string& field, std::string& error
       return std::nullopt;
     }
     switch (field[++i]) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case '\\': out += '\\'; break;
-      case '"': out += '"'; break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      case '"':
+        out += '"';
+        break;
       default:
         error = std::string("unknown escape \\") + field[i];
         return std::nullopt;
@@ -83,8 +91,8 @@ std::string CppLiteral(const std::string& text) {
 }
 
 struct Table {
-  std::vector<std::vector<std::string>> cells = std::vector<std::vector<std::string>>(
-      kTextRows, std::vector<std::string>(kLanguageCount));
+  std::vector<std::vector<std::string>> cells =
+      std::vector<std::vector<std::string>>(kTextRows, std::vector<std::string>(kLanguageCount));
   std::vector<int> defined_at = std::vector<int>(kTextRows, 0);  // line of texts.tsv, 0 for a row not given
 };
 
@@ -112,7 +120,8 @@ void ForEachRowLine(const std::string& path, const Take& take) {
     if (line.empty() || line[0] == '#') continue;
     const std::vector<std::string> fields = Split(line, '\t');
     const std::string& row_text = fields[0];
-    if (row_text.empty() || row_text.size() > 4 || row_text.find_first_not_of("0123456789") != std::string::npos) {
+    if (row_text.empty() || row_text.size() > 4 ||
+        row_text.find_first_not_of("0123456789") != std::string::npos) {
       throw fail("the line must start with a row number and a tab");
     }
     const int row = std::stoi(row_text);
@@ -126,21 +135,23 @@ Table ReadTable(const std::string& path) {
   Table result;
   auto& table = result.cells;
   auto& defined_at = result.defined_at;
-  ForEachRowLine(path, [&](int row, const std::vector<std::string>& fields, int number, const LineFailure& fail) {
-    const std::string& row_text = fields[0];
-    if (defined_at[row] != 0) throw fail("row " + row_text + " is already given on line " + std::to_string(defined_at[row]));
-    defined_at[row] = number;
-    if (fields.size() > static_cast<std::size_t>(kLanguageCount) + 1) {
-      throw fail("more than " + std::to_string(kLanguageCount) + " texts");
-    }
-    for (std::size_t column = 1; column < fields.size(); ++column) {
-      std::string error;
-      const auto text = Unescape(fields[column], error);
-      if (!text) throw fail("column " + std::to_string(column - 1) + ": " + error);
-      if (!tarvel::IsValidUtf8(*text)) throw fail("column " + std::to_string(column - 1) + ": not UTF-8");
-      table[row][column - 1] = *text;
-    }
-  });
+  ForEachRowLine(
+      path, [&](int row, const std::vector<std::string>& fields, int number, const LineFailure& fail) {
+        const std::string& row_text = fields[0];
+        if (defined_at[row] != 0)
+          throw fail("row " + row_text + " is already given on line " + std::to_string(defined_at[row]));
+        defined_at[row] = number;
+        if (fields.size() > static_cast<std::size_t>(kLanguageCount) + 1) {
+          throw fail("more than " + std::to_string(kLanguageCount) + " texts");
+        }
+        for (std::size_t column = 1; column < fields.size(); ++column) {
+          std::string error;
+          const auto text = Unescape(fields[column], error);
+          if (!text) throw fail("column " + std::to_string(column - 1) + ": " + error);
+          if (!tarvel::IsValidUtf8(*text)) throw fail("column " + std::to_string(column - 1) + ": not UTF-8");
+          table[row][column - 1] = *text;
+        }
+      });
   return result;
 }
 
@@ -163,15 +174,18 @@ std::vector<RowName> ReadNames(const std::string& path, const Table& table) {
   std::vector<RowName> names;
   std::vector<int> named_at(kTextRows, 0);
   std::set<std::string> seen;
-  ForEachRowLine(path, [&](int row, const std::vector<std::string>& fields, int number, const LineFailure& fail) {
-    if (fields.size() != 2 || !IsConstantName(fields[1])) throw fail("a row number, a tab and a name such as kExitToMenu");
-    const std::string& name = fields[1];
-    if (table.defined_at[row] == 0) throw fail(name + ": row " + fields[0] + " has no text");
-    if (named_at[row] != 0) throw fail("row " + fields[0] + " is already named on line " + std::to_string(named_at[row]));
-    if (!seen.insert(name).second) throw fail(name + " names another row already");
-    named_at[row] = number;
-    names.push_back({row, name});
-  });
+  ForEachRowLine(
+      path, [&](int row, const std::vector<std::string>& fields, int number, const LineFailure& fail) {
+        if (fields.size() != 2 || !IsConstantName(fields[1]))
+          throw fail("a row number, a tab and a name such as kExitToMenu");
+        const std::string& name = fields[1];
+        if (table.defined_at[row] == 0) throw fail(name + ": row " + fields[0] + " has no text");
+        if (named_at[row] != 0)
+          throw fail("row " + fields[0] + " is already named on line " + std::to_string(named_at[row]));
+        if (!seen.insert(name).second) throw fail(name + " names another row already");
+        named_at[row] = number;
+        names.push_back({row, name});
+      });
   return names;
 }
 

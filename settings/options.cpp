@@ -5,16 +5,25 @@
 namespace tarvel {
 namespace {
 
-std::string Deciphered(const std::string& enciphered) { return DecipherAddress(enciphered).value_or(""); }
+std::string Deciphered(const std::string& enciphered) {
+  return DecipherAddress(enciphered).value_or("");
+}
 
 }  // namespace
 
-std::string Options::RecordsServiceUrl() const { return Deciphered(RecordsServiceAddress); }
-std::string Options::StatsServiceUrl() const { return Deciphered(StatsServiceAddress); }
-std::string Options::AccountServiceUrl() const { return Deciphered(AccountServiceAddress); }
+std::string Options::RecordsServiceUrl() const {
+  return Deciphered(RecordsServiceAddress);
+}
+std::string Options::StatsServiceUrl() const {
+  return Deciphered(StatsServiceAddress);
+}
+std::string Options::AccountServiceUrl() const {
+  return Deciphered(AccountServiceAddress);
+}
 
 bool IsValidCountryCode(std::string_view code) {
-  // Last country index per continent: 1 Europe, 2 Asia, 3 North America, 4 South America, 5 Oceania, 6 Africa.
+  // Last country index per continent: 1 Europe, 2 Asia, 3 North America, 4 South America, 5 Oceania, 6
+  // Africa.
   constexpr std::array<int, 7> kLastIndex = {-1, 48, 51, 35, 14, 23, 54};
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (code.size() != 5 || code[1] != '-') return false;

@@ -11,9 +11,9 @@
 namespace tarvel {
 
 // Ranges that the options dialog offers; the options file reader keeps the default outside them.
-inline constexpr int kCardSetCount = 48;    // card-face sets 0-47
-inline constexpr int kDeckBackCount = 13;   // deck backs 0-12
-inline constexpr int kScaleMin = 50;        // font scales, percent
+inline constexpr int kCardSetCount = 48;   // card-face sets 0-47
+inline constexpr int kDeckBackCount = 13;  // deck backs 0-12
+inline constexpr int kScaleMin = 50;       // font scales, percent
 inline constexpr int kScaleMax = 150;
 inline constexpr int kGifFrameDelayMin = 10;  // milliseconds
 inline constexpr int kGifFrameDelayMax = 5000;
@@ -30,8 +30,8 @@ struct Options {
   int ClubListMode = 1;  // 1 score, 2 rating
   bool LanMode = false;
   bool OwnCursor = true;
-  int Speed = 4;             // 1-6
-  int WindowSize = 1;        // 1-5
+  int Speed = 4;       // 1-6
+  int WindowSize = 1;  // 1-5
   bool InstallReported = true;
   bool LikeSent = true;
   bool RadioListFromServer = true;  // off: the station list is read from disk first

@@ -18,7 +18,9 @@ using Lines = std::array<std::string, kOptionsFileLines + 1>;
 constexpr char kGifOn = '\xE8';   // "и" in Windows-1251
 constexpr char kGifOff = '\xEB';  // "л"
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // A whole decimal integer: an optional minus sign and digits, nothing else.
 std::optional<int> ParseDecimal(std::string_view text) {
@@ -36,7 +38,9 @@ std::optional<int> ParseDigits(std::string_view text) {
   return ParseDecimal(text);
 }
 
-bool InRange(int value, int low, int high) { return value >= low && value <= high; }
+bool InRange(int value, int low, int high) {
+  return value >= low && value <= high;
+}
 
 // A line end inside a text would shift every later line of the file.
 std::string OneLine(std::string_view text) {
@@ -95,11 +99,20 @@ void DecodeGeneralFlags(std::string_view f, Options& o) {
   if (has(1) && IsDigit(at(1))) o.Language = static_cast<std::uint8_t>(at(1) - '0');
   if (has(2)) {
     switch (at(2)) {
-      case '0': o.SoundOn = false, o.MusicOn = false; break;
-      case '1': o.SoundOn = true, o.MusicOn = true; break;
-      case '2': o.SoundOn = true, o.MusicOn = false; break;
-      case '3': o.SoundOn = false, o.MusicOn = true; break;
-      default: break;
+      case '0':
+        o.SoundOn = false, o.MusicOn = false;
+        break;
+      case '1':
+        o.SoundOn = true, o.MusicOn = true;
+        break;
+      case '2':
+        o.SoundOn = true, o.MusicOn = false;
+        break;
+      case '3':
+        o.SoundOn = false, o.MusicOn = true;
+        break;
+      default:
+        break;
     }
   }
   if (has(3) && at(3) == '0') o.GifAnimation = false;
@@ -133,7 +146,8 @@ std::string RuleFlags(const RuleSwitches& rules) {
 void DecodeRuleFlags(std::string_view f, RuleSwitches& rules) {
   rules.OptNoFiveOfSuit = f.size() >= 1 && f[0] == '1';
   rules.OptFirstDiscardFive = f.size() >= 2 && f[1] == '1';
-  rules.OptFirstMove = f.size() >= 3 && f[2] >= '1' && f[2] <= '3' ? static_cast<std::uint8_t>(f[2] - '0') : 3;
+  rules.OptFirstMove =
+      f.size() >= 3 && f[2] >= '1' && f[2] <= '3' ? static_cast<std::uint8_t>(f[2] - '0') : 3;
 }
 
 Lines BuildLines(const Options& o) {

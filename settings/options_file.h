@@ -28,9 +28,9 @@ std::filesystem::path OptionsFilePath(const std::filesystem::path& program_direc
 
 // How far a load got.
 struct OptionsLoadResult {
-  bool FileOpened = false;  // the file opened at the first or the second try
-  int LinesRead = 0;        // lines read, at most 35; fewer than 35 means nothing of the file was used
-  int StoppedAtLine = 0;    // the first value line that failed its check; 0 when every field was decoded
+  bool FileOpened = false;     // the file opened at the first or the second try
+  int LinesRead = 0;           // lines read, at most 35; fewer than 35 means nothing of the file was used
+  int StoppedAtLine = 0;       // the first value line that failed its check; 0 when every field was decoded
   bool RemoteFetched = false;  // the remote configuration was fetched
 };
 

@@ -56,7 +56,9 @@ class TextTable {
   int CurrentLanguage() const { return options_.Language; }
   std::string_view Text(int row) const { return tarvel::Text(row, CurrentLanguage()); }
   std::string_view Text(int row, int language) const { return tarvel::Text(row, language); }
-  std::string PictureName(std::string_view base) const { return tarvel::PictureName(base, CurrentLanguage()); }
+  std::string PictureName(std::string_view base) const {
+    return tarvel::PictureName(base, CurrentLanguage());
+  }
   std::string FlagPictureName() const { return tarvel::FlagPictureName(CurrentLanguage()); }
   std::string_view ProductName() const { return tarvel::ProductName(CurrentLanguage()); }
   std::string_view ProductNameCapitals() const { return tarvel::ProductNameCapitals(CurrentLanguage()); }

@@ -14,12 +14,18 @@ struct Channels {
 
 Channels Recolour(Channels c, TColorSB colour, bool framed, double d) {
   switch (colour) {
-    case TColorSB::DRed: return c;
-    case TColorSB::DGreen: return {c.g, c.r, c.b};
-    case TColorSB::DBlue: return {c.b, c.r, c.r};
-    case TColorSB::DNavy: return {c.b, c.g, c.r};
-    case TColorSB::DYellow: return {c.r, c.r, c.b};
-    case TColorSB::DViolet: return {c.r, c.g, c.r};
+    case TColorSB::DRed:
+      return c;
+    case TColorSB::DGreen:
+      return {c.g, c.r, c.b};
+    case TColorSB::DBlue:
+      return {c.b, c.r, c.r};
+    case TColorSB::DNavy:
+      return {c.b, c.g, c.r};
+    case TColorSB::DYellow:
+      return {c.r, c.r, c.b};
+    case TColorSB::DViolet:
+      return {c.r, c.g, c.r};
     case TColorSB::DOrang:
       if (c.g < c.r && c.b < c.r) {
         const int b = RoundHalfEven(0.7 * c.b);
@@ -34,15 +40,17 @@ Channels Recolour(Channels c, TColorSB colour, bool framed, double d) {
   return c;
 }
 
-int Lighten(int x, int k) { return RoundHalfEven(x + (255 - x) * k / 100.0); }
+int Lighten(int x, int k) {
+  return RoundHalfEven(x + (255 - x) * k / 100.0);
+}
 
 bool IsRgb(QImage::Format f) {
   return f == QImage::Format_RGB32 || f == QImage::Format_RGB888 || f == QImage::Format_RGBX8888 ||
          f == QImage::Format_BGR888;
 }
 bool IsRgba(QImage::Format f) {
-  return f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied || f == QImage::Format_RGBA8888 ||
-         f == QImage::Format_RGBA8888_Premultiplied;
+  return f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied ||
+         f == QImage::Format_RGBA8888 || f == QImage::Format_RGBA8888_Premultiplied;
 }
 
 }  // namespace
@@ -61,7 +69,8 @@ void ButtonRecolour(QImage& piece, TColorSB colour, int klight, bool framed) {
       const QRgb p = line[x];
       const double d = DistanceFromRed(p);
       Channels c = Recolour({qRed(p), qGreen(p), qBlue(p)}, colour, framed, d);
-      if (klight != 0 && (!framed || d < 180)) c = {Lighten(c.r, klight), Lighten(c.g, klight), Lighten(c.b, klight)};
+      if (klight != 0 && (!framed || d < 180))
+        c = {Lighten(c.r, klight), Lighten(c.g, klight), Lighten(c.b, klight)};
       line[x] = qRgba(c.r, c.g, c.b, qAlpha(p));
     }
   }
@@ -69,7 +78,8 @@ void ButtonRecolour(QImage& piece, TColorSB colour, int klight, bool framed) {
 
 QRgb ButtonLineColour(QRgb colour, TColorSB colourSB, int klight) {
   if (colourSB == TColorSB::DRed && klight == 0) return colour;
-  Channels c = Recolour({qRed(colour), qGreen(colour), qBlue(colour)}, colourSB, false, DistanceFromRed(colour));
+  Channels c =
+      Recolour({qRed(colour), qGreen(colour), qBlue(colour)}, colourSB, false, DistanceFromRed(colour));
   if (klight != 0) c = {Lighten(c.r, klight), Lighten(c.g, klight), Lighten(c.b, klight)};
   return qRgba(c.r, c.g, c.b, qAlpha(colour));
 }
@@ -122,7 +132,9 @@ QRgb FocusDotColour(TColorSB colour) {
   return k[static_cast<int>(colour)] | 0xFF000000u;
 }
 
-int PieceSetHeight(int height) { return height <= 30 ? 30 : height <= 45 ? 45 : 60; }
+int PieceSetHeight(int height) {
+  return height <= 30 ? 30 : height <= 45 ? 45 : 60;
+}
 
 int CapWidthFor(int height) {
   const int set = PieceSetHeight(height);

@@ -34,9 +34,10 @@ constexpr std::uint32_t Blend(std::uint32_t from, std::uint32_t to, int step, in
 // The five bands of the 44- and 59-row pieces: maroon top, near-black, greyish, a light band fading
 // downwards, a dark row, a red band brightening downwards, maroon bottom.
 template <int Rows>
-constexpr std::array<std::uint32_t, Rows> Bands(std::uint32_t nearBlack, std::uint32_t greyish, std::uint32_t lightFrom,
-                                                std::uint32_t lightTo, int lightRows, std::uint32_t dark,
-                                                std::uint32_t redFrom, std::uint32_t redTo, int redRows) {
+constexpr std::array<std::uint32_t, Rows> Bands(std::uint32_t nearBlack, std::uint32_t greyish,
+                                                std::uint32_t lightFrom, std::uint32_t lightTo, int lightRows,
+                                                std::uint32_t dark, std::uint32_t redFrom,
+                                                std::uint32_t redTo, int redRows) {
   std::array<std::uint32_t, Rows> rows{};
   int y = 0;
   rows[y++] = 0x800000;
@@ -65,10 +66,14 @@ inline constexpr std::array<std::uint32_t, 59> kButtonRows60 = button_rows_detai
 // The rows of the piece set for native height 30, 45 or 60; an empty span for any other height.
 constexpr std::span<const std::uint32_t> ButtonRows(int nativeHeight) {
   switch (nativeHeight) {
-    case 30: return kButtonRows30;
-    case 45: return kButtonRows45;
-    case 60: return kButtonRows60;
-    default: return {};
+    case 30:
+      return kButtonRows30;
+    case 45:
+      return kButtonRows45;
+    case 60:
+      return kButtonRows60;
+    default:
+      return {};
   }
 }
 

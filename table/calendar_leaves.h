@@ -20,9 +20,9 @@ struct TInfoCal {
 };
 
 // Builds `today`'s leaves into `leaves` and sets `count` (2 + the number of holidays). A leaf the caller has
-// filled with a 60 x 100 picture (the menu's background under it) is drawn over; any other starts transparent.
-// `dayFontSize` and `monthFontSize` are in points, 0 for 12 and 8. False, with nothing drawn, when the
-// calendar library is neither in `programDir` nor in its parent.
+// filled with a 60 x 100 picture (the menu's background under it) is drawn over; any other starts
+// transparent. `dayFontSize` and `monthFontSize` are in points, 0 for 12 and 8. False, with nothing drawn,
+// when the calendar library is neither in `programDir` nor in its parent.
 bool BuildCalendarLeaves(const QString& programDir, const CalendarDate& today, const QString& fontName,
                          int dayFontSize, int monthFontSize, TInfoCal& leaves, int& count, int language);
 

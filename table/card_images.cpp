@@ -1,13 +1,12 @@
 #include "table/card_images.h"
-#include "table/qt_text.h"
 
 #include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/card_resample.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 namespace {
-
 
 // The picture of a name, or a visible stand-in when the resource is missing from a present file.
 QImage PictureOrStandIn(PictureLibraries& libraries, std::string_view file, const QString& name, QSize size) {
@@ -19,7 +18,8 @@ QImage PictureOrStandIn(PictureLibraries& libraries, std::string_view file, cons
 QImage AtCardSize(const QImage& picture, const TableImages& images, bool smallBitmap) {
   const CardGeometry& g = images.card;
   if (g.mode == PictureMode::Small && smallBitmap) return FramedSmallCard(picture);
-  return ResampleCard(picture, QSize(g.width, g.height), g.mode == PictureMode::Small ? 0 : Scaled(8, images.factors));
+  return ResampleCard(picture, QSize(g.width, g.height),
+                      g.mode == PictureMode::Small ? 0 : Scaled(8, images.factors));
 }
 
 void LoadSpecials(PictureLibraries& libraries, TableImages& images) {
@@ -29,14 +29,16 @@ void LoadSpecials(PictureLibraries& libraries, TableImages& images) {
   const QSize size(images.card.width, images.card.height);
   auto load = [&](const QString& code, const QString& base) {
     const QImage picture = PictureOrStandIn(libraries, {}, base + suffix, size);
-    images.specials.insert(code, picture.size() == size ? picture
-                                                         : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    images.specials.insert(code, picture.size() == size
+                                     ? picture
+                                     : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   };
   load(QStringLiteral("Fr"), QStringLiteral("GCard0"));
   load(QStringLiteral("KY"), QStringLiteral("GKnockY"));
   load(QStringLiteral("KN"), QStringLiteral("GKnockN"));
-  const std::pair<char, const char*> frames[] = {{'b', "Black"}, {'r', "Red"},    {'n', "Navy"},   {'g', "Green"},
-                                                 {'y', "Yellow"}, {'v', "Violet"}, {'a', "Aqua"}, {'o', "Orang"}};
+  const std::pair<char, const char*> frames[] = {{'b', "Black"}, {'r', "Red"},    {'n', "Navy"},
+                                                 {'g', "Green"}, {'y', "Yellow"}, {'v', "Violet"},
+                                                 {'a', "Aqua"},  {'o', "Orang"}};
   for (const auto& [letter, colour] : frames)
     load(QStringLiteral("X") + QChar(letter), QStringLiteral("GCard") + QString::fromLatin1(colour));
 }
@@ -56,8 +58,8 @@ QString MissingFileMessage(std::string_view file, int language) {
          QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
 }
 
-bool LoadCardFaces(Options& options, int windowSize, const WindowFactors& factors, PictureLibraries& libraries,
-                   TableImages& images, const ShowMessage& show) {
+bool LoadCardFaces(Options& options, int windowSize, const WindowFactors& factors,
+                   PictureLibraries& libraries, TableImages& images, const ShowMessage& show) {
   bool found = true;
   if (options.CardSet < 0 || options.CardSet >= kCardSetCount) options.CardSet = 0;
   const std::string_view file = CardFaceLibrary(options.CardSet);
@@ -74,14 +76,16 @@ bool LoadCardFaces(Options& options, int windowSize, const WindowFactors& factor
   const QSize size(images.card.width, images.card.height);
   for (int v = 1; v <= 36; ++v) {
     const TStr2 card = CardOfOrder(v);
-    const QImage picture = PictureOrStandIn(libraries, source, Q(FaceResourceName(card, set, images.card.mode)), size);
+    const QImage picture =
+        PictureOrStandIn(libraries, source, Q(FaceResourceName(card, set, images.card.mode)), size);
     images.faces[v] = AtCardSize(picture, images, true);
   }
   LoadSpecials(libraries, images);
   return found;
 }
 
-bool LoadDeckBacks(Options& options, PictureLibraries& libraries, TableImages& images, const ShowMessage& show) {
+bool LoadDeckBacks(Options& options, PictureLibraries& libraries, TableImages& images,
+                   const ShowMessage& show) {
   bool found = true;
   if (options.DeckBack < 0 || options.DeckBack >= kDeckBackSets) options.DeckBack = 0;
   if (options.DeckBack != 0 && !libraries.Open(kDeckBackLibrary)) {
@@ -95,27 +99,30 @@ bool LoadDeckBacks(Options& options, PictureLibraries& libraries, TableImages& i
   const QSize size(images.card.width, images.card.height);
   images.backs.assign(DeckBackCount(set) + 1, QImage());
   for (int i = 1; i <= DeckBackCount(set); ++i) {
-    const QImage picture = PictureOrStandIn(libraries, source, Q(BackResourceName(i, set, images.card.mode, narrow)), size);
+    const QImage picture =
+        PictureOrStandIn(libraries, source, Q(BackResourceName(i, set, images.card.mode, narrow)), size);
     images.backs[i] = AtCardSize(picture, images, true);
   }
   if (images.backIndex < 1 || images.backIndex > DeckBackCount(set)) images.backIndex = 1;
   return found;
 }
 
-bool LoadBackground(int design, Options& options, int windowSize, PictureLibraries& libraries, TableImages& images,
-                    const ShowMessage& show) {
+bool LoadBackground(int design, Options& options, int windowSize, PictureLibraries& libraries,
+                    TableImages& images, const ShowMessage& show) {
   const PixelSize client = ClientSizeFor(windowSize);
   const QSize fallbackSize(client.width, client.height);
   if (design == 1) {
     if (libraries.Open(kGraphicsLibrary)) {
-      images.background = PictureOrStandIn(libraries, kGraphicsLibrary, QString::fromLatin1(kSpecialDesignBackground.data()), fallbackSize);
+      images.background = PictureOrStandIn(
+          libraries, kGraphicsLibrary, QString::fromLatin1(kSpecialDesignBackground.data()), fallbackSize);
       return true;
     }
     if (show) show(MissingFileMessage(kGraphicsLibrary, options.Language));
     options.AuxDesignSpecial = false;
     if (options.MenuDesign == 1) options.MenuDesign = 0;
     if (options.TableDesign == 1) options.TableDesign = 0;
-    images.background = PictureOrStandIn(libraries, {}, QString::fromLatin1(kBuiltInBackground.data()), fallbackSize);
+    images.background =
+        PictureOrStandIn(libraries, {}, QString::fromLatin1(kBuiltInBackground.data()), fallbackSize);
     return false;
   }
   if (options.Background == 0) {
@@ -137,10 +144,13 @@ bool LoadBackground(int design, Options& options, int windowSize, PictureLibrari
     options.BackgroundVariant = 0;
     found = false;
   }
-  images.background = PictureOrStandIn(libraries, {}, QString::fromLatin1(kBuiltInBackground.data()), fallbackSize);
+  images.background =
+      PictureOrStandIn(libraries, {}, QString::fromLatin1(kBuiltInBackground.data()), fallbackSize);
   return found;
 }
 
-int BackIndexForWeekday(int dayOfWeek) { return dayOfWeek >= 1 && dayOfWeek <= 7 ? dayOfWeek : 1; }
+int BackIndexForWeekday(int dayOfWeek) {
+  return dayOfWeek >= 1 && dayOfWeek <= 7 ? dayOfWeek : 1;
+}
 
 }  // namespace tarvel

@@ -11,7 +11,8 @@ QImage FramedSmallCard(const QImage& bitmap) {
   QPainter p(&card);
   p.drawImage(QRect(1, 1, 69, 94), bitmap.convertToFormat(QImage::Format_RGB32));
   p.end();
-  for (const QPoint corner : {QPoint(0, 0), QPoint(70, 0), QPoint(0, 95), QPoint(70, 95)}) card.setPixel(corner, 0);
+  for (const QPoint corner : {QPoint(0, 0), QPoint(70, 0), QPoint(0, 95), QPoint(70, 95)})
+    card.setPixel(corner, 0);
   return card;
 }
 

@@ -9,28 +9,39 @@ namespace {
 
 QString ResourceName(CursorKind kind) {
   switch (kind) {
-    case CursorKind::Hand: return QStringLiteral("CURHAND");
-    case CursorKind::Wait: return QStringLiteral("CURWAIT");
-    case CursorKind::Edit: return QStringLiteral("CUREDIT");
-    default: return QStringLiteral("CURARROW");
+    case CursorKind::Hand:
+      return QStringLiteral("CURHAND");
+    case CursorKind::Wait:
+      return QStringLiteral("CURWAIT");
+    case CursorKind::Edit:
+      return QStringLiteral("CUREDIT");
+    default:
+      return QStringLiteral("CURARROW");
   }
 }
 
 QPoint HotSpot(CursorKind kind) {
   switch (kind) {
-    case CursorKind::Hand: return {11, 1};
+    case CursorKind::Hand:
+      return {11, 1};
     case CursorKind::Wait:
-    case CursorKind::Edit: return {15, 15};
-    default: return {1, 1};
+    case CursorKind::Edit:
+      return {15, 15};
+    default:
+      return {1, 1};
   }
 }
 
 Qt::CursorShape SystemShape(CursorKind kind) {
   switch (kind) {
-    case CursorKind::Hand: return Qt::PointingHandCursor;
-    case CursorKind::Wait: return Qt::WaitCursor;
-    case CursorKind::Edit: return Qt::IBeamCursor;
-    default: return Qt::ArrowCursor;
+    case CursorKind::Hand:
+      return Qt::PointingHandCursor;
+    case CursorKind::Wait:
+      return Qt::WaitCursor;
+    case CursorKind::Edit:
+      return Qt::IBeamCursor;
+    default:
+      return Qt::ArrowCursor;
   }
 }
 
@@ -44,7 +55,8 @@ QList<QCursor> OwnCursorFrames(CursorKind kind) {
   const int side = strip.height();
   for (int x = 0; x + side <= strip.width(); x += side) {
     const QPoint hot = HotSpot(kind);
-    frames.append(QCursor(QPixmap::fromImage(strip.copy(x, 0, side, side)), hot.x() * side / 32, hot.y() * side / 32));
+    frames.append(
+        QCursor(QPixmap::fromImage(strip.copy(x, 0, side, side)), hot.x() * side / 32, hot.y() * side / 32));
   }
   return frames;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's own mouse cursors, used in place of the system's arrow, pointing hand, hourglass and text
-// beam while `OwnCursor` is on. The hand, hourglass and beam are animated: their pictures are strips of 32 x 32
-// frames that CursorAnimator steps through on a widget.
+// beam while `OwnCursor` is on. The hand, hourglass and beam are animated: their pictures are strips of 32 x
+// 32 frames that CursorAnimator steps through on a widget.
 #include <QCursor>
 #include <QList>
 #include <QObject>

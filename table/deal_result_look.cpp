@@ -12,9 +12,12 @@ const DealResultLook& LookOf(DealOutcome outcome) {
   static const DealResultLook kWon{text_row::kYouHaveWon, 128, 0, 129, "GKonGood", 9, 9, sound::kDealWon};
   static const DealResultLook kDraw{text_row::kDeadHeat, 255, 255, 0, "GKonNich", -1, 0, sound::kDealWon};
   switch (outcome) {
-    case DealOutcome::Lost: return kLost;
-    case DealOutcome::Won: return kWon;
-    case DealOutcome::Draw: break;
+    case DealOutcome::Lost:
+      return kLost;
+    case DealOutcome::Won:
+      return kWon;
+    case DealOutcome::Draw:
+      break;
   }
   return kDraw;
 }

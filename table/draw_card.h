@@ -1,7 +1,7 @@
 #pragma once
 // Drawing one card at the current card size: a real card's face, or one of the special codes: "##" (an empty
-// place: only the outline, in the small mode), "Fr" (an empty card place), "KY" / "KN", and "X" + a colour letter
-// (b r n g y v a o) for a coloured frame inside the card.
+// place: only the outline, in the small mode), "Fr" (an empty card place), "KY" / "KN", and "X" + a colour
+// letter (b r n g y v a o) for a coloured frame inside the card.
 #include <QPainter>
 
 #include "engine/cards.h"

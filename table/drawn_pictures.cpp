@@ -36,8 +36,10 @@ void DrawnPictures::Prepare(int cardWidth, int cardHeight, int clientWidth, int 
     p.fillRect(inner, QColor(150, 20, 30));
     p.setPen(QPen(QColor(230, 190, 120), 1));
     for (int d = -cardHeight; d < cardWidth + cardHeight; d += 6) {
-      p.drawLine(QPointF(inner.left() + d, inner.top()), QPointF(inner.left() + d + inner.height(), inner.bottom()));
-      p.drawLine(QPointF(inner.left() + d, inner.bottom()), QPointF(inner.left() + d + inner.height(), inner.top()));
+      p.drawLine(QPointF(inner.left() + d, inner.top()),
+                 QPointF(inner.left() + d + inner.height(), inner.bottom()));
+      p.drawLine(QPointF(inner.left() + d, inner.bottom()),
+                 QPointF(inner.left() + d + inner.height(), inner.top()));
     }
     p.setClipping(false);
     p.setPen(QPen(QColor(60, 60, 60), 1));

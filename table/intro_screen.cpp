@@ -49,8 +49,10 @@ void IntroScreen::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   const QPixmap background = pictures_.Background();
-  if (background.isNull()) p.fillRect(rect(), QColor(0, 80, 30));
-  else p.drawPixmap(rect(), background);
+  if (background.isNull())
+    p.fillRect(rect(), QColor(0, 80, 30));
+  else
+    p.drawPixmap(rect(), background);
 
   const double s = std::min(width() / 760.0, height() / 500.0);
   const QPointF pivot(width() / 2.0, height() * 0.78);
@@ -81,7 +83,11 @@ void IntroScreen::paintEvent(QPaintEvent*) {
   p.drawText(band, Qt::AlignCenter, name);
 }
 
-void IntroScreen::mouseReleaseEvent(QMouseEvent*) { Finish(); }
-void IntroScreen::keyPressEvent(QKeyEvent*) { Finish(); }
+void IntroScreen::mouseReleaseEvent(QMouseEvent*) {
+  Finish();
+}
+void IntroScreen::keyPressEvent(QKeyEvent*) {
+  Finish();
+}
 
 }  // namespace tarvel

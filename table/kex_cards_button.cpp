@@ -16,18 +16,26 @@ namespace {
 // Insets of the glyph and of the text beside it, and the framed style's focus-dot edge, at native heights.
 int GlyphInset(int height, int c) {
   switch (height) {
-    case 30: return 15;
-    case 45: return 18;
-    case 60: return 20;
-    default: return RoundHalfEven(1.6 * c);
+    case 30:
+      return 15;
+    case 45:
+      return 18;
+    case 60:
+      return 20;
+    default:
+      return RoundHalfEven(1.6 * c);
   }
 }
 int TextShift(int height, int glyphWidth, int c) {
   switch (height) {
-    case 30: return glyphWidth + 25;
-    case 45: return glyphWidth + 28;
-    case 60: return glyphWidth + 30;
-    default: return glyphWidth + c + 10;
+    case 30:
+      return glyphWidth + 25;
+    case 45:
+      return glyphWidth + 28;
+    case 60:
+      return glyphWidth + 30;
+    default:
+      return glyphWidth + c + 10;
   }
 }
 
@@ -73,7 +81,9 @@ void TKexCardsButton::SetFontColor(QColor value) {
   update();
 }
 
-TOwnerDrawState TKexCardsButton::CurrentState() const { return {isDown(), !isEnabled(), hasFocus()}; }
+TOwnerDrawState TKexCardsButton::CurrentState() const {
+  return {isDown(), !isEnabled(), hasFocus()};
+}
 
 void TKexCardsButton::UpdateFocused() {
   // The default/focused look: the button that has the focus or is its dialog's default button.
@@ -115,7 +125,8 @@ bool TKexCardsButton::DrawFace(QPainter& canvas, TOwnerDrawState state, QString*
     } else {
       const auto rows = ButtonRows(H);
       for (int y = 0; y <= H - 2 && y < static_cast<int>(rows.size()); ++y)
-        w.fillRect(QRect(c, y, W - 2 * c - 1, 1), QColor::fromRgb(ButtonLineColour(0xFF000000u | rows[y], colorSB_, klight_)));
+        w.fillRect(QRect(c, y, W - 2 * c - 1, 1),
+                   QColor::fromRgb(ButtonLineColour(0xFF000000u | rows[y], colorSB_, klight_)));
     }
     if (!glyph_.isNull() && layout_ != TButtonLayout::GlyphTop) {
       const int gy = RoundHalfEven((H - glyph_.height() - 1) / 2.0);
@@ -153,9 +164,15 @@ bool TKexCardsButton::DrawFace(QPainter& canvas, TOwnerDrawState state, QString*
     if (!framed_) {
       int ix, iy, corner;
       switch (H) {
-        case 30: ix = 7, iy = 4, corner = 7; break;
-        case 45: ix = 9, iy = 5, corner = 9; break;
-        case 60: ix = 11, iy = 6, corner = 11; break;
+        case 30:
+          ix = 7, iy = 4, corner = 7;
+          break;
+        case 45:
+          ix = 9, iy = 5, corner = 9;
+          break;
+        case 60:
+          ix = 11, iy = 6, corner = 11;
+          break;
         default:
           ix = RoundHalfEven(0.8 * c);
           iy = H <= 20 ? 3 : H <= 30 ? 4 : H <= 60 ? 5 : 6;
@@ -163,8 +180,10 @@ bool TKexCardsButton::DrawFace(QPainter& canvas, TOwnerDrawState state, QString*
       }
       canvas.setPen(QColor::fromRgb(FocusOutlineColour(colorSB_)));
       canvas.setBrush(Qt::NoBrush);
-      // The rectangle runs from (p + ix, p + iy) to (W + p - ix, H + p - iy), right and bottom edges excluded.
-      canvas.drawRoundedRect(QRect(p + ix, p + iy, W - 2 * ix - 1, H - 2 * iy - 1), corner / 2.0, corner / 2.0);
+      // The rectangle runs from (p + ix, p + iy) to (W + p - ix, H + p - iy), right and bottom edges
+      // excluded.
+      canvas.drawRoundedRect(QRect(p + ix, p + iy, W - 2 * ix - 1, H - 2 * iy - 1), corner / 2.0,
+                             corner / 2.0);
     } else {
       const int g = H <= 20 ? 3 : H <= 30 ? 4 : H <= 45 ? 5 : H <= 60 ? 6 : 7;
       const int e = H == 30 ? 10 : H == 45 ? 13 : H == 60 ? 15 : c;

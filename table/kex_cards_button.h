@@ -22,7 +22,8 @@ struct TOwnerDrawState {
 
 class TKexCardsButton : public QPushButton {
  public:
-  using TDrawButtonEvent = std::function<void(TKexCardsButton* control, QPainter& canvas, QRect rect, TOwnerDrawState state)>;
+  using TDrawButtonEvent =
+      std::function<void(TKexCardsButton* control, QPainter& canvas, QRect rect, TOwnerDrawState state)>;
   using TNotifyEvent = std::function<void(TKexCardsButton* sender)>;
 
   explicit TKexCardsButton(QWidget* owner = nullptr);

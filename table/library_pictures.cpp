@@ -9,8 +9,9 @@ LibraryPictures::LibraryPictures(Options& options, ShowMessage show, QString pro
 
 void LibraryPictures::Prepare(int cardWidth, int, int clientWidth, int clientHeight) {
   const int design = design_ >= 0 ? design_ : options_.TableDesign;
-  const Loaded wanted{options_.CardSet, options_.DeckBack, options_.Background, options_.BackgroundVariant,
-                      design, options_.WindowSize, cardWidth, clientWidth, clientHeight};
+  const Loaded wanted{options_.CardSet, options_.DeckBack,   options_.Background, options_.BackgroundVariant,
+                      design,           options_.WindowSize, cardWidth,           clientWidth,
+                      clientHeight};
   if (wanted == loaded_) return;
   const WindowFactors f = FactorsFor(options_.WindowSize, clientWidth, clientHeight);
   LoadCardFaces(options_, options_.WindowSize, f, libraries_, images_, show_);
@@ -20,16 +21,18 @@ void LibraryPictures::Prepare(int cardWidth, int, int clientWidth, int clientHei
   back_ = QPixmap::fromImage(images_.Back());
   background_ = images_.background.isNull()
                     ? QPixmap()
-                    : QPixmap::fromImage(images_.background.scaled(clientWidth, clientHeight, Qt::IgnoreAspectRatio,
-                                                                   Qt::SmoothTransformation));
+                    : QPixmap::fromImage(images_.background.scaled(
+                          clientWidth, clientHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   if (background_.isNull()) {
     // Background 0: the window's own colour.
     background_ = QPixmap(std::max(clientWidth, 1), std::max(clientHeight, 1));
-    background_.fill(QColor::fromRgb(WindowColour(options_.Background, options_.BackgroundVariant, options_.MenuDesign)));
+    background_.fill(
+        QColor::fromRgb(WindowColour(options_.Background, options_.BackgroundVariant, options_.MenuDesign)));
   }
   // The options may have fallen back to the built-in set: remember what was really loaded.
-  loaded_ = {options_.CardSet, options_.DeckBack, options_.Background, options_.BackgroundVariant,
-             design, options_.WindowSize, cardWidth, clientWidth, clientHeight};
+  loaded_ = {options_.CardSet, options_.DeckBack,   options_.Background, options_.BackgroundVariant,
+             design,           options_.WindowSize, cardWidth,           clientWidth,
+             clientHeight};
 }
 
 QPixmap LibraryPictures::CardFace(TStr2 card) {

@@ -6,7 +6,9 @@ namespace tarvel {
 
 namespace {
 
-int R(double v) { return RoundHalfEven(v); }
+int R(double v) {
+  return RoundHalfEven(v);
+}
 
 // Stretched: position and width follow the horizontal and vertical factors; the height is given.
 Rect Stretched(double x, int top, double w, int height, const WindowFactors& f) {
@@ -20,7 +22,9 @@ Rect FixedSize(double x, double y, int w, int h, const WindowFactors& f) {
 
 }  // namespace
 
-int MenuUnitHeight(const WindowFactors& f) { return R(f.s * 30); }
+int MenuUnitHeight(const WindowFactors& f) {
+  return R(f.s * 30);
+}
 
 MenuLayout MenuLayoutFor(const WindowFactors& f, int clientWidth, int clientHeight, bool calendarShown) {
   MenuLayout m;
@@ -95,7 +99,8 @@ int StatsModeFor(int minute, int accountState) {
 }
 
 std::string StatsDigitSet(int mode) {
-  static constexpr const char* kSets[] = {"GRClock", "GAClock", "GGClock", "GYClock", "GVClock", "GLClock", "GNClock"};
+  static constexpr const char* kSets[] = {"GRClock", "GAClock", "GGClock", "GYClock",
+                                          "GVClock", "GLClock", "GNClock"};
   return kSets[std::clamp(mode, 1, 7) - 1];
 }
 
@@ -108,13 +113,20 @@ ShortCount ShortenCount(long long n) {
 
 DigitPlaces StatsDigitPlaces(int length) {
   switch (length) {
-    case 1: return {18, {50}, 1};
-    case 2: return {18, {38, 58}, 2};
-    case 3: return {18, {29, 49, 69}, 3};
-    case 4: return {15, {27, 42, 57, 72}, 4};
-    case 5: return {12, {28, 40, 52, 64, 76}, 5};
-    case 6: return {9, {15, 24, 33, 42, 51, 60}, 6};
-    default: return {0, {}, 0};
+    case 1:
+      return {18, {50}, 1};
+    case 2:
+      return {18, {38, 58}, 2};
+    case 3:
+      return {18, {29, 49, 69}, 3};
+    case 4:
+      return {15, {27, 42, 57, 72}, 4};
+    case 5:
+      return {12, {28, 40, 52, 64, 76}, 5};
+    case 6:
+      return {9, {15, 24, 33, 42, 51, 60}, 6};
+    default:
+      return {0, {}, 0};
   }
 }
 
@@ -132,15 +144,23 @@ Rgb RecolourCaptionPixel(Rgb c, int k) {
         return {c.r, b + R(0.4 * (c.r - b)), b};
       }
       return c;
-    case 3: return {c.r, c.r, c.b};
-    case 4: return {c.g, c.r, c.b};
-    case 5: return {c.b, c.r, c.r};
-    case 6: return {c.b, c.g, c.r};
-    case 7: return {c.r, c.g, c.r};
-    default: return c;
+    case 3:
+      return {c.r, c.r, c.b};
+    case 4:
+      return {c.g, c.r, c.b};
+    case 5:
+      return {c.b, c.r, c.r};
+    case 6:
+      return {c.b, c.g, c.r};
+    case 7:
+      return {c.r, c.g, c.r};
+    default:
+      return c;
   }
 }
 
-int NextCaptionColour(int k) { return k >= 7 || k < 1 ? 1 : k + 1; }
+int NextCaptionColour(int k) {
+  return k >= 7 || k < 1 ? 1 : k + 1;
+}
 
 }  // namespace tarvel

@@ -13,17 +13,17 @@ namespace tarvel {
 int MenuUnitHeight(const WindowFactors& f);
 
 struct MenuLayout {
-  Rect panel4;                    // the club list header
-  std::array<Rect, 6> members;    // [1..5]: the club members' buttons
-  Rect newPlayer;                 // Button6
+  Rect panel4;                  // the club list header
+  std::array<Rect, 6> members;  // [1..5]: the club members' buttons
+  Rect newPlayer;               // Button6
   Rect topTen, history, options, mode, exit;
   std::array<Rect, 4> topPanels;  // [1..3]: the first three of the top ten (laid out, kept hidden)
   Rect title, caption, modePlate;
   Rect animation1, animation2;
   Rect scrollLeft, scrollRight;
   Rect calendarLeft, calendarRight;
-  Rect clock, stats;              // meaningful only when ClockShown
-  Rect radio, newsShelf;          // meaningful only when s >= 1.6
+  Rect clock, stats;                    // meaningful only when ClockShown
+  Rect radio, newsShelf;                // meaningful only when s >= 1.6
   Rect newsSirenSmall, chatSirenSmall;  // the lone sirens of the smaller windows
 };
 

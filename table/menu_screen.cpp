@@ -1,5 +1,4 @@
 #include "table/menu_screen.h"
-#include "table/qt_text.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,17 +7,30 @@
 #include <QTimer>
 
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 #include "table/window_scale.h"
 
 namespace tarvel {
 
 namespace {
 
-QRect ToQ(const Rect& r) { return {r.left, r.top, r.width, r.height}; }
+QRect ToQ(const Rect& r) {
+  return {r.left, r.top, r.width, r.height};
+}
 
 // The text-table rows of buttons 6-11; buttons 1-5 show the club list and take no row.
-constexpr int kCaptionRows[] = {0, 0, 0, 0, 0, 0, text_row::kNewPlayer, text_row::kTopTen, text_row::kHistory,
-                                text_row::kOptions, text_row::kMode, text_row::kExit};
+constexpr int kCaptionRows[] = {0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                text_row::kNewPlayer,
+                                text_row::kTopTen,
+                                text_row::kHistory,
+                                text_row::kOptions,
+                                text_row::kMode,
+                                text_row::kExit};
 
 // Measures in the units of the 760 x 500 design: the list's width limits are given there, and the font
 // grows with the window.
@@ -80,7 +92,9 @@ MenuScreen::MenuScreen(Options& options, const TextTable& texts, PictureSource& 
   hide();
 }
 
-QPixmap MenuScreen::Picture(const QString& name) { return pictures_.Named(name); }
+QPixmap MenuScreen::Picture(const QString& name) {
+  return pictures_.Named(name);
+}
 
 QFont MenuScreen::ListFont() const {
   // The member lines are columns padded with spaces: a fixed-pitch font keeps them aligned.
@@ -114,15 +128,18 @@ void MenuScreen::ColourButtons() {
   }
   panel4_->SetColorSB(cards ? TColorSB::DCards : TColorSB::DBlue);
   panel4_->SetKLightSB(cards ? 50 : 0);
-  if (cards) panel4_->SetFontColor(QColor(128, 50, 50));
-  else panel4_->SetFontColor(options_.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255));
+  if (cards)
+    panel4_->SetFontColor(QColor(128, 50, 50));
+  else
+    panel4_->SetFontColor(options_.NewButtons ? QColor(0, 0, 255) : QColor(200, 255, 255));
   panel4_->SetFramed(options_.NewButtons);
   const bool medals = options_.NewButtons && factors_.s >= 1.6;
   for (int i = 1; i <= 3; ++i) {
     panels_[i]->SetColorSB(cards ? TColorSB::DCards : TColorSB::DNavy);
     panels_[i]->SetFontColor(options_.NewButtons ? QColor(Qt::white) : QColor(255, 200, 255));
     panels_[i]->SetFramed(options_.NewButtons);
-    panels_[i]->SetGlyph(medals ? Picture(QString("GMEDAL%1").arg(i, 2, 10, QChar('0'))).toImage() : QImage());
+    panels_[i]->SetGlyph(medals ? Picture(QString("GMEDAL%1").arg(i, 2, 10, QChar('0'))).toImage()
+                                : QImage());
   }
 }
 
@@ -151,7 +168,8 @@ void MenuScreen::LabelButtons() {
     for (int i = 1; i <= 3; ++i) panels_[i]->setText(Q(list.Panels[static_cast<std::size_t>(i)]));
     panel4_->setText(Q(texts_.Text(list.HeaderRow)));
     fit(panel4_);
-    if (options_.MenuDesign == 0) buttons_[5]->SetColorSB(list.Button5Account ? TColorSB::DRed : TColorSB::DNavy);
+    if (options_.MenuDesign == 0)
+      buttons_[5]->SetColorSB(list.Button5Account ? TColorSB::DRed : TColorSB::DNavy);
   }
 }
 
@@ -233,8 +251,9 @@ void MenuScreen::StartAnimations() {
 bool MenuScreen::ShowCalendar() {
   const QDate today = now().date();
   leaves_ = TInfoCal{};  // fresh leaves: the blank leaf is drawn over nothing left from another day
-  calendarShown_ = BuildCalendarLeaves(pictures_.ResourceDir(), {today.day(), today.month(), today.year()},
-                                       QStringLiteral("Comic Sans MS"), 0, 0, leaves_, leafCount_, options_.Language);
+  calendarShown_ =
+      BuildCalendarLeaves(pictures_.ResourceDir(), {today.day(), today.month(), today.year()},
+                          QStringLiteral("Comic Sans MS"), 0, 0, leaves_, leafCount_, options_.Language);
   calendarDate_ = today;
   rightLeaf_ = 2;
   if (calendarShown_) {
@@ -286,9 +305,11 @@ void MenuScreen::BuildScene() {
   };
   draw(QStringLiteral("GTitle"), layout_.title);
   const QPixmap caption = Picture(Q(texts_.PictureName("Cap")));
-  if (!caption.isNull()) p.drawImage(ToQ(layout_.caption), Recoloured(caption.toImage(), options_.CaptionColour));
+  if (!caption.isNull())
+    p.drawImage(ToQ(layout_.caption), Recoloured(caption.toImage(), options_.CaptionColour));
   const QPixmap plate = Picture(Q(texts_.PictureName(options_.LanMode ? "Net__" : "Elite")));
-  if (!plate.isNull()) p.drawImage(ToQ(layout_.modePlate), Recoloured(plate.toImage(), options_.CaptionColour));
+  if (!plate.isNull())
+    p.drawImage(ToQ(layout_.modePlate), Recoloured(plate.toImage(), options_.CaptionColour));
   draw(QStringLiteral("GScrollL"), layout_.scrollLeft);
   draw(QStringLiteral("GScrollR"), layout_.scrollRight);
 
@@ -300,9 +321,9 @@ void MenuScreen::BuildScene() {
     QPoint at;
     const char* hint;
   };
-  const Icon icons[] = {{"AdvGiftR", {5, 5}, ""},         {"Android", {5, 58}, ""},
-                        {"AdvGiftG", {right, 5}, ""},      {"Earth48", {right, 58}, "World Top 10"},
-                        {"Stats", {right, 111}, ""},       {"Account48", {right, 164}, ""}};
+  const Icon icons[] = {{"AdvGiftR", {5, 5}, ""},     {"Android", {5, 58}, ""},
+                        {"AdvGiftG", {right, 5}, ""}, {"Earth48", {right, 58}, "World Top 10"},
+                        {"Stats", {right, 111}, ""},  {"Account48", {right, 164}, ""}};
   for (const Icon& icon : icons) {
     const QPixmap pic = Picture(QString::fromLatin1(icon.name));
     if (pic.isNull()) continue;
@@ -334,9 +355,12 @@ void MenuScreen::DrawStatsPanel(int mode) {
   statsMode_ = mode;
   // The hints of modes 1-5 and 7; mode 6 has none.
   static constexpr int kHintRows[] = {0,
-                                      text_row::kHintDynamicIq,         text_row::kHintGamesWithComputer,
-                                      text_row::kHintBestWindowsPlayer, text_row::kHintBestAndroidPlayer,
-                                      text_row::kHintBestAccountPlayer, 0,
+                                      text_row::kHintDynamicIq,
+                                      text_row::kHintGamesWithComputer,
+                                      text_row::kHintBestWindowsPlayer,
+                                      text_row::kHintBestAndroidPlayer,
+                                      text_row::kHintBestAccountPlayer,
+                                      0,
                                       text_row::kClubMembers};
   statsHint_ = mode == 6 ? QString() : Q(texts_.Text(kHintRows[mode]));
   statsText_ = QStringLiteral("00");
@@ -360,7 +384,8 @@ void MenuScreen::DrawStatsPanel(int mode) {
 void MenuScreen::MenuTick() {
   if (!menuShown_) return;
   lightPhase_ = (lightPhase_ + 1) % 6;
-  for (const Rect& scroll : {layout_.scrollLeft, layout_.scrollRight}) update(ToQ(scroll).adjusted(0, 0, 0, -150));
+  for (const Rect& scroll : {layout_.scrollLeft, layout_.scrollRight})
+    update(ToQ(scroll).adjusted(0, 0, 0, -150));
   if (clockShown_) {
     update(ToQ(layout_.clock));
     const QDateTime t = now();
@@ -401,7 +426,8 @@ void MenuScreen::PaintClock(QPainter& p) {
 
 void MenuScreen::PaintStats(QPainter& p) {
   const QPoint o = ToQ(layout_.stats).topLeft();
-  static constexpr const char* kIcons[] = {"", "Windows", "Windows", "Windows", "Android", "Account48", "GKexs128", "Account48"};
+  static constexpr const char* kIcons[] = {"",        "Windows",   "Windows",  "Windows",
+                                           "Android", "Account48", "GKexs128", "Account48"};
   const QPixmap icon = Picture(QString::fromLatin1(kIcons[statsMode_]));
   if (!icon.isNull()) p.drawPixmap(QRect(o + QPoint(10, 10), QSize(16, 16)), icon);
   const QString set = QString::fromStdString(StatsDigitSet(statsMode_));
@@ -409,7 +435,8 @@ void MenuScreen::PaintStats(QPainter& p) {
   for (int i = 0; i < places.count; ++i) {
     const QChar c = statsText_[i];
     const QPixmap d = Picture(set + (c == '-' ? QChar('M') : c));
-    if (!d.isNull()) p.drawPixmap(QRect(o + QPoint(places.x[static_cast<std::size_t>(i)], 15), QSize(places.width, 40)), d);
+    if (!d.isNull())
+      p.drawPixmap(QRect(o + QPoint(places.x[static_cast<std::size_t>(i)], 15), QSize(places.width, 40)), d);
   }
   QFont f(QStringLiteral("MS Sans Serif"));
   f.setBold(true);
@@ -457,11 +484,14 @@ void MenuScreen::mouseMoveEvent(QMouseEvent* event) {
     return;
   }
   unsetCursor();
-  if (clockShown_ && ToQ(layout_.stats).contains(at)) setToolTip(statsHint_);
-  else if (calendarShown_ && ToQ(layout_.calendarLeft).contains(at)) setToolTip(leaves_.Hint[1]);
+  if (clockShown_ && ToQ(layout_.stats).contains(at))
+    setToolTip(statsHint_);
+  else if (calendarShown_ && ToQ(layout_.calendarLeft).contains(at))
+    setToolTip(leaves_.Hint[1]);
   else if (calendarShown_ && ToQ(layout_.calendarRight).contains(at))
     setToolTip(leaves_.Hint[static_cast<std::size_t>(rightLeaf_)]);
-  else setToolTip(QString());
+  else
+    setToolTip(QString());
 }
 
 void MenuScreen::mouseReleaseEvent(QMouseEvent* event) {

@@ -28,7 +28,19 @@ class QTimer;
 
 namespace tarvel {
 
-enum class MenuButton { Member1 = 1, Member2, Member3, Member4, Member5, NewPlayer, TopTen, History, Options, Mode, Exit };
+enum class MenuButton {
+  Member1 = 1,
+  Member2,
+  Member3,
+  Member4,
+  Member5,
+  NewPlayer,
+  TopTen,
+  History,
+  Options,
+  Mode,
+  Exit
+};
 
 class MenuScreen : public QWidget {
  public:

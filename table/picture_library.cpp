@@ -8,16 +8,22 @@
 #include <QResource>
 
 // Outside any namespace, as the resource initialiser requires.
-static void InitTarvelPictures() { Q_INIT_RESOURCE(tarvel_pictures); }
+static void InitTarvelPictures() {
+  Q_INIT_RESOURCE(tarvel_pictures);
+}
 
 namespace tarvel {
 namespace {
 
 constexpr char kBuiltInRoot[] = ":/tarvel/";
 
-QString Root(const QString& file) { return QStringLiteral("/tarvel-lib/") + file; }
+QString Root(const QString& file) {
+  return QStringLiteral("/tarvel-lib/") + file;
+}
 
-QString FileName(std::string_view file) { return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size())); }
+QString FileName(std::string_view file) {
+  return QString::fromUtf8(file.data(), static_cast<qsizetype>(file.size()));
+}
 
 }  // namespace
 
@@ -35,7 +41,8 @@ PictureLibraries::PictureLibraries(QString programDir) : programDir_(std::move(p
 }
 
 PictureLibraries::~PictureLibraries() {
-  for (auto it = opened_.cbegin(); it != opened_.cend(); ++it) QResource::unregisterResource(it.value(), Root(it.key()));
+  for (auto it = opened_.cbegin(); it != opened_.cend(); ++it)
+    QResource::unregisterResource(it.value(), Root(it.key()));
 }
 
 bool PictureLibraries::Open(std::string_view file) {
@@ -51,9 +58,13 @@ bool PictureLibraries::Open(std::string_view file) {
   return false;
 }
 
-bool PictureLibraries::IsOpen(std::string_view file) const { return opened_.contains(FileName(file)); }
+bool PictureLibraries::IsOpen(std::string_view file) const {
+  return opened_.contains(FileName(file));
+}
 
-QString PictureLibraries::OpenedPath(std::string_view file) const { return opened_.value(FileName(file)); }
+QString PictureLibraries::OpenedPath(std::string_view file) const {
+  return opened_.value(FileName(file));
+}
 
 QString PictureLibraries::ResourcePath(std::string_view file, const QString& name) {
   if (file.empty()) return QString::fromLatin1(kBuiltInRoot) + name;

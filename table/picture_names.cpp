@@ -4,21 +4,26 @@ namespace tarvel {
 namespace {
 
 constexpr std::array<std::string_view, 48> kStyleCodes = {
-    "",    "Med", "Mod", "Anc", "Bar", "Cel", "Cor", "Cro", "Eng", "Fra", "His", "Nat", "Old", "Par", "Roy", "Sha",
-    "Big", "004", "Lon", "Cl2", "Hea", "Sea", "Rhi", "Me2", "Doo", "Boy", "Epi", "USR", "Pla", "SkN", "SkT", "SkF",
-    "Bel", "Dia", "Kny", "Pas", "Rus", "Sla", "May", "Lub", "Fra", "Mus", "BS1", "BS2", "BS3", "Chi", "BIt", "Cze"};
+    "",    "Med", "Mod", "Anc", "Bar", "Cel", "Cor", "Cro", "Eng", "Fra", "His", "Nat",
+    "Old", "Par", "Roy", "Sha", "Big", "004", "Lon", "Cl2", "Hea", "Sea", "Rhi", "Me2",
+    "Doo", "Boy", "Epi", "USR", "Pla", "SkN", "SkT", "SkF", "Bel", "Dia", "Kny", "Pas",
+    "Rus", "Sla", "May", "Lub", "Fra", "Mus", "BS1", "BS2", "BS3", "Chi", "BIt", "Cze"};
 
 constexpr std::array<std::string_view, kDeckBackSets> kBackCodes = {
     "", "Cl1", "Cl2", "Car", "Cro", "Che", "Dia", "Kni", "Ani", "Flo", "Pla", "Oth", "Rus"};
 
-constexpr std::array<std::string_view, kBackgroundVariants> kVariantCodes = {"Gr", "Re", "Or", "Ye", "B1", "B2", "Fi"};
+constexpr std::array<std::string_view, kBackgroundVariants> kVariantCodes = {"Gr", "Re", "Or", "Ye",
+                                                                             "B1", "B2", "Fi"};
 
-constexpr std::array<std::string_view, 10> kRankCodes = {"", "06", "07", "08", "09", "10", "2J", "3Q", "4K", "5A"};
+constexpr std::array<std::string_view, 10> kRankCodes = {"",   "06", "07", "08", "09",
+                                                         "10", "2J", "3Q", "4K", "5A"};
 constexpr std::array<std::string_view, 5> kSuitCodes = {"", "Ch", "Bu", "Kr", "Pi"};
 
 }  // namespace
 
-bool IsNarrowCardSet(int set) { return !(set <= 27 || set == 40 || set == 45); }
+bool IsNarrowCardSet(int set) {
+  return !(set <= 27 || set == 40 || set == 45);
+}
 
 std::string_view CardStyleCode(int set) {
   return set >= 0 && set < static_cast<int>(kStyleCodes.size()) ? kStyleCodes[set] : std::string_view{};
@@ -73,7 +78,9 @@ std::string_view DeckBackStyleCode(int backSet) {
   return backSet >= 0 && backSet < kDeckBackSets ? kBackCodes[backSet] : std::string_view{};
 }
 
-int DeckBackCount(int backSet) { return backSet >= 8 && backSet <= 11 ? 10 : 7; }
+int DeckBackCount(int backSet) {
+  return backSet >= 8 && backSet <= 11 ? 10 : 7;
+}
 
 std::string BackResourceName(int index, int backSet, PictureMode mode, bool narrowCards) {
   if (index < 1 || index > DeckBackCount(backSet)) return {};
@@ -87,7 +94,9 @@ std::string_view BackgroundVariantCode(int variant) {
   return variant >= 0 && variant < kBackgroundVariants ? kVariantCodes[variant] : std::string_view{};
 }
 
-bool IsBuiltInBackground(int background, int variant) { return background == 2 && variant == 0; }
+bool IsBuiltInBackground(int background, int variant) {
+  return background == 2 && variant == 0;
+}
 
 std::string BackgroundResourceName(int background, int variant, int windowSize) {
   if (IsBuiltInBackground(background, variant)) return std::string{kBuiltInBackground};
@@ -103,8 +112,8 @@ std::string BackgroundResourceName(int background, int variant, int windowSize) 
 unsigned WindowColour(int background, int variant, int menuDesign) {
   if (menuDesign == 1) return 0x7800C8;
   if (background == 0) return 0x008000;
-  static constexpr std::array<unsigned, kBackgroundVariants> kColours = {0x008000, 0x800000, 0x804000, 0x808000,
-                                                                         0x008080, 0x000080, 0x800080};
+  static constexpr std::array<unsigned, kBackgroundVariants> kColours = {
+      0x008000, 0x800000, 0x804000, 0x808000, 0x008080, 0x000080, 0x800080};
   return variant >= 0 && variant < kBackgroundVariants ? kColours[variant] : 0x008000;
 }
 

@@ -54,12 +54,13 @@ bool CardSheet(PictureLibraries& libs, int set, const QString& out) {
   sheet.fill(kFelt);
   QPainter p(&sheet);
   const std::string_view code = CardStyleCode(set);
-  Label(p, 10, 17, QString("Set %1 \"%2\" %3: small 71 x 96 (top), large %4 x %5 (below)")
-                       .arg(set)
-                       .arg(QString::fromLatin1(code.data(), code.size()))
-                       .arg(IsNarrowCardSet(set) ? "narrow" : "wide")
-                       .arg(lw)
-                       .arg(lh));
+  Label(p, 10, 17,
+        QString("Set %1 \"%2\" %3: small 71 x 96 (top), large %4 x %5 (below)")
+            .arg(set)
+            .arg(QString::fromLatin1(code.data(), code.size()))
+            .arg(IsNarrowCardSet(set) ? "narrow" : "wide")
+            .arg(lw)
+            .arg(lh));
   for (int v = 1; v <= 36; ++v) {
     const int level = (v - 1) / 4, suit = (v - 1) % 4;
     DrawCard(p, 10 + level * 76, 24 + suit * 100, CardOfOrder(v), small);
@@ -74,9 +75,10 @@ bool BackSheet(PictureLibraries& libs, int back, const QString& out) {
   sheet.fill(kFelt);
   QPainter p(&sheet);
   const std::string_view code = DeckBackStyleCode(back);
-  Label(p, 10, 17, QString("Back set %1 \"%2\": small, large for wide sets (B), large for narrow sets (U)")
-                       .arg(back)
-                       .arg(QString::fromLatin1(code.data(), code.size())));
+  Label(p, 10, 17,
+        QString("Back set %1 \"%2\": small, large for wide sets (B), large for narrow sets (U)")
+            .arg(back)
+            .arg(QString::fromLatin1(code.data(), code.size())));
   bool ok = true;
   int row = 0;
   for (auto [windowSize, cardSet] : {std::pair{1, 0}, {5, 0}, {5, 33}}) {
@@ -104,7 +106,9 @@ bool BackgroundSheet(PictureLibraries& libs, int background, const QString& out)
   QImage sheet(4 * 390 + 10, 2 * 275 + 30, QImage::Format_ARGB32_Premultiplied);
   sheet.fill(Qt::black);
   QPainter p(&sheet);
-  Label(p, 10, 17, QString("Background %1, variants 0-6 (window size 1), and variant 0 at the large size").arg(background));
+  Label(p, 10, 17,
+        QString("Background %1, variants 0-6 (window size 1), and variant 0 at the large size")
+            .arg(background));
   bool ok = true;
   for (int k = 0; k < 8; ++k) {
     Options options;
@@ -116,8 +120,9 @@ bool BackgroundSheet(PictureLibraries& libs, int background, const QString& out)
       std::fprintf(stderr, "%s\n", qPrintable(m));
     });
     p.drawImage(QRect(10 + (k % 4) * 390, 24 + (k / 4) * 275, 380, 250), images.background);
-    Label(p, 14 + (k % 4) * 390, 24 + (k / 4) * 275 + 266,
-          QString::fromStdString(BackgroundResourceName(background, options.BackgroundVariant, k < 7 ? 1 : 5)));
+    Label(
+        p, 14 + (k % 4) * 390, 24 + (k / 4) * 275 + 266,
+        QString::fromStdString(BackgroundResourceName(background, options.BackgroundVariant, k < 7 ? 1 : 5)));
   }
   p.end();
   return ok && Save(sheet, QString("%1/background-%2.png").arg(out).arg(background, 2, 10, QChar('0')));
@@ -127,7 +132,8 @@ bool TablePicturesSheet(PictureLibraries& libs, const QString& out) {
   QImage sheet(1200, 880, QImage::Format_ARGB32_Premultiplied);
   sheet.fill(kFelt);
   QPainter p(&sheet);
-  Label(p, 10, 17, QStringLiteral("Special card codes (small and large), stock, bubbles, clocks, result animations"));
+  Label(p, 10, 17,
+        QStringLiteral("Special card codes (small and large), stock, bubbles, clocks, result animations"));
   const char* codes[] = {"##", "Fr", "KY", "KN", "Xb", "Xr", "Xn", "Xg", "Xy", "Xv", "Xa", "Xo"};
   Options options;
   TableImages small, large;
@@ -141,7 +147,8 @@ bool TablePicturesSheet(PictureLibraries& libs, const QString& out) {
     if (i < 9) DrawCard(p, 10 + i * 130, 140, code, large);
   }
   int x = 10;
-  for (const char* name : {"GKolodaSmall", "GKolodaSmallB", "GKolodaLarge", "GKolodaLargeB", "GTimerR", "GTimerY"}) {
+  for (const char* name :
+       {"GKolodaSmall", "GKolodaSmallB", "GKolodaLarge", "GKolodaLargeB", "GTimerR", "GTimerY"}) {
     const QImage img = libs.Picture({}, QString::fromLatin1(name));
     p.drawImage(x, 320, img.isNull() ? MissingPicture(QString::fromLatin1(name), QSize(60, 60)) : img);
     x += (img.isNull() ? 60 : img.width()) + 12;
@@ -159,7 +166,8 @@ bool TablePicturesSheet(PictureLibraries& libs, const QString& out) {
     for (int k = 0; k < 3; ++k) {
       reader.jumpToImage(k == 0 ? 0 : k == 1 ? frames / 2 : frames - 1);
       const QImage frame = reader.read();
-      p.drawImage(540 + k * 215, y - 230, frame.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      p.drawImage(540 + k * 215, y - 230,
+                  frame.scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     Label(p, 540, y - 236, QString("%1: %2 frames").arg(QString::fromLatin1(name)).arg(frames));
     y += 110;
@@ -176,7 +184,9 @@ bool ButtonSheet(bool framed, const QString& out) {
   QImage sheet(110 + 5 * cellW, 30 + 8 * 4 * cellH, QImage::Format_ARGB32_Premultiplied);
   sheet.fill(QColor(60, 60, 70));
   QPainter p(&sheet);
-  Label(p, 10, 17, QString("%1 style: normal, hover (light font), pressed, disabled (silver), focused").arg(framed ? "Framed" : "Round"));
+  Label(p, 10, 17,
+        QString("%1 style: normal, hover (light font), pressed, disabled (silver), focused")
+            .arg(framed ? "Framed" : "Round"));
   bool ok = true;
   for (int c = 0; c < 8; ++c)
     for (int h = 0; h < 4; ++h) {

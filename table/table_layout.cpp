@@ -4,11 +4,14 @@ namespace tarvel {
 
 namespace {
 constexpr Rect kBase[] = {
-    {10, 180, 190, 0},  {285, 10, 190, 0}, {560, 180, 190, 0}, {160, 395, 440, 0},   // hands
-    {35, 287, 160, 20}, {295, 117, 160, 20}, {560, 287, 160, 20}, {295, 365, 160, 20},  // bubbles
-    {615, 100, 130, 60}, {615, 410, 130, 60},                                        // team tables
-    {28, 3, 100, 170},  {249, 150, 252, 200}, {615, 5, 130, 70}, {138, 78, 40, 60},   // stock, table, deal, help
-    {5, 370, 130, 90},                                                               // message log
+    {10, 180, 190, 0},   {285, 10, 190, 0},
+    {560, 180, 190, 0},  {160, 395, 440, 0},  // hands
+    {35, 287, 160, 20},  {295, 117, 160, 20},
+    {560, 287, 160, 20}, {295, 365, 160, 20},  // bubbles
+    {615, 100, 130, 60}, {615, 410, 130, 60},  // team tables
+    {28, 3, 100, 170},   {249, 150, 252, 200},
+    {615, 5, 130, 70},   {138, 78, 40, 60},  // stock, table, deal, help
+    {5, 370, 130, 90},                       // message log
 };
 constexpr int kAttackX[7] = {0, 0, 74, 148, 0, 74, 148};
 constexpr int kAttackY[7] = {0, 20, 20, 20, 100, 100, 100};
@@ -16,11 +19,13 @@ constexpr int kAttackY[7] = {0, 20, 20, 20, 100, 100, 100};
 
 Rect PlaceRect(const Rect& b, const WindowFactors& f) {
   return {RoundHalfEven(f.sx * b.left) + RoundHalfEven((f.sx - f.s) * b.width / 2.0),
-          RoundHalfEven(f.sy * b.top) + RoundHalfEven((f.sy - f.s) * b.height / 2.0), RoundHalfEven(f.s * b.width),
-          RoundHalfEven(f.s * b.height)};
+          RoundHalfEven(f.sy * b.top) + RoundHalfEven((f.sy - f.s) * b.height / 2.0),
+          RoundHalfEven(f.s * b.width), RoundHalfEven(f.s * b.height)};
 }
 
-Rect BaseRect(Component c) { return kBase[static_cast<int>(c)]; }
+Rect BaseRect(Component c) {
+  return kBase[static_cast<int>(c)];
+}
 
 Rect ComponentRect(Component c, const WindowFactors& f, int cardHeight) {
   const int i = static_cast<int>(c);
@@ -33,8 +38,12 @@ Rect ComponentRect(Component c, const WindowFactors& f, int cardHeight) {
   return PlaceRect(kBase[i], f);
 }
 
-Component HandOf(int seat) { return static_cast<Component>(static_cast<int>(Component::Hand1) + seat - 1); }
-Component BubbleOf(int seat) { return static_cast<Component>(static_cast<int>(Component::Say1) + seat - 1); }
+Component HandOf(int seat) {
+  return static_cast<Component>(static_cast<int>(Component::Hand1) + seat - 1);
+}
+Component BubbleOf(int seat) {
+  return static_cast<Component>(static_cast<int>(Component::Say1) + seat - 1);
+}
 
 Rect MemoEntryRect(const Rect& memo, const WindowFactors& f) {
   return {memo.left, memo.Bottom() + Scaled(1, f) + RoundHalfEven((Scaled(35, f) - Scaled(20, f)) / 2.0),
@@ -81,26 +90,37 @@ std::vector<int> StockPileLayers(int cards, const WindowFactors& f) {
 
 int BubbleColourCode(Speech s) {
   switch (s) {
-    case Speech::Name: return 121;
-    case Speech::IGo: return 114;
-    case Speech::ITake: return 103;
+    case Speech::Name:
+      return 121;
+    case Speech::IGo:
+      return 114;
+    case Speech::ITake:
+      return 103;
     case Speech::ThatsAll:
-    case Speech::Blank: return 98;
+    case Speech::Blank:
+      return 98;
   }
   return 121;
 }
 
 std::string_view BubblePicture(int colourCode) {
   switch (colourCode) {
-    case 98: return "SPBlue";
-    case 103: return "SPGreen";
-    case 114: return "SPRed";
-    case 111: return "SPFiolet";
-    default: return "SPYellow";
+    case 98:
+      return "SPBlue";
+    case 103:
+      return "SPGreen";
+    case 114:
+      return "SPRed";
+    case 111:
+      return "SPFiolet";
+    default:
+      return "SPYellow";
   }
 }
 
-int FontHeight(int base, int scalePercent) { return RoundHalfEven(base * scalePercent / 100.0); }
+int FontHeight(int base, int scalePercent) {
+  return RoundHalfEven(base * scalePercent / 100.0);
+}
 
 Rect MoveClockRect(int seat, const WindowFactors& f, int cardHeight) {
   if (seat < 1 || seat > 4) seat = 4;

@@ -23,10 +23,21 @@ struct Rect {
 Rect PlaceRect(const Rect& base, const WindowFactors& f);
 
 enum class Component {
-  Hand1, Hand2, Hand3, Hand4,
-  Say1, Say2, Say3, Say4,
-  Tab1, Tab2,
-  Stock, Table, DealPanel, Help, Memo,
+  Hand1,
+  Hand2,
+  Hand3,
+  Hand4,
+  Say1,
+  Say2,
+  Say3,
+  Say4,
+  Tab1,
+  Tab2,
+  Stock,
+  Table,
+  DealPanel,
+  Help,
+  Memo,
 };
 // The base rectangle of a component; the hands' height is the card height, given in window pixels and
 // not scaled again.

@@ -1,6 +1,4 @@
 #include "table/table_presenter.h"
-#include "table/deal_result_look.h"
-#include "table/qt_text.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -11,6 +9,8 @@
 
 #include "settings/text_rows.h"
 #include "settings/text_table.h"
+#include "table/deal_result_look.h"
+#include "table/qt_text.h"
 #include "table/table_screen.h"
 
 namespace tarvel {
@@ -31,21 +31,41 @@ void TablePresenter::ResetTable() {
   for (int s = 1; s <= 4; ++s) screen_.SetFaceUp(s, s == kUserSeat);
 }
 
-void TablePresenter::DrawHand(int seat, bool faceUp) { screen_.SetFaceUp(seat, faceUp); }
-void TablePresenter::ShowLowTrump(int seat, TStr2 card) { screen_.SetLowTrump(seat, card); }
-void TablePresenter::DrawStock(int, TStr2) { screen_.update(); }
-void TablePresenter::DrawTable() { screen_.TableChanged(); }
-void TablePresenter::DrawDealPanel(int) { screen_.update(); }
-void TablePresenter::DrawTeamPanel(int, int) { screen_.update(); }
-void TablePresenter::SetSeatMarker(int seat) { screen_.SetSeatMarker(seat); }
-void TablePresenter::ShowFirstBoutMarker(bool shown) { screen_.SetFirstBoutMarker(shown); }
-void TablePresenter::Say(int seat, Speech what) { screen_.SetSpeech(seat, what); }
+void TablePresenter::DrawHand(int seat, bool faceUp) {
+  screen_.SetFaceUp(seat, faceUp);
+}
+void TablePresenter::ShowLowTrump(int seat, TStr2 card) {
+  screen_.SetLowTrump(seat, card);
+}
+void TablePresenter::DrawStock(int, TStr2) {
+  screen_.update();
+}
+void TablePresenter::DrawTable() {
+  screen_.TableChanged();
+}
+void TablePresenter::DrawDealPanel(int) {
+  screen_.update();
+}
+void TablePresenter::DrawTeamPanel(int, int) {
+  screen_.update();
+}
+void TablePresenter::SetSeatMarker(int seat) {
+  screen_.SetSeatMarker(seat);
+}
+void TablePresenter::ShowFirstBoutMarker(bool shown) {
+  screen_.SetFirstBoutMarker(shown);
+}
+void TablePresenter::Say(int seat, Speech what) {
+  screen_.SetSpeech(seat, what);
+}
 void TablePresenter::ShowResult(DealOutcome outcome) {
   const DealResultLook& look = LookOf(outcome);
   screen_.SetResult(&look);
   PlaySound(look.sound, false);
 }
-void TablePresenter::HideTableForMenu() { screen_.SetResult(nullptr); }
+void TablePresenter::HideTableForMenu() {
+  screen_.SetResult(nullptr);
+}
 
 void TablePresenter::FlyToTable(int seat, TStr2 card, MoveKind kind, int attackNumber) {
   const QPoint from = seat == kUserSeat && screen_.FlyFrom() ? *screen_.FlyFrom() : screen_.HandCentre(seat);
@@ -80,7 +100,9 @@ void TablePresenter::PlaySound(std::string_view name, bool wait) {
   if (playSound) playSound(name, wait);
 }
 
-void TablePresenter::ControlsChanged(const TableControls& controls) { screen_.ApplyControls(controls); }
+void TablePresenter::ControlsChanged(const TableControls& controls) {
+  screen_.ApplyControls(controls);
+}
 
 void TablePresenter::SetStepInterval(int ms) {
   if (setStepInterval) setStepInterval(ms);
@@ -103,8 +125,14 @@ int TablePresenter::AskFirstMove() {
   buttons->addWidget(partner);
   layout->addLayout(buttons);
   int answer = 4;
-  QObject::connect(me, &QPushButton::clicked, &dialog, [&] { answer = 4; dialog.accept(); });
-  QObject::connect(partner, &QPushButton::clicked, &dialog, [&] { answer = 2; dialog.accept(); });
+  QObject::connect(me, &QPushButton::clicked, &dialog, [&] {
+    answer = 4;
+    dialog.accept();
+  });
+  QObject::connect(partner, &QPushButton::clicked, &dialog, [&] {
+    answer = 2;
+    dialog.accept();
+  });
   dialog.exec();
   return answer;
 }

@@ -1,23 +1,25 @@
 #include "table/table_screen.h"
-#include "table/qt_text.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMovie>
-#include <QCursor>
 #include <QMouseEvent>
+#include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
 #include <cmath>
 
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 
 namespace {
 
-QRect ToQ(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
+QRect ToQ(const Rect& r) {
+  return QRect(r.left, r.top, r.width, r.height);
+}
 
 // Where the two buttons lie in the 760 x 500 design: beside the user's bubble, and under the second
 // team table.
@@ -26,11 +28,16 @@ constexpr Rect kExitButton{615, 474, 130, 24};
 
 QColor BubbleColour(int code) {
   switch (code) {
-    case 114: return QColor(205, 40, 40);
-    case 103: return QColor(40, 150, 60);
-    case 98: return QColor(40, 80, 205);
-    case 111: return QColor(130, 60, 170);
-    default: return QColor(225, 190, 30);
+    case 114:
+      return QColor(205, 40, 40);
+    case 103:
+      return QColor(40, 150, 60);
+    case 98:
+      return QColor(40, 80, 205);
+    case 111:
+      return QColor(130, 60, 170);
+    default:
+      return QColor(225, 190, 30);
   }
 }
 
@@ -59,7 +66,9 @@ TableScreen::TableScreen(Game& game, Options& options, const TextTable& texts, P
   for (int s = 1; s <= 4; ++s) speech_[s] = Speech::Name;
 }
 
-QRect TableScreen::RectOf(Component c) const { return ToQ(ComponentRect(c, factors_, card_.height)); }
+QRect TableScreen::RectOf(Component c) const {
+  return ToQ(ComponentRect(c, factors_, card_.height));
+}
 
 void TableScreen::LayoutTable() {
   factors_ = FactorsFor(options_.WindowSize, width(), height());
@@ -86,7 +95,9 @@ void TableScreen::LayoutTable() {
   update();
 }
 
-void TableScreen::resizeEvent(QResizeEvent*) { LayoutTable(); }
+void TableScreen::resizeEvent(QResizeEvent*) {
+  LayoutTable();
+}
 
 QFont TableScreen::Font(int base, bool bold) const {
   QFont f(Q(options_.FontSmall));
@@ -150,15 +161,16 @@ void TableScreen::SetResult(const DealResultLook* result) {
   delete resultMovie_;
   resultMovie_ = nullptr;
   resultPicture_->hide();
-  const QString path = result ? pictures_.AnimationPath(QString::fromLatin1(result->animation.data(),
-                                                                             static_cast<qsizetype>(result->animation.size())))
-                              : QString();
+  const QString path = result
+                           ? pictures_.AnimationPath(QString::fromLatin1(
+                                 result->animation.data(), static_cast<qsizetype>(result->animation.size())))
+                           : QString();
   if (!path.isEmpty()) {
     resultMovie_ = new QMovie(path, QByteArray(), this);
     const QRect table = RectOf(Component::Table);
     const QSize size(Scaled(240, factors_), Scaled(110, factors_));
-    resultPicture_->setGeometry(table.center().x() - size.width() / 2, table.bottom() - Scaled(10, factors_), size.width(),
-                                size.height());
+    resultPicture_->setGeometry(table.center().x() - size.width() / 2, table.bottom() - Scaled(10, factors_),
+                                size.width(), size.height());
     resultPicture_->setMovie(resultMovie_);
     const int stop = result->stopFrame;
     if (options_.GifAnimation) {
@@ -177,7 +189,8 @@ void TableScreen::SetResult(const DealResultLook* result) {
 
 void TableScreen::ApplyControls(const TableControls& c) {
   auto apply = [&](QPushButton* b, const Button& state) {
-    b->setText(state.caption == Caption::Ok ? QStringLiteral("Ok") : Q(texts_.Text(static_cast<int>(state.caption))));
+    b->setText(state.caption == Caption::Ok ? QStringLiteral("Ok")
+                                            : Q(texts_.Text(static_cast<int>(state.caption))));
     b->setEnabled(state.enabled);
     b->setVisible(state.visible);
   };
@@ -251,7 +264,8 @@ void TableScreen::paintEvent(QPaintEvent* event) {
   p.setClipRegion(event->region());
   if (!clean_.isNull()) {
     p.drawPixmap(0, 0, clean_);
-    for (const auto& [at, card] : sprites_) p.drawPixmap(at, card.IsEmpty() ? pictures_.DeckBack() : pictures_.CardFace(card));
+    for (const auto& [at, card] : sprites_)
+      p.drawPixmap(at, card.IsEmpty() ? pictures_.DeckBack() : pictures_.CardFace(card));
     if (!burst_.isNull()) p.drawPixmap(burstAt_, burst_);
     return;
   }
@@ -291,7 +305,8 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
   }
   if (seat == seatMarker_ && !st.DealOver) {
     p.setPen(QPen(QColor(255, 215, 0), std::max(2, Scaled(3, factors_))));
-    const int y = seat == 2 ? hand.top() + card_.height + Scaled(4, factors_) : hand.top() - Scaled(5, factors_);
+    const int y =
+        seat == 2 ? hand.top() + card_.height + Scaled(4, factors_) : hand.top() - Scaled(5, factors_);
     p.drawLine(hand.left() + Scaled(20, factors_), y, hand.right() - Scaled(20, factors_), y);
   }
 }
@@ -300,12 +315,16 @@ void TableScreen::PaintBubble(QPainter& p, int seat) {
   const QRect r = RectOf(BubbleOf(seat));
   const Speech s = speech_[seat];
   QString text;
-  if (s == Speech::Name) text = QString::fromStdString(game_.st.SeatName[seat]);
-  else if (s == Speech::Blank) text = thinking_[seat];
-  else text = Q(texts_.Text(static_cast<int>(s)));
+  if (s == Speech::Name)
+    text = QString::fromStdString(game_.st.SeatName[seat]);
+  else if (s == Speech::Blank)
+    text = thinking_[seat];
+  else
+    text = Q(texts_.Text(static_cast<int>(s)));
   if (text.isEmpty() && s != Speech::Blank) return;
   const int code = BubbleColourCode(s);
-  const QPixmap pic = pictures_.Named(QString::fromLatin1(BubblePicture(code).data()) + (options_.WindowSize == 1 ? "" : "B"));
+  const QPixmap pic = pictures_.Named(QString::fromLatin1(BubblePicture(code).data()) +
+                                      (options_.WindowSize == 1 ? "" : "B"));
   if (!pic.isNull()) {
     p.drawPixmap(r, pic);
   } else {
@@ -344,7 +363,8 @@ void TableScreen::PaintStock(QPainter& p) {
   if (n > 0) {
     const QRect plate(Scaled(20, factors_), Scaled(1, factors_), Scaled(58, factors_), Scaled(25, factors_));
     const QPixmap platePic = pictures_.Named(options_.WindowSize == 1 ? "GKolodaSmall" : "GKolodaSmallB");
-    if (!platePic.isNull()) p.drawPixmap(plate, platePic);
+    if (!platePic.isNull())
+      p.drawPixmap(plate, platePic);
     else {
       p.setBrush(QColor(250, 245, 225));
       p.setPen(QPen(QColor(120, 90, 40), 1));
@@ -361,12 +381,13 @@ void TableScreen::PaintStock(QPainter& p) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(0, 0, 255));
-    p.drawText(QRect(Scaled(20, factors_), plate.top(), Scaled(59, factors_), plate.height()), Qt::AlignCenter,
-               QString::number(n));
+    p.drawText(QRect(Scaled(20, factors_), plate.top(), Scaled(59, factors_), plate.height()),
+               Qt::AlignCenter, QString::number(n));
   } else {
     const QRect empty(Scaled(20, factors_), Scaled(54, factors_), Scaled(60, factors_), Scaled(60, factors_));
     const QPixmap pic = pictures_.Named(options_.WindowSize == 1 ? "GKolodaLarge" : "GKolodaLargeB");
-    if (!pic.isNull()) p.drawPixmap(empty, pic);
+    if (!pic.isNull())
+      p.drawPixmap(empty, pic);
     else {
       p.setBrush(QColor(250, 245, 225, 200));
       p.setPen(QPen(QColor(120, 90, 40), 1));
@@ -384,7 +405,8 @@ void TableScreen::PaintStock(QPainter& p) {
 }
 
 void TableScreen::PaintTable(QPainter& p) {
-  for (const TableCard& c : table_) p.drawPixmap(TablePlace(c.cover, c.attackNumber), pictures_.CardFace(c.card));
+  for (const TableCard& c : table_)
+    p.drawPixmap(TablePlace(c.cover, c.attackNumber), pictures_.CardFace(c.card));
 }
 
 void TableScreen::PaintPanels(QPainter& p) {
@@ -399,7 +421,8 @@ void TableScreen::PaintPanels(QPainter& p) {
     p.setPen(QColor(255, 250, 220));
     p.drawText(r, Qt::AlignCenter, text);
   };
-  panel(Component::DealPanel, Q(texts_.Text(text_row::kGame)) + ": " + QString::number(st.KonAll - st.KonAtStart));
+  panel(Component::DealPanel,
+        Q(texts_.Text(text_row::kGame)) + ": " + QString::number(st.KonAll - st.KonAtStart));
   panel(Component::Tab1, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[0]));
   panel(Component::Tab2, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[1]));
   if (firstBoutMarker_) {
@@ -418,7 +441,8 @@ void TableScreen::PaintPanels(QPainter& p) {
   p.setFont(Font(13, false));
   p.setPen(QColor(240, 240, 240));
   for (std::size_t i = 0; i < log_.size(); ++i)
-    p.drawText(memo.adjusted(Scaled(6, factors_), Scaled(4, factors_) + static_cast<int>(i) * Scaled(16, factors_), 0, 0),
+    p.drawText(memo.adjusted(Scaled(6, factors_),
+                             Scaled(4, factors_) + static_cast<int>(i) * Scaled(16, factors_), 0, 0),
                Qt::AlignLeft | Qt::AlignTop, log_[i]);
 }
 
@@ -438,7 +462,9 @@ void TableScreen::PaintResult(QPainter& p) {
 
 // --- Flights -------------------------------------------------------------------------------------
 
-void TableScreen::FlyCard(QPoint from, QPoint to, TStr2 card) { StepFlight({from}, {to}, {card}); }
+void TableScreen::FlyCard(QPoint from, QPoint to, TStr2 card) {
+  StepFlight({from}, {to}, {card});
+}
 
 void TableScreen::FlyCards(const std::vector<std::pair<QPoint, TStr2>>& cards, QPoint to) {
   std::vector<QPoint> from, target;
@@ -488,11 +514,20 @@ void TableScreen::StepFlight(const std::vector<QPoint>& from, const std::vector<
     }
     repaint(dirty);
     switch (options_.Speed) {
-      case 1: QThread::msleep(2); break;
-      case 2: QThread::msleep(1); break;
-      case 3: if (++pauseCounter_ % 2 == 0) QThread::msleep(1); break;
-      case 4: if (++pauseCounter_ % 3 == 0) QThread::msleep(1); break;
-      default: break;
+      case 1:
+        QThread::msleep(2);
+        break;
+      case 2:
+        QThread::msleep(1);
+        break;
+      case 3:
+        if (++pauseCounter_ % 2 == 0) QThread::msleep(1);
+        break;
+      case 4:
+        if (++pauseCounter_ % 3 == 0) QThread::msleep(1);
+        break;
+      default:
+        break;
     }
   }
   clean_ = QPixmap();
@@ -546,8 +581,10 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
   for (int seat = 1; seat <= 3; ++seat) {
     const int slot = SlotAt(seat, p);
     if (!slot) continue;
-    if (st.DealOver) speakCard(st.CardsI[seat][slot]);
-    else if (seat == lowTrumpSeat_ && !st.LowTrumpShown.IsEmpty() && slot == st.KolCards[seat]) speakCard(st.LowTrumpShown);
+    if (st.DealOver)
+      speakCard(st.CardsI[seat][slot]);
+    else if (seat == lowTrumpSeat_ && !st.LowTrumpShown.IsEmpty() && slot == st.KolCards[seat])
+      speakCard(st.LowTrumpShown);
     return;
   }
 }

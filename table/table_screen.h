@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/game.h"
-#include "table/deal_result_look.h"
 #include "settings/options.h"
 #include "settings/text_table.h"
+#include "table/deal_result_look.h"
 #include "table/kex_cards_button.h"
 #include "table/picture_source.h"
 #include "table/table_layout.h"
@@ -25,7 +25,8 @@ namespace tarvel {
 
 class TableScreen : public QWidget {
  public:
-  TableScreen(Game& game, Options& options, const TextTable& texts, PictureSource& pictures, QWidget* parent = nullptr);
+  TableScreen(Game& game, Options& options, const TextTable& texts, PictureSource& pictures,
+              QWidget* parent = nullptr);
 
   // Places everything for the current window size; called when the table is shown and on resize.
   void LayoutTable();
@@ -108,7 +109,8 @@ class TableScreen : public QWidget {
   void PaintResult(QPainter& p);
   QRect RectOf(Component c) const;
   QFont Font(int base, bool bold) const;
-  void StepFlight(const std::vector<QPoint>& from, const std::vector<QPoint>& to, const std::vector<TStr2>& cards);
+  void StepFlight(const std::vector<QPoint>& from, const std::vector<QPoint>& to,
+                  const std::vector<TStr2>& cards);
 
   Game& game_;
   Options& options_;

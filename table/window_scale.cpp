@@ -21,33 +21,48 @@ WindowFactors FactorsFor(int windowSize, int clientWidth, int clientHeight) {
       const double sy = static_cast<double>(clientHeight) / kDesignHeight;
       return {sx, sy, std::min(sx, sy)};
     }
-    case 3: return {1.3, 1.3, 1.3};
-    case 4: return {1.7, 1.7, 1.7};
-    case 5: return {2.0, 2.0, 2.0};
-    default: return {};
+    case 3:
+      return {1.3, 1.3, 1.3};
+    case 4:
+      return {1.7, 1.7, 1.7};
+    case 5:
+      return {2.0, 2.0, 2.0};
+    default:
+      return {};
   }
 }
 
 PixelSize ClientSizeFor(int windowSize) {
   switch (windowSize) {
-    case 3: return {990, 650};
-    case 4: return {1290, 850};
-    case 5: return {1520, 1000};
-    default: return {kDesignWidth, kDesignHeight};
+    case 3:
+      return {990, 650};
+    case 4:
+      return {1290, 850};
+    case 5:
+      return {1520, 1000};
+    default:
+      return {kDesignWidth, kDesignHeight};
   }
 }
 
 std::string_view WindowSizeHint(int windowSize) {
   switch (windowSize) {
-    case 1: return "760 x 500";
-    case 3: return "990 x 650";
-    case 4: return "1290 x 850";
-    case 5: return "1520 x 1000";
-    default: return {};
+    case 1:
+      return "760 x 500";
+    case 3:
+      return "990 x 650";
+    case 4:
+      return "1290 x 850";
+    case 5:
+      return "1520 x 1000";
+    default:
+      return {};
   }
 }
 
-int Scaled(double v, const WindowFactors& f) { return RoundHalfEven(v * f.s); }
+int Scaled(double v, const WindowFactors& f) {
+  return RoundHalfEven(v * f.s);
+}
 
 CardGeometry CardGeometryFor(int cardSet, const WindowFactors& f) {
   const bool narrow = IsNarrowCardSet(cardSet);

@@ -1,9 +1,9 @@
 #include "windows/about_window.h"
-#include "table/qt_text.h"
 
 #include <QPainter>
 
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 #include "windows/window_texts.h"
 
 #ifndef TARVEL_VERSION
@@ -18,7 +18,9 @@ constexpr int kHeight = 400;
 
 }  // namespace
 
-QString TFormAbout::VersionText() { return QStringLiteral(TARVEL_VERSION); }
+QString TFormAbout::VersionText() {
+  return QStringLiteral(TARVEL_VERSION);
+}
 
 TFormAbout::TFormAbout(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
   setWindowTitle(context.Tr(text_row::kAbout));

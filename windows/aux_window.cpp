@@ -1,17 +1,17 @@
 #include "windows/aux_window.h"
-#include "table/qt_text.h"
 
-#include <QRawFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
+#include <QRawFont>
 #include <QShowEvent>
 #include <QValidator>
 #include <algorithm>
 
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 #include "table/window_scale.h"
 
 namespace tarvel {
@@ -25,8 +25,10 @@ class Cp1251Validator : public QValidator {
   State validate(QString& input, int&) const override {
     for (const uint c : input.toUcs4()) {
       if (c == '?') continue;
-      const std::string bytes = Utf8ToCp1251(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString());
-      if (bytes.size() != 1 || bytes == "?" || !StorableCp1251(static_cast<unsigned char>(bytes[0]))) return Invalid;
+      const std::string bytes =
+          Utf8ToCp1251(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1).toStdString());
+      if (bytes.size() != 1 || bytes == "?" || !StorableCp1251(static_cast<unsigned char>(bytes[0])))
+        return Invalid;
     }
     return Acceptable;
   }
@@ -97,7 +99,9 @@ AuxWindow::AuxWindow(WindowContext& context, QWidget* parent) : QDialog(parent),
   };
 }
 
-int AuxWindow::Sc(double v) const { return RoundHalfEven(v * s_); }
+int AuxWindow::Sc(double v) const {
+  return RoundHalfEven(v * s_);
+}
 
 QRect AuxWindow::Sc(const QRect& d) const {
   const int x = Sc(d.x()), y = Sc(d.y());
@@ -109,7 +113,9 @@ void AuxWindow::SetClientSize(int width, int height) {
   setFixedSize(Sc(width), Sc(height));
 }
 
-void AuxWindow::Place(QWidget* child, const QRect& design) const { child->setGeometry(Sc(design)); }
+void AuxWindow::Place(QWidget* child, const QRect& design) const {
+  child->setGeometry(Sc(design));
+}
 
 TKexCardsButton* AuxWindow::AddButton(const QString& caption, const QRect& design, const char* objectName) {
   auto* b = new TKexCardsButton(this);
@@ -137,7 +143,8 @@ void SetTextColour(QWidget* widget, QColor colour) {
   widget->setPalette(p);
 }
 
-QLabel* AuxWindow::AddLabel(const QString& text, const QRect& design, int fontBase, bool bold, Qt::Alignment align) {
+QLabel* AuxWindow::AddLabel(const QString& text, const QRect& design, int fontBase, bool bold,
+                            Qt::Alignment align) {
   auto* l = new QLabel(text, this);
   l->setFont(WidgetFont(fontBase, bold));
   l->setAlignment(align);
@@ -180,7 +187,8 @@ QFont CoveringFont(QFont font, const QString& text) {
 
 QString AuxWindow::FamilyFor(const std::string& chosen) const {
   // The texts of the window's language decide the family of all its fonts.
-  const QString sample = ctx_.Tr(text_row::kWelcome) + ctx_.Tr(text_row::kPlayer) + ctx_.Tr(text_row::kTopTen) + ctx_.Tr(text_row::kScore);
+  const QString sample = ctx_.Tr(text_row::kWelcome) + ctx_.Tr(text_row::kPlayer) +
+                         ctx_.Tr(text_row::kTopTen) + ctx_.Tr(text_row::kScore);
   return CoveringFont(QFont(Q(chosen)), sample).family();
 }
 
@@ -212,7 +220,8 @@ void AuxWindow::UpdateLook() {
   // The special design's texts are written on its picture: light texts on a dark picture.
   const QPixmap picture = ctx_.pictures.Named(QStringLiteral("BGLilu"));
   if (picture.isNull()) return;
-  const QColor average = picture.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+  const QColor average =
+      picture.toImage().scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
   if (average.lightness() < 128) {
     look_.Text = QColor(250, 238, 255);
     look_.Accent = QColor(255, 222, 90);

@@ -52,7 +52,8 @@ class AuxWindow : public QDialog {
   QLabel* AddLabel(const QString& text, const QRect& design, int fontBase, bool bold,
                    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
   // A heading in the big font and the accent colour.
-  QLabel* AddHeading(const QString& text, const QRect& design, int fontBase, Qt::Alignment align = Qt::AlignCenter);
+  QLabel* AddHeading(const QString& text, const QRect& design, int fontBase,
+                     Qt::Alignment align = Qt::AlignCenter);
   // An entry for names and passwords: it takes only characters that the club file's code page holds.
   QLineEdit* AddEntry(const QRect& design, int maxLength, bool hidden, const char* objectName);
   // Places a child at a design rectangle.

@@ -1,5 +1,4 @@
 #include "windows/change_name_window.h"
-#include "table/qt_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +6,7 @@
 #include "records/club_login.h"
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 
@@ -39,17 +39,25 @@ TFormChangeName::TFormChangeName(WindowContext& context, ClubState& state, ClubK
   name_->selectAll();
 }
 
-void TFormChangeName::SetName(const QString& name) { TypeInto(name_, name); }
-void TFormChangeName::SetPassword(const QString& password) { TypeInto(password_, password); }
-void TFormChangeName::SetPasswordAgain(const QString& password) { TypeInto(again_, password); }
-QString TFormChangeName::Message() const { return message_->text(); }
+void TFormChangeName::SetName(const QString& name) {
+  TypeInto(name_, name);
+}
+void TFormChangeName::SetPassword(const QString& password) {
+  TypeInto(password_, password);
+}
+void TFormChangeName::SetPasswordAgain(const QString& password) {
+  TypeInto(again_, password);
+}
+QString TFormChangeName::Message() const {
+  return message_->text();
+}
 
 bool TFormChangeName::Accept() {
   message_->clear();
   WindowContext& ctx = Context();
-  const NameChange change =
-      ChangeMemberName(ClubFilePath(ctx.programDir, kind_), state_.Writable(kind_), name_->text().toStdString(),
-                       password_->text().toStdString(), again_->text().toStdString(), state_, hooks);
+  const NameChange change = ChangeMemberName(ClubFilePath(ctx.programDir, kind_), state_.Writable(kind_),
+                                             name_->text().toStdString(), password_->text().toStdString(),
+                                             again_->text().toStdString(), state_, hooks);
   if (change.Row) {
     message_->setText(ShownText(ctx.Tr(*change.Row)));
     return false;

@@ -1,10 +1,11 @@
 #include "windows/end_game_window.h"
-#include "table/qt_text.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
 #include <QShowEvent>
+
+#include "table/qt_text.h"
 
 namespace tarvel {
 
@@ -21,14 +22,16 @@ TFormEndGame::TFormEndGame(WindowContext& context, const EndGameWindow& data, QW
     : AuxWindow(context, parent), data_(data) {
   setWindowTitle(context.Tr(data_.CaptionRow));
   SetClientSize(kClientWidth, kClientHeight);
-  const QString path = data_.Animation.empty() ? QString() : context.pictures.AnimationPath(Q(data_.Animation));
+  const QString path =
+      data_.Animation.empty() ? QString() : context.pictures.AnimationPath(Q(data_.Animation));
   movie_ = AddAnimation(path, kAnimation);
   if (movie_) {
     // Played once: it rests on the stop frame (or its last frame) instead of looping.
     connect(movie_, &QMovie::frameChanged, this, [this](int frame) {
       if (frame >= RestFrame()) movie_->setPaused(true);
     });
-    if (context.options.GifAnimation) movie_->start();
+    if (context.options.GifAnimation)
+      movie_->start();
     else {
       // GIF frames are read in order: step up to the resting frame.
       const int rest = RestFrame();
@@ -98,7 +101,8 @@ void TFormEndGame::PaintContents(QPainter& p) {
       p.setBrush(gold);
       p.drawEllipse(medal.adjusted(4, 4, -4, -4));
     }
-    const QRect place(medal.center().x() - kPlaceSize / 2, medal.center().y() - kPlaceSize / 2, kPlaceSize, kPlaceSize);
+    const QRect place(medal.center().x() - kPlaceSize / 2, medal.center().y() - kPlaceSize / 2, kPlaceSize,
+                      kPlaceSize);
     const QPixmap number = Context().pictures.Named(Q(data_.PlacePicture));
     if (!number.isNull()) {
       p.drawPixmap(place, number);

@@ -1,18 +1,19 @@
 #include "windows/general_count_window.h"
-#include "table/qt_text.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
 
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 
 namespace {
 // The labels in the order of the TCount texts.
-constexpr int kLabelRows[7] = {text_row::kGeneralNumberOfGames, text_row::kRoundInCycle, text_row::kInitialScore,
-                               text_row::kCurrentScore, text_row::kTheGeneralScore, text_row::kInitialRating,
+constexpr int kLabelRows[7] = {text_row::kGeneralNumberOfGames, text_row::kRoundInCycle,
+                               text_row::kInitialScore,         text_row::kCurrentScore,
+                               text_row::kTheGeneralScore,      text_row::kInitialRating,
                                text_row::kCurrentRating};
 constexpr int kWidth = 580;
 constexpr int kHeight = 400;
@@ -31,14 +32,17 @@ QString TFormCount::AnimationFor(const TCount& count) {
 
 QColor TFormCount::LampColour(int accountState) {
   switch (accountState) {
-    case 2: return QColor(255, 220, 0);
-    case 3: return QColor(30, 210, 40);
-    default: return QColor(230, 20, 20);
+    case 2:
+      return QColor(255, 220, 0);
+    case 3:
+      return QColor(30, 210, 40);
+    default:
+      return QColor(230, 20, 20);
   }
 }
 
-TFormCount::TFormCount(WindowContext& context, const TCount& count, const QString& playerName, int accountState,
-                       QWidget* parent)
+TFormCount::TFormCount(WindowContext& context, const TCount& count, const QString& playerName,
+                       int accountState, QWidget* parent)
     : AuxWindow(context, parent), count_(count), accountState_(accountState) {
   setWindowTitle(context.Tr(text_row::kPlayer) + QStringLiteral(":  ") + playerName);
   SetClientSize(kWidth, kHeight);
@@ -46,8 +50,10 @@ TFormCount::TFormCount(WindowContext& context, const TCount& count, const QStrin
   const QString path = context.pictures.AnimationPath(AnimationFor(count_));
   movie_ = AddAnimation(path, kAnimation);
   if (movie_) {
-    if (context.options.GifAnimation) movie_->start();
-    else movie_->jumpToFrame(0);
+    if (context.options.GifAnimation)
+      movie_->start();
+    else
+      movie_->jumpToFrame(0);
   }
   TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(240, 350, 100, 32), "ok");
   ok->setDefault(true);
@@ -64,7 +70,8 @@ void TFormCount::PaintContents(QPainter& p) {
   for (int i = 0; i < 7; ++i) {
     const int y = 58 + 38 * i;
     // A soft band under every other pair keeps the long labels readable against their values.
-    if (i % 2 == 0) p.fillRect(QRect(16, y - 3, 420, 32), QColor(255, 255, 255, Look().Text.lightness() > 128 ? 24 : 90));
+    if (i % 2 == 0)
+      p.fillRect(QRect(16, y - 3, 420, 32), QColor(255, 255, 255, Look().Text.lightness() > 128 ? 24 : 90));
     p.setPen(Look().Text);
     p.setFont(DesignFont(14, false));
     p.drawText(QRect(24, y, 310, 26), Qt::AlignLeft | Qt::AlignVCenter, Context().Tr(kLabelRows[i]));

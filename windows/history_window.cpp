@@ -1,5 +1,4 @@
 #include "windows/history_window.h"
-#include "table/qt_text.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -8,6 +7,7 @@
 #include <QTableWidget>
 
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 
@@ -20,10 +20,14 @@ constexpr int kTypeColumn = 6;
 
 QColor TFormHistory::TypeColour(HistoryTypeColour colour, const QPalette& palette) {
   switch (colour) {
-    case HistoryTypeColour::Green: return QColor(0, 128, 0);
-    case HistoryTypeColour::Red: return QColor(255, 0, 0);
-    case HistoryTypeColour::Blue: return QColor(0, 0, 255);
-    case HistoryTypeColour::WindowText: break;
+    case HistoryTypeColour::Green:
+      return QColor(0, 128, 0);
+    case HistoryTypeColour::Red:
+      return QColor(255, 0, 0);
+    case HistoryTypeColour::Blue:
+      return QColor(0, 0, 255);
+    case HistoryTypeColour::WindowText:
+      break;
   }
   return palette.color(QPalette::Text);
 }
@@ -32,7 +36,8 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
     : AuxWindow(context, parent), chosen_(chosenFile) {
   setWindowTitle(context.Tr(text_row::kHistoryOfGames));
   SetClientSize(kClientWidth, kClientHeight);
-  AddHeading(context.Tr(text_row::kHistoryOfGames), QRect(20, 12, 260, 28), 18, Qt::AlignLeft | Qt::AlignVCenter);
+  AddHeading(context.Tr(text_row::kHistoryOfGames), QRect(20, 12, 260, 28), 18,
+             Qt::AlignLeft | Qt::AlignVCenter);
 
   list_ = new QComboBox(this);
   list_->setObjectName(QStringLiteral("fileList"));

@@ -26,14 +26,20 @@ LanChatPanel::LanChatPanel(PictureSource& pictures, QWidget* parent) : QWidget(p
   SetChatEnabled(false);
 }
 
-int LanChatPanel::Sc(double v) const { return qRound(v * s_); }
+int LanChatPanel::Sc(double v) const {
+  return qRound(v * s_);
+}
 
 QColor LanChatPanel::SeatColour(int seat) {
   switch (seat) {
-    case 1: return QColor(128, 0, 0);
-    case 2: return QColor(0, 0, 128);
-    case 3: return QColor(0, 128, 0);
-    default: return QColor(128, 128, 0);
+    case 1:
+      return QColor(128, 0, 0);
+    case 2:
+      return QColor(0, 0, 128);
+    case 3:
+      return QColor(0, 128, 0);
+    default:
+      return QColor(128, 128, 0);
   }
 }
 
@@ -118,7 +124,8 @@ void LanChatPanel::resizeEvent(QResizeEvent* event) {
 
 void LanChatPanel::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QPixmap frame = pictures_.Named(smallest_ ? QStringLiteral("RamkaERSm") : QStringLiteral("RamkaERBg"));
+  const QPixmap frame =
+      pictures_.Named(smallest_ ? QStringLiteral("RamkaERSm") : QStringLiteral("RamkaERBg"));
   const QRect area(0, 0, width(), Sc(62));
   if (!frame.isNull()) {
     p.drawPixmap(area, frame);
@@ -133,7 +140,8 @@ void LanChatPanel::paintEvent(QPaintEvent*) {
     if (r.text.isEmpty()) continue;
     p.setPen(r.colour);
     // Row j (from 0) at scaled y = 14 j + 3, scaled x = 20.
-    p.drawText(QRect(Sc(20), Sc(14 * j + 3), width() - Sc(20), Sc(14)), Qt::AlignLeft | Qt::AlignVCenter, r.text);
+    p.drawText(QRect(Sc(20), Sc(14 * j + 3), width() - Sc(20), Sc(14)), Qt::AlignLeft | Qt::AlignVCenter,
+               r.text);
   }
 }
 

@@ -11,9 +11,11 @@ LanWaitingWindow::LanWaitingWindow(WindowContext& context, LanSession& session, 
   SetClientSize(360, 190);
   setWindowTitle(context.Tr(text_row::kPleaseWait));
   const bool host = session_.OwnSeat() == 1;
-  first_ = AddLabel(context.Tr(host ? text_row::kWaitingForPlayers : text_row::kWaitingForGame), QRect(15, 15, 330, 24), 10, true);
+  first_ = AddLabel(context.Tr(host ? text_row::kWaitingForPlayers : text_row::kWaitingForGame),
+                    QRect(15, 15, 330, 24), 10, true);
   for (int i = 0; i < 3; ++i) {
-    lines_[i] = AddLabel(context.Tr(text_row::kSecondPlayerConnected + i), QRect(15, 50 + i * 26, 330, 22), 9, false);
+    lines_[i] =
+        AddLabel(context.Tr(text_row::kSecondPlayerConnected + i), QRect(15, 50 + i * 26, 330, 22), 9, false);
     lines_[i]->hide();
   }
   ok_ = AddButton(QStringLiteral("Ok"), QRect(60, 140, 110, 30), "ok");
@@ -35,10 +37,18 @@ LanWaitingWindow::~LanWaitingWindow() {
   session_.seatAssigned = nullptr;
 }
 
-QString LanWaitingWindow::FirstLine() const { return first_->text(); }
-bool LanWaitingWindow::LineShown(int line) const { return line >= 0 && line < 3 && !lines_[line]->isHidden(); }
-bool LanWaitingWindow::OkEnabled() const { return ok_->isEnabled(); }
-bool LanWaitingWindow::CancelEnabled() const { return cancel_->isEnabled(); }
+QString LanWaitingWindow::FirstLine() const {
+  return first_->text();
+}
+bool LanWaitingWindow::LineShown(int line) const {
+  return line >= 0 && line < 3 && !lines_[line]->isHidden();
+}
+bool LanWaitingWindow::OkEnabled() const {
+  return ok_->isEnabled();
+}
+bool LanWaitingWindow::CancelEnabled() const {
+  return cancel_->isEnabled();
+}
 
 void LanWaitingWindow::ShowClients(int clients) {
   if (session_.OwnSeat() != 1) return;  // a client's window closes on its seat assignment
@@ -49,7 +59,8 @@ void LanWaitingWindow::ShowClients(int clients) {
 }
 
 void LanWaitingWindow::CheckRefused() {
-  if (session_.OwnSeat() != 1 && session_.Refused()) first_->setText(Context().Tr(text_row::kNoGamesAvailable));
+  if (session_.OwnSeat() != 1 && session_.Refused())
+    first_->setText(Context().Tr(text_row::kNoGamesAvailable));
 }
 
 void LanWaitingWindow::PressOk() {
@@ -64,6 +75,8 @@ void LanWaitingWindow::PressCancel() {
   QDialog::reject();
 }
 
-void LanWaitingWindow::reject() { PressCancel(); }
+void LanWaitingWindow::reject() {
+  PressCancel();
+}
 
 }  // namespace tarvel

@@ -69,16 +69,17 @@ void LanWelcomeSection::LayOut() {
   help_->setVisible(static_cast<bool>(openRouterHelp));
   const double sx = width() / double(kDesignWidth), sy = height() / double(kDesignHeight);
   const Place places[] = {
-      {group_, {10, 2, 200, 18}},         {server_, {10, 20, 210, 20}},     {client_, {10, 42, 210, 20}},
-      {addressLabel_, {230, 2, 130, 18}}, {address_, {360, 2, 95, 20}},     {portLabel_, {230, 26, 130, 18}},
+      {group_, {10, 2, 200, 18}},         {server_, {10, 20, 210, 20}},      {client_, {10, 42, 210, 20}},
+      {addressLabel_, {230, 2, 130, 18}}, {address_, {360, 2, 95, 20}},      {portLabel_, {230, 26, 130, 18}},
       {port_, {360, 26, 95, 20}},         {gamesLabel_, {230, 50, 130, 18}}, {games_, {360, 50, 95, 20}},
-      {receive_, {10, 68, 210, 28}},      {help_, {425, 70, 30, 26}},       {message_, {10, 138, 440, 20}},
+      {receive_, {10, 68, 210, 28}},      {help_, {425, 70, 30, 26}},        {message_, {10, 138, 440, 20}},
   };
   auto scaled = [&](const QRect& r) {
     return QRect(qRound(r.x() * sx), qRound(r.y() * sy), qRound(r.width() * sx), qRound(r.height() * sy));
   };
   for (const Place& p : places) p.widget->setGeometry(scaled(p.design));
-  for (int i = 0; i < 6; ++i) fields_[i]->setGeometry(scaled(QRect(10 + (i % 3) * 148, 100 + (i / 3) * 18, 144, 17)));
+  for (int i = 0; i < 6; ++i)
+    fields_[i]->setGeometry(scaled(QRect(10 + (i % 3) * 148, 100 + (i / 3) * 18, 144, 17)));
 }
 
 void LanWelcomeSection::resizeEvent(QResizeEvent* event) {
@@ -124,7 +125,8 @@ void LanWelcomeSection::TypePort(const QString& text) {
 }
 
 void LanWelcomeSection::ReceiveAddresses() {
-  const AddressFields f = LayOutAddresses(InterfaceAddresses(), externalAddress ? externalAddress() : QString());
+  const AddressFields f =
+      LayOutAddresses(InterfaceAddresses(), externalAddress ? externalAddress() : QString());
   for (int i = 0; i < 6; ++i) {
     fields_[i]->setText(f[i].text);
     fields_[i]->setToolTip(f[i].hint);
@@ -132,7 +134,9 @@ void LanWelcomeSection::ReceiveAddresses() {
   }
 }
 
-void LanWelcomeSection::Show(const QString& message) { message_->setText(message); }
+void LanWelcomeSection::Show(const QString& message) {
+  message_->setText(message);
+}
 
 bool LanWelcomeSection::Confirm() {
   Show({});
@@ -185,12 +189,26 @@ bool LanWelcomeSection::Confirm() {
   return true;
 }
 
-bool LanWelcomeSection::IsServer() const { return server_->isChecked(); }
-QString LanWelcomeSection::Address() const { return address_->text(); }
-QString LanWelcomeSection::Port() const { return port_->text(); }
-bool LanWelcomeSection::AddressEnabled() const { return address_->isEnabled(); }
-QString LanWelcomeSection::Message() const { return message_->text(); }
-QString LanWelcomeSection::AddressField(int i) const { return i >= 0 && i < 6 ? fields_[i]->text() : QString(); }
-bool LanWelcomeSection::AddressFieldsShown() const { return !fields_[0]->isHidden(); }
+bool LanWelcomeSection::IsServer() const {
+  return server_->isChecked();
+}
+QString LanWelcomeSection::Address() const {
+  return address_->text();
+}
+QString LanWelcomeSection::Port() const {
+  return port_->text();
+}
+bool LanWelcomeSection::AddressEnabled() const {
+  return address_->isEnabled();
+}
+QString LanWelcomeSection::Message() const {
+  return message_->text();
+}
+QString LanWelcomeSection::AddressField(int i) const {
+  return i >= 0 && i < 6 ? fields_[i]->text() : QString();
+}
+bool LanWelcomeSection::AddressFieldsShown() const {
+  return !fields_[0]->isHidden();
+}
 
 }  // namespace tarvel

@@ -1,5 +1,4 @@
 #include "windows/login_window.h"
-#include "table/qt_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -7,6 +6,7 @@
 #include "records/club_login.h"
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 
@@ -18,7 +18,8 @@ constexpr int kNetworkExtra = TFormLogin::kNetworkClientHeight - TFormLogin::kCl
 
 }  // namespace
 
-TFormLogin::TFormLogin(WindowContext& context, const ClubLines& club, int slot, ClubState& state, QWidget* parent)
+TFormLogin::TFormLogin(WindowContext& context, const ClubLines& club, int slot, ClubState& state,
+                       QWidget* parent)
     : AuxWindow(context, parent), club_(club), slot_(slot), state_(state) {
   setWindowTitle(context.Tr(text_row::kWelcome));
   heading_ = AddHeading(context.Tr(text_row::kWelcome), QRect(0, 8, kClientWidth, 36), 22);
@@ -81,9 +82,15 @@ void TFormLogin::SetNetworkSection(QWidget* section) {
 void TFormLogin::SetName(const QString& name) {
   if (NewPlayer()) TypeInto(name_, name);
 }
-void TFormLogin::SetPassword(const QString& password) { TypeInto(password_, password); }
-void TFormLogin::SetPasswordAgain(const QString& password) { TypeInto(again_, password); }
-QString TFormLogin::Message() const { return message_->text(); }
+void TFormLogin::SetPassword(const QString& password) {
+  TypeInto(password_, password);
+}
+void TFormLogin::SetPasswordAgain(const QString& password) {
+  TypeInto(again_, password);
+}
+QString TFormLogin::Message() const {
+  return message_->text();
+}
 
 bool TFormLogin::Accept() {
   message_->clear();

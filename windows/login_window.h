@@ -19,7 +19,8 @@ class TFormLogin : public AuxWindow {
   // slot 1-5: that member of club logs in; kSlotNewPlayer: a new player. On success the club state holds
   // the player (LogInMember / StartNewPlayer) and `PlayerName` the name; a refused or cancelled window
   // leaves both as they were.
-  TFormLogin(WindowContext& context, const ClubLines& club, int slot, ClubState& state, QWidget* parent = nullptr);
+  TFormLogin(WindowContext& context, const ClubLines& club, int slot, ClubState& state,
+             QWidget* parent = nullptr);
 
   // Network mode: the section takes a 460 x 160 area (design pixels) below the password entries and the
   // window grows to its network height of 455; a new player's name then has at most 4 characters.

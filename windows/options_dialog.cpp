@@ -1,5 +1,4 @@
 #include "windows/options_dialog.h"
-#include "table/qt_text.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,8 +10,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
@@ -30,6 +29,7 @@
 #include "table/cursors.h"
 #include "table/kex_cards_button.h"
 #include "table/picture_names.h"
+#include "table/qt_text.h"
 #include "table/window_scale.h"
 #include "windows/aux_window.h"
 #include "windows/resource_files.h"
@@ -54,7 +54,8 @@ constexpr std::array<int, kBackgroundVariants> kVariantRows = {
 // Ordinary, special.
 constexpr std::array<int, 2> kMenuDesignRows = {text_row::kDesignCustomizable, text_row::kDesignPurple};
 constexpr std::array<int, 2> kTableDesignRows = {text_row::kDesignCustomizable, text_row::kDesignPurple};
-constexpr std::array<int, 4> kAuxDesignRows = {text_row::kDesignGrayConcise, text_row::kDesignGrayAristocratic,
+constexpr std::array<int, 4> kAuxDesignRows = {text_row::kDesignGrayConcise,
+                                               text_row::kDesignGrayAristocratic,
                                                text_row::kDesignGrayRedRibbons, text_row::kDesignPurple};
 // The auxiliary design list: items 0-2 give `AuxDesign`, item 3 is the special design.
 constexpr std::array<int, 3> kAuxDesignOfItem = {2, 1, 3};
@@ -62,16 +63,23 @@ constexpr int kSpecialAuxItem = 3;
 
 int WindowSizeRow(int size) {
   switch (size) {
-    case 2: return text_row::kFullScreen;
-    case 3: return text_row::kAverageWindow1;
-    case 4: return text_row::kAverageWindow2;
-    case 5: return text_row::kLargeWindow;
-    default: return text_row::kSmallWindow;
+    case 2:
+      return text_row::kFullScreen;
+    case 3:
+      return text_row::kAverageWindow1;
+    case 4:
+      return text_row::kAverageWindow2;
+    case 5:
+      return text_row::kLargeWindow;
+    default:
+      return text_row::kSmallWindow;
   }
 }
 
 // Deck backs 8-11 come in ten pictures drawn at random; the others change by the weekday or stay fixed.
-bool IsRandomBackSet(int set) { return set >= 8 && set <= 11; }
+bool IsRandomBackSet(int set) {
+  return set >= 8 && set <= 11;
+}
 enum DeckMode { kChangeDecks = 0, kAlwaysOne = 1, kRandom = 2 };
 
 // The four preview cards: a number card, two court cards and an ace, so every style of a set shows.
@@ -83,7 +91,6 @@ const std::array<TStr2, 4> kPreviewCards = {MakeCard(5, 2), MakeCard(6, 3), Make
 // The frozen dialog animation stands on this frame (or its last one, when it has fewer).
 constexpr int kFrozenFrame = 35;
 constexpr char kDialogAnimation[] = "GifMenu1";
-
 
 // Sets a control from the record without its signal counting as a change.
 class Filling {
@@ -213,7 +220,8 @@ QWidget* OptionsDialog::BuildGeneralTab() {
   flyBox_ = MakeBox(multimedia_, QStringLiteral("FlyCards"));
   cursorBox_ = MakeBox(multimedia_, QStringLiteral("OwnCursor"));
   newButtonsBox_ = MakeBox(multimedia_, QStringLiteral("NewButtons"));
-  for (QCheckBox* box : {soundBox_, musicBox_, gifBox_, flyBox_, cursorBox_, newButtonsBox_}) boxes->addWidget(box);
+  for (QCheckBox* box : {soundBox_, musicBox_, gifBox_, flyBox_, cursorBox_, newButtonsBox_})
+    boxes->addWidget(box);
   auto* buttons = new QHBoxLayout;
   speedButton_ = MakeButton(multimedia_, QStringLiteral("SpeedButton"), 120);
   passportButton_ = MakeButton(multimedia_, QStringLiteral("PassportButton"), 120);
@@ -254,7 +262,8 @@ QWidget* OptionsDialog::BuildCardsTab() {
   cardPreview_->setFixedSize(kPreviewStep * 3 + kPreviewWidth, kPreviewHeight);
   layout->addWidget(cardPreview_, 0, Qt::AlignHCenter);
   auto* row = new QHBoxLayout;
-  for (std::string_view file : {kResourceFiles[0], kResourceFiles[1], kResourceFiles[2]}) row->addWidget(MakeFetchButton(page, file));
+  for (std::string_view file : {kResourceFiles[0], kResourceFiles[1], kResourceFiles[2]})
+    row->addWidget(MakeFetchButton(page, file));
   layout->addLayout(row);
   layout->addStretch(1);
   return page;
@@ -269,7 +278,8 @@ QWidget* OptionsDialog::BuildDecksTab() {
   modification_->setObjectName(QStringLiteral("Modification"));
   auto* modes = new QVBoxLayout(modification_);
   deckModes_ = new QButtonGroup(this);
-  const std::array<QString, 3> names = {QStringLiteral("ChangeDecks"), QStringLiteral("AlwaysOneDeck"), QStringLiteral("RandomDecks")};
+  const std::array<QString, 3> names = {QStringLiteral("ChangeDecks"), QStringLiteral("AlwaysOneDeck"),
+                                        QStringLiteral("RandomDecks")};
   for (int mode = 0; mode < 3; ++mode) {
     deckMode_[mode] = MakeRadio(modification_, names[mode]);
     deckModes_->addButton(deckMode_[mode], mode);
@@ -406,8 +416,10 @@ QWidget* OptionsDialog::BuildDesignTab() {
   menuDesignLabel_ = new QLabel(page);
   tableDesignLabel_ = new QLabel(page);
   auxDesignLabel_ = new QLabel(page);
-  menuDesignList_ = MakeList(page, QStringLiteral("MenuDesignList"), static_cast<int>(kMenuDesignRows.size()));
-  tableDesignList_ = MakeList(page, QStringLiteral("TableDesignList"), static_cast<int>(kTableDesignRows.size()));
+  menuDesignList_ =
+      MakeList(page, QStringLiteral("MenuDesignList"), static_cast<int>(kMenuDesignRows.size()));
+  tableDesignList_ =
+      MakeList(page, QStringLiteral("TableDesignList"), static_cast<int>(kTableDesignRows.size()));
   auxDesignList_ = MakeList(page, QStringLiteral("AuxDesignList"), static_cast<int>(kAuxDesignRows.size()));
   form->addRow(menuDesignLabel_, menuDesignList_);
   form->addRow(tableDesignLabel_, tableDesignList_);
@@ -428,15 +440,17 @@ QWidget* OptionsDialog::BuildDesignTab() {
 
 void OptionsDialog::Retranslate() {
   setWindowTitle(context_.Tr(text_row::kOptions));
-  const std::array<QString, 9> tabTexts = {context_.Tr(text_row::kGeneralTab),    context_.Tr(text_row::kCardsTab),
-                                           context_.Tr(text_row::kDecksTab),      context_.Tr(text_row::kGameTab),
-                                           context_.Tr(text_row::kFontsTab),      context_.Tr(text_row::kBackgroundTab),
-                                           context_.Tr(text_row::kSaveGamesTab),  QStringLiteral("DLL"),
-                                           context_.Tr(text_row::kDesignTab)};
+  const std::array<QString, 9> tabTexts = {
+      context_.Tr(text_row::kGeneralTab),   context_.Tr(text_row::kCardsTab),
+      context_.Tr(text_row::kDecksTab),     context_.Tr(text_row::kGameTab),
+      context_.Tr(text_row::kFontsTab),     context_.Tr(text_row::kBackgroundTab),
+      context_.Tr(text_row::kSaveGamesTab), QStringLiteral("DLL"),
+      context_.Tr(text_row::kDesignTab)};
   for (int tab = 0; tab < tabs_->count(); ++tab) tabs_->setTabText(tab, tabTexts[tab]);
 
   languageLabel_->setText(context_.Tr(text_row::kLanguages));
-  for (int i = 0; i < sizeList_->count(); ++i) sizeList_->setItemText(i, context_.Tr(WindowSizeRow(sizeList_->itemData(i).toInt())));
+  for (int i = 0; i < sizeList_->count(); ++i)
+    sizeList_->setItemText(i, context_.Tr(WindowSizeRow(sizeList_->itemData(i).toInt())));
   lanBox_->setText(context_.Tr(text_row::kMultiplayer));
   multimedia_->setTitle(context_.Tr(text_row::kMultimedia));
   soundBox_->setText(context_.Tr(text_row::kSound));
@@ -449,8 +463,10 @@ void OptionsDialog::Retranslate() {
   UpdateSpeedCaption();
   UpdateFlag();
 
-  for (int set = 0; set < kCardSetCount; ++set) cardSetList_->setItemText(set, context_.Tr(text_row::kFirstCardSetName + set));
-  for (int back = 0; back < kDeckBackCount; ++back) deckList_->setItemText(back, context_.Tr(kDeckBackRows[back]));
+  for (int set = 0; set < kCardSetCount; ++set)
+    cardSetList_->setItemText(set, context_.Tr(text_row::kFirstCardSetName + set));
+  for (int back = 0; back < kDeckBackCount; ++back)
+    deckList_->setItemText(back, context_.Tr(kDeckBackRows[back]));
   modification_->setTitle(context_.Tr(text_row::kModification));
   deckMode_[kChangeDecks]->setText(context_.Tr(text_row::kChangeDecks));
   deckMode_[kAlwaysOne]->setText(context_.Tr(text_row::kAlwaysOneDeck));
@@ -460,7 +476,8 @@ void OptionsDialog::Retranslate() {
   noFiveBox_->setText(context_.Tr(text_row::kNoFiveOfASuit));
   firstFiveBox_->setText(context_.Tr(text_row::kFirstBoutFiveCards));
   firstMove_->setTitle(context_.Tr(text_row::kFirstMoveOfYourTeam));
-  for (int i = 0; i < 3; ++i) firstMoveChoice_[i]->setText(context_.Tr(text_row::kFirstMoveAlwaysComputer + i));
+  for (int i = 0; i < 3; ++i)
+    firstMoveChoice_[i]->setText(context_.Tr(text_row::kFirstMoveAlwaysComputer + i));
 
   fontSlotList_->setItemText(0, context_.Tr(text_row::kLargeFont));
   fontSlotList_->setItemText(1, context_.Tr(text_row::kSmallFont));
@@ -471,7 +488,8 @@ void OptionsDialog::Retranslate() {
   fontWarning_->setText(context_.Tr(text_row::kFontWarning));
 
   backgroundGroup_->setTitle(context_.Tr(text_row::kBackground));
-  for (int bg = 0; bg < kBackgroundCount; ++bg) backgroundList_->setItemText(bg, context_.Tr(text_row::kFirstBackgroundName + bg));
+  for (int bg = 0; bg < kBackgroundCount; ++bg)
+    backgroundList_->setItemText(bg, context_.Tr(text_row::kFirstBackgroundName + bg));
   for (int v = 0; v < kBackgroundVariants; ++v) variantList_->setItemText(v, context_.Tr(kVariantRows[v]));
 
   saveGifBox_->setText(context_.Tr(text_row::kSaveGamesAsGifs));
@@ -486,9 +504,12 @@ void OptionsDialog::Retranslate() {
   menuDesignLabel_->setText(context_.Tr(text_row::kMainMenuDesign));
   tableDesignLabel_->setText(context_.Tr(text_row::kGameTableDesign));
   auxDesignLabel_->setText(context_.Tr(text_row::kAuxiliaryWindowDesign));
-  for (std::size_t i = 0; i < kMenuDesignRows.size(); ++i) menuDesignList_->setItemText(static_cast<int>(i), context_.Tr(kMenuDesignRows[i]));
-  for (std::size_t i = 0; i < kTableDesignRows.size(); ++i) tableDesignList_->setItemText(static_cast<int>(i), context_.Tr(kTableDesignRows[i]));
-  for (std::size_t i = 0; i < kAuxDesignRows.size(); ++i) auxDesignList_->setItemText(static_cast<int>(i), context_.Tr(kAuxDesignRows[i]));
+  for (std::size_t i = 0; i < kMenuDesignRows.size(); ++i)
+    menuDesignList_->setItemText(static_cast<int>(i), context_.Tr(kMenuDesignRows[i]));
+  for (std::size_t i = 0; i < kTableDesignRows.size(); ++i)
+    tableDesignList_->setItemText(static_cast<int>(i), context_.Tr(kTableDesignRows[i]));
+  for (std::size_t i = 0; i < kAuxDesignRows.size(); ++i)
+    auxDesignList_->setItemText(static_cast<int>(i), context_.Tr(kAuxDesignRows[i]));
   salute_->setTitle(context_.Tr(text_row::kSalute));
   saluteButtonsBox_->setText(context_.Tr(text_row::kSaluteButtons));
   saluteCardsBox_->setText(context_.Tr(text_row::kSaluteCards));
@@ -497,7 +518,8 @@ void OptionsDialog::Retranslate() {
 void OptionsDialog::FillWindowSizes() {
   Filling filling(filling_);
   QSize screen = effects_.ScreenSize();
-  if (screen.isEmpty() && QGuiApplication::primaryScreen()) screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  if (screen.isEmpty() && QGuiApplication::primaryScreen())
+    screen = QGuiApplication::primaryScreen()->availableGeometry().size();
   sizeList_->clear();
   for (int size : OfferedWindowSizes(screen, options_.WindowSize)) {
     sizeList_->addItem(context_.Tr(WindowSizeRow(size)), size);
@@ -529,13 +551,15 @@ void OptionsDialog::Fill() {
   noFiveBox_->setChecked(options_.Rules.OptNoFiveOfSuit);
   firstFiveBox_->setChecked(options_.Rules.OptFirstDiscardFive);
   // 0 (never set) plays like "Always person".
-  const int firstMove = options_.Rules.OptFirstMove >= 1 && options_.Rules.OptFirstMove <= 3 ? options_.Rules.OptFirstMove : 2;
+  const int firstMove =
+      options_.Rules.OptFirstMove >= 1 && options_.Rules.OptFirstMove <= 3 ? options_.Rules.OptFirstMove : 2;
   firstMoveChoice_[firstMove - 1]->setChecked(true);
 
   fontSlotList_->setCurrentIndex(0);
   FillFontSlot();
 
-  backgroundList_->setCurrentIndex(options_.Background >= 1 && options_.Background <= kBackgroundCount ? options_.Background - 1 : -1);
+  backgroundList_->setCurrentIndex(
+      options_.Background >= 1 && options_.Background <= kBackgroundCount ? options_.Background - 1 : -1);
   variantList_->setCurrentIndex(std::clamp(options_.BackgroundVariant, 0, kBackgroundVariants - 1));
 
   saveGifBox_->setChecked(options_.SaveGamesAsGif);
@@ -547,9 +571,12 @@ void OptionsDialog::Fill() {
   menuDesignList_->setCurrentIndex(options_.MenuDesign == 1 ? 1 : 0);
   tableDesignList_->setCurrentIndex(options_.TableDesign == 1 ? 1 : 0);
   int aux = 0;
-  if (options_.AuxDesignSpecial) aux = kSpecialAuxItem;
-  else if (options_.AuxDesign == 1) aux = 1;
-  else if (options_.AuxDesign == 3) aux = 2;
+  if (options_.AuxDesignSpecial)
+    aux = kSpecialAuxItem;
+  else if (options_.AuxDesign == 1)
+    aux = 1;
+  else if (options_.AuxDesign == 3)
+    aux = 2;
   auxDesignList_->setCurrentIndex(aux);
   saluteButtonsBox_->setChecked(options_.SaluteButtons);
   saluteCardsBox_->setChecked(options_.SaluteCards);
@@ -567,8 +594,10 @@ void OptionsDialog::FillFontSlot() {
   const int slot = std::max(0, fontSlotList_->currentIndex());
   const QString name = Q(Cp1251ToUtf8(*FontName(slot)));
   const int found = fontNameList_->findText(name, Qt::MatchFixedString);
-  if (found >= 0) fontNameList_->setCurrentIndex(found);
-  else fontNameList_->setCurrentIndex(-1);
+  if (found >= 0)
+    fontNameList_->setCurrentIndex(found);
+  else
+    fontNameList_->setCurrentIndex(-1);
   fontNameList_->setEditText(name);
   scaleSpin_->setValue(*FontScale(slot));
 }
@@ -587,11 +616,23 @@ void OptionsDialog::Connect() {
 
   onList(languageList_, [this](int i) { LanguageChosen(i); });
   onList(sizeList_, [this](int i) { WindowSizeChosen(i); });
-  onBox(lanBox_, [this](bool on) { options_.LanMode = on; effects_.LanModeChanged(); });
-  onBox(soundBox_, [this](bool on) { options_.SoundOn = on; effects_.SoundChanged(); });
-  onBox(musicBox_, [this](bool on) { options_.MusicOn = on; effects_.MusicChanged(); });
+  onBox(lanBox_, [this](bool on) {
+    options_.LanMode = on;
+    effects_.LanModeChanged();
+  });
+  onBox(soundBox_, [this](bool on) {
+    options_.SoundOn = on;
+    effects_.SoundChanged();
+  });
+  onBox(musicBox_, [this](bool on) {
+    options_.MusicOn = on;
+    effects_.MusicChanged();
+  });
   onBox(gifBox_, [this](bool on) { GifAnimationClicked(on); });
-  onBox(flyBox_, [this](bool on) { options_.FlyCards = on; effects_.FlyCardsChanged(); });
+  onBox(flyBox_, [this](bool on) {
+    options_.FlyCards = on;
+    effects_.FlyCardsChanged();
+  });
   onBox(cursorBox_, [this](bool on) {
     options_.OwnCursor = on;
     ApplyCursor();
@@ -611,8 +652,14 @@ void OptionsDialog::Connect() {
     if (!filling_ && on) DeckModeChosen(id);
   });
 
-  onBox(noFiveBox_, [this](bool on) { options_.Rules.OptNoFiveOfSuit = on; effects_.RulesChanged(); });
-  onBox(firstFiveBox_, [this](bool on) { options_.Rules.OptFirstDiscardFive = on; effects_.RulesChanged(); });
+  onBox(noFiveBox_, [this](bool on) {
+    options_.Rules.OptNoFiveOfSuit = on;
+    effects_.RulesChanged();
+  });
+  onBox(firstFiveBox_, [this](bool on) {
+    options_.Rules.OptFirstDiscardFive = on;
+    effects_.RulesChanged();
+  });
   connect(firstMoves_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
     if (filling_ || !on) return;
     options_.Rules.OptFirstMove = static_cast<std::uint8_t>(id + 1);
@@ -639,7 +686,10 @@ void OptionsDialog::Connect() {
     RefreshEnabled();
     effects_.SaveGamesChanged();
   });
-  onList(captureList_, [this](int i) { options_.GifCaptureMode = i + 1; effects_.SaveGamesChanged(); });
+  onList(captureList_, [this](int i) {
+    options_.GifCaptureMode = i + 1;
+    effects_.SaveGamesChanged();
+  });
   connect(delaySpin_, &QSpinBox::valueChanged, this, [this](int value) {
     if (filling_) return;
     options_.GifFrameDelay = value;
@@ -659,8 +709,14 @@ void OptionsDialog::Connect() {
   onList(menuDesignList_, [this](int) { DesignChosen(); });
   onList(tableDesignList_, [this](int) { DesignChosen(); });
   onList(auxDesignList_, [this](int) { DesignChosen(); });
-  onBox(saluteButtonsBox_, [this](bool on) { options_.SaluteButtons = on; effects_.SaluteChanged(); });
-  onBox(saluteCardsBox_, [this](bool on) { options_.SaluteCards = on; effects_.SaluteChanged(); });
+  onBox(saluteButtonsBox_, [this](bool on) {
+    options_.SaluteButtons = on;
+    effects_.SaluteChanged();
+  });
+  onBox(saluteCardsBox_, [this](bool on) {
+    options_.SaluteCards = on;
+    effects_.SaluteChanged();
+  });
 
   connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -740,23 +796,33 @@ void OptionsDialog::ApplyDeckRules() {
 
 std::string* OptionsDialog::FontName(int slot) const {
   switch (slot) {
-    case 1: return &options_.FontSmall;
-    case 2: return &options_.FontSpecial1;
-    case 3: return &options_.FontSpecial2;
-    default: return &options_.FontBig;
+    case 1:
+      return &options_.FontSmall;
+    case 2:
+      return &options_.FontSpecial1;
+    case 3:
+      return &options_.FontSpecial2;
+    default:
+      return &options_.FontBig;
   }
 }
 
 int* OptionsDialog::FontScale(int slot) const {
   switch (slot) {
-    case 1: return &options_.ScaleSmall;
-    case 2: return &options_.ScaleSpecial1;
-    case 3: return &options_.ScaleSpecial2;
-    default: return &options_.ScaleBig;
+    case 1:
+      return &options_.ScaleSmall;
+    case 2:
+      return &options_.ScaleSpecial1;
+    case 3:
+      return &options_.ScaleSpecial2;
+    default:
+      return &options_.ScaleBig;
   }
 }
 
-void OptionsDialog::FontSlotChosen(int) { FillFontSlot(); }
+void OptionsDialog::FontSlotChosen(int) {
+  FillFontSlot();
+}
 
 void OptionsDialog::FontNameChosen(const QString& family) {
   const std::string name = Utf8ToCp1251(family.trimmed().toStdString());
@@ -788,7 +854,8 @@ void OptionsDialog::DefaultFonts() {
 void OptionsDialog::BackgroundChosen() {
   if (backgroundList_->currentIndex() >= 0) options_.Background = backgroundList_->currentIndex() + 1;
   options_.BackgroundVariant = std::max(0, variantList_->currentIndex());
-  const bool needsLibrary = options_.Background != 0 && !IsBuiltInBackground(options_.Background, options_.BackgroundVariant);
+  const bool needsLibrary =
+      options_.Background != 0 && !IsBuiltInBackground(options_.Background, options_.BackgroundVariant);
   if (needsLibrary && !libraries_.Open(kBackgroundLibrary)) {
     effects_.ShowMessage(MissingFileMessage(kBackgroundLibrary, options_.Language));
     options_.Background = 2;
@@ -802,8 +869,8 @@ void OptionsDialog::BackgroundChosen() {
 }
 
 bool OptionsDialog::DesignNeedsGraphics() const {
-  return options_.MenuDesign == 1 || options_.TableDesign == 1 || options_.AuxDesign == 1 || options_.AuxDesign == 3 ||
-         options_.AuxDesignSpecial;
+  return options_.MenuDesign == 1 || options_.TableDesign == 1 || options_.AuxDesign == 1 ||
+         options_.AuxDesign == 3 || options_.AuxDesignSpecial;
 }
 
 void OptionsDialog::DesignChosen() {
@@ -884,9 +951,11 @@ void OptionsDialog::RefreshCardIcons() {
     if (!cardSetList_->itemIcon(set).isNull()) continue;
     const std::string_view file = CardFaceLibrary(set);
     if (!file.empty() && !libraries_.Open(file)) continue;
-    const QImage ace = libraries_.Picture(file, QString::fromStdString(FaceResourceName(MakeCard(9, 4), set, PictureMode::Small)));
+    const QImage ace = libraries_.Picture(
+        file, QString::fromStdString(FaceResourceName(MakeCard(9, 4), set, PictureMode::Small)));
     if (!ace.isNull())
-      cardSetList_->setItemIcon(set, QPixmap::fromImage(ace.scaled(24, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+      cardSetList_->setItemIcon(
+          set, QPixmap::fromImage(ace.scaled(24, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
   }
 }
 
@@ -957,12 +1026,14 @@ void OptionsDialog::ApplyButtonStyle() {
 
 void OptionsDialog::ApplyCursor() {
   setCursor(TableCursor(CursorKind::Arrow, options_.OwnCursor));
-  for (TKexCardsButton* button : findChildren<TKexCardsButton*>()) button->setCursor(TableCursor(CursorKind::Hand, options_.OwnCursor));
+  for (TKexCardsButton* button : findChildren<TKexCardsButton*>())
+    button->setCursor(TableCursor(CursorKind::Hand, options_.OwnCursor));
   fontNameList_->lineEdit()->setCursor(TableCursor(CursorKind::Edit, options_.OwnCursor));
 }
 
 void OptionsDialog::UpdateSpeedCaption() {
-  speedButton_->setText(context_.Tr(text_row::kSpeed) + QStringLiteral("=") + QString::number(options_.Speed));
+  speedButton_->setText(context_.Tr(text_row::kSpeed) + QStringLiteral("=") +
+                        QString::number(options_.Speed));
 }
 
 void OptionsDialog::UpdateFlag() {

@@ -30,13 +30,14 @@ class OptionsEffects {
   // sure the chosen set's resource file exists (else the field is already back at 0).
   virtual void CardSetChanged() {}
   virtual void DeckBackChanged() {}
-  virtual void FontsChanged() {}       // a font name or scale: re-font the open windows
-  virtual void BackgroundChanged() {}  // `Background` or `BackgroundVariant`; never called while `MenuDesign` is 1
-  virtual void DesignChanged() {}      // `MenuDesign`, `TableDesign`, `AuxDesign` or `AuxDesignSpecial`
-  virtual void RulesChanged() {}       // one of the three rule switches
-  virtual void SaveGamesChanged() {}   // `SaveGamesAsGif`, `GifCaptureMode` or `GifFrameDelay`
-  virtual void RadioListChanged() {}   // `RadioListFromServer`: reload the station list
-  virtual void SaluteChanged() {}      // `SaluteButtons` or `SaluteCards`
+  virtual void FontsChanged() {}  // a font name or scale: re-font the open windows
+  virtual void BackgroundChanged() {
+  }  // `Background` or `BackgroundVariant`; never called while `MenuDesign` is 1
+  virtual void DesignChanged() {}     // `MenuDesign`, `TableDesign`, `AuxDesign` or `AuxDesignSpecial`
+  virtual void RulesChanged() {}      // one of the three rule switches
+  virtual void SaveGamesChanged() {}  // `SaveGamesAsGif`, `GifCaptureMode` or `GifFrameDelay`
+  virtual void RadioListChanged() {}  // `RadioListFromServer`: reload the station list
+  virtual void SaluteChanged() {}     // `SaluteButtons` or `SaluteCards`
   // A resource file was fetched into the program's parent directory (named as on the server).
   virtual void ResourceFileFetched(const QString& /*fileName*/) {}
 

@@ -38,7 +38,9 @@ bool LooksLikeHtml(const QByteArray& head, const QString& contentType) {
 
 // Restores the cursor however the fetch ends.
 struct WaitCursor {
-  explicit WaitCursor(bool ownCursor) { QApplication::setOverrideCursor(TableCursor(CursorKind::Wait, ownCursor)); }
+  explicit WaitCursor(bool ownCursor) {
+    QApplication::setOverrideCursor(TableCursor(CursorKind::Wait, ownCursor));
+  }
   ~WaitCursor() { QApplication::restoreOverrideCursor(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
@@ -72,7 +74,8 @@ bool DownloadResourceFile(const QString& server, std::string_view file, const st
 
   const QString target = QString::fromStdString((dir / std::string(file)).lexically_normal().string());
   QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return fail(QStringLiteral("cannot write ") + target + ": " + out.errorString());
+  if (!out.open(QIODevice::WriteOnly))
+    return fail(QStringLiteral("cannot write ") + target + ": " + out.errorString());
 
   QNetworkAccessManager manager;
   QNetworkRequest request(url);
@@ -125,8 +128,10 @@ bool DownloadResourceFile(const QString& server, std::string_view file, const st
   if (networkError != QNetworkReply::NoError) return fail(networkText);
   if (status != 200) return fail(QStringLiteral("the server answered with status %1").arg(status));
   if (received == 0) return fail(QStringLiteral("the server sent an empty file"));
-  if (length.isValid() && length.toLongLong() != received) return fail(QStringLiteral("the file arrived incomplete"));
-  if (LooksLikeHtml(head, contentType)) return fail(QStringLiteral("the server sent a web page instead of the file"));
+  if (length.isValid() && length.toLongLong() != received)
+    return fail(QStringLiteral("the file arrived incomplete"));
+  if (LooksLikeHtml(head, contentType))
+    return fail(QStringLiteral("the server sent a web page instead of the file"));
   if (!out.commit()) return fail(QStringLiteral("cannot write ") + target + ": " + out.errorString());
   return true;
 }

@@ -23,9 +23,9 @@ inline constexpr char kResourceDownloadPath[] = "/downloads/progr/cards/";
 QString ResourceDownloadServer(const Options& options);
 
 struct DownloadLimits {
-  int stallMs = 15000;             // no byte for this long: give up
-  int totalMs = 180000;            // the whole transfer
-  qint64 maxBytes = 64LL << 20;    // a larger reply is refused
+  int stallMs = 15000;           // no byte for this long: give up
+  int totalMs = 180000;          // the whole transfer
+  qint64 maxBytes = 64LL << 20;  // a larger reply is refused
 };
 
 // GETs server + kResourceDownloadPath + file and writes the body as dir/file through a temporary file

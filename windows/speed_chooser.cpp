@@ -16,7 +16,8 @@ constexpr int kSlowest = 1;
 constexpr int kFastest = 6;
 }  // namespace
 
-SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context) {
   setObjectName(QStringLiteral("SpeedChooser"));
   setWindowTitle(context.Tr(text_row::kChoiceOfSpeed));
   setModal(true);
@@ -40,7 +41,9 @@ SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent) : QDia
   for (int speed = kSlowest; speed <= kFastest; ++speed) {
     auto* label = new QLabel(QString::number(speed), this);
     const int column = speed - kSlowest;
-    label->setAlignment(speed == kSlowest ? Qt::AlignLeft : speed == kFastest ? Qt::AlignRight : Qt::AlignHCenter);
+    label->setAlignment(speed == kSlowest   ? Qt::AlignLeft
+                        : speed == kFastest ? Qt::AlignRight
+                                            : Qt::AlignHCenter);
     labels->addWidget(label, 0, column);
     labels->setColumnStretch(column, 1);
   }

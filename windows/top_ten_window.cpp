@@ -1,5 +1,4 @@
 #include "windows/top_ten_window.h"
-#include "table/qt_text.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -8,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "settings/text_rows.h"
+#include "table/qt_text.h"
 
 namespace tarvel {
 
@@ -16,7 +16,6 @@ const QRect kParchment(14, 14, 442, 466);
 const QColor kMaroon(128, 0, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
-
 
 // Old paper with darkened, slightly torn edges and a few stains; the same sheet every time.
 QPixmap DrawParchment(QSize size, double scale) {
@@ -33,7 +32,8 @@ QPixmap DrawParchment(QSize size, double scale) {
   edge.moveTo(6, 6);
   for (int i = 1; i <= steps; ++i) edge.lineTo(6 + (r.width() - 12) * i / steps, 6 + jitter());
   for (int i = 1; i <= steps; ++i) edge.lineTo(r.width() - 6 + jitter(), 6 + (r.height() - 12) * i / steps);
-  for (int i = 1; i <= steps; ++i) edge.lineTo(r.width() - 6 - (r.width() - 12) * i / steps, r.height() - 6 + jitter());
+  for (int i = 1; i <= steps; ++i)
+    edge.lineTo(r.width() - 6 - (r.width() - 12) * i / steps, r.height() - 6 + jitter());
   for (int i = 1; i <= steps; ++i) edge.lineTo(6 + jitter(), r.height() - 6 - (r.height() - 12) * i / steps);
   edge.closeSubpath();
   p.fillPath(edge.translated(3, 4), QColor(0, 0, 0, 60));
@@ -63,7 +63,9 @@ QPixmap DrawParchment(QSize size, double scale) {
 }
 }  // namespace
 
-QColor TFormTopTen::RowColour(const TopTenRow& row) { return row.Red ? kRed : kNavy; }
+QColor TFormTopTen::RowColour(const TopTenRow& row) {
+  return row.Red ? kRed : kNavy;
+}
 
 TFormTopTen::TFormTopTen(WindowContext& context, const ClubLines& club, ClubKind kind, QWidget* parent)
     : AuxWindow(context, parent), table_(TopTenTable(club, kind)) {
@@ -84,8 +86,10 @@ TFormTopTen::TFormTopTen(WindowContext& context, const ClubLines& club, ClubKind
     label->setMovie(movie);
     label->setAttribute(Qt::WA_TranslucentBackground);
     Place(label, places[i]);
-    if (context.options.GifAnimation) movie->start();
-    else movie->jumpToFrame(0);
+    if (context.options.GifAnimation)
+      movie->start();
+    else
+      movie->jumpToFrame(0);
     *movies[i] = movie;
   }
   TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(185, 494, 100, 32), "ok");
@@ -110,7 +114,8 @@ void TFormTopTen::PaintContents(QPainter& p) {
     const TopTenRow& row = table_.Rows[place];
     const int y = RowY(place);
     p.setPen(RowColour(row));
-    p.drawText(QRect(70, y, 25, 24), Qt::AlignLeft | Qt::AlignTop, QString::number(place) + QStringLiteral("."));
+    p.drawText(QRect(70, y, 25, 24), Qt::AlignLeft | Qt::AlignTop,
+               QString::number(place) + QStringLiteral("."));
     const QFont font = p.font();
     p.setFont(CoveringFont(font, Q(row.Name)));
     p.drawText(QRect(95, y, 220, 24), Qt::AlignLeft | Qt::AlignTop, Q(row.Name));

@@ -6,7 +6,7 @@
 namespace tarvel {
 
 enum class WindowText {
-  LocalGame,        // the mode window's first choice
+  LocalGame,  // the mode window's first choice
   LocalGameHint,
   NetworkGameHint,  // under "Multiplayer"
   AccountHint,      // under "My account"
@@ -18,7 +18,7 @@ enum class WindowText {
   CreditCards,
   CreditVoice,
   CreditMusic,
-  CreditToolkit,    // "%1" is the Qt version
+  CreditToolkit,  // "%1" is the Qt version
 };
 
 QString WindowTextOf(WindowText text, int language);

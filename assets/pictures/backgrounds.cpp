@@ -119,12 +119,12 @@ struct Rgb {
   double r, g, b;
 };
 constexpr std::array<Rgb, kBackgroundVariants> kVariantColours = {{{22, 112, 44},
-                                                                  {140, 22, 28},
-                                                                  {186, 92, 18},
-                                                                  {172, 150, 28},
-                                                                  {28, 128, 168},
-                                                                  {22, 42, 128},
-                                                                  {104, 40, 134}}};
+                                                                   {140, 22, 28},
+                                                                   {186, 92, 18},
+                                                                   {172, 150, 28},
+                                                                   {28, 128, 168},
+                                                                   {22, 42, 128},
+                                                                   {104, 40, 134}}};
 
 }  // namespace
 
@@ -155,14 +155,15 @@ QImage BackgroundTexture(int background, QSize size) {
           break;
         case 4: {  // cloth: woven threads
           const int tx = static_cast<int>(X) / 5, ty = static_cast<int>(Y) / 5;
-          const double thread = (tx + ty) % 2 ? std::sin(std::fmod(X, 5) / 5 * M_PI) : std::sin(std::fmod(Y, 5) / 5 * M_PI);
+          const double thread =
+              (tx + ty) % 2 ? std::sin(std::fmod(X, 5) / 5 * M_PI) : std::sin(std::fmod(Y, 5) / 5 * M_PI);
           L = 0.45 + 0.14 * thread + 0.08 * (Fbm(X, Y, 80, 3, 3) - 0.5) - 0.25 * d * d;
           break;
         }
         case 6: {  // tree: wood grain
           const double warp = 60 * Fbm(X, Y, 300, 3, 17);
-          L = 0.5 + 0.16 * std::sin((Y * 0.9 + warp + 8 * std::sin(X / 190)) / 6.5) + 0.1 * (Fbm(X, Y * 4, 40, 3, 21) - 0.5) -
-              0.2 * d * d;
+          L = 0.5 + 0.16 * std::sin((Y * 0.9 + warp + 8 * std::sin(X / 190)) / 6.5) +
+              0.1 * (Fbm(X, Y * 4, 40, 3, 21) - 0.5) - 0.2 * d * d;
           break;
         }
         case 9:  // silk: soft folds with a sheen
@@ -212,8 +213,9 @@ int RenderBackground(int background, PictureSink& sink) {
       if (windowSize != 1) name += 'B';
       written += sink.Put(library, QString::fromStdString(name), picture, "jpg", 88);
       if (IsBuiltInBackground(background, variant) && windowSize != 1)
-        written += sink.Put(kBuiltIn, QString::fromLatin1(kBuiltInBackground.data(), kBuiltInBackground.size()), picture,
-                            "jpg", 88);
+        written +=
+            sink.Put(kBuiltIn, QString::fromLatin1(kBuiltInBackground.data(), kBuiltInBackground.size()),
+                     picture, "jpg", 88);
     }
   }
   return written;

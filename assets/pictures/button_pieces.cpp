@@ -9,7 +9,9 @@
 namespace tarvel::assets {
 namespace {
 
-int CapWidth(int nativeHeight) { return nativeHeight == 30 ? 8 : nativeHeight == 45 ? 13 : 17; }
+int CapWidth(int nativeHeight) {
+  return nativeHeight == 30 ? 8 : nativeHeight == 45 ? 13 : 17;
+}
 
 QRgb Mix(QRgb a, QRgb b, double t) {
   return qRgb(static_cast<int>(std::lround(qRed(a) + (qRed(b) - qRed(a)) * t)),
@@ -30,17 +32,20 @@ std::vector<QRgb> FramedRows(int rows, int& bezel) {
     } else if (y < bezel) {
       out[y] = Mix(qRgb(240, 240, 240), qRgb(168, 168, 168), double(y - 1) / std::max(1, bezel - 2));
     } else if (y >= rows - bezel) {
-      out[y] = Mix(qRgb(150, 150, 150), qRgb(215, 215, 215), double(y - (rows - bezel)) / std::max(1, bezel - 2));
+      out[y] =
+          Mix(qRgb(150, 150, 150), qRgb(215, 215, 215), double(y - (rows - bezel)) / std::max(1, bezel - 2));
     } else {
       const int i = y - bezel, half = inner / 2;
       out[y] = i < half ? Mix(qRgb(255, 112, 112), qRgb(205, 28, 28), double(i) / std::max(1, half - 1))
-                        : Mix(qRgb(150, 0, 0), qRgb(235, 22, 22), double(i - half) / std::max(1, inner - half - 1));
+                        : Mix(qRgb(150, 0, 0), qRgb(235, 22, 22),
+                              double(i - half) / std::max(1, inner - half - 1));
     }
   }
   return out;
 }
 
-// Coverage (0..1) of the ellipse centred at (cx, cy) with radii rx, ry, extended to the right, over the pixel.
+// Coverage (0..1) of the ellipse centred at (cx, cy) with radii rx, ry, extended to the right, over the
+// pixel.
 double Coverage(int x, int y, double cx, double cy, double rx, double ry) {
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy)

@@ -20,7 +20,8 @@ namespace {
 
 const QString kLibrary = QString::fromLatin1(kCalendarLibrary.data(), kCalendarLibrary.size());
 
-// Everything is drawn four times larger and reduced at the end, which keeps thin lines and emoji edges smooth.
+// Everything is drawn four times larger and reduced at the end, which keeps thin lines and emoji edges
+// smooth.
 constexpr int kOversample = 4;
 constexpr int kPictureWidth = 54, kPictureHeight = 70, kSignSize = 26;
 
@@ -53,7 +54,8 @@ QImage EmojiImage(const QString& emoji) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
       if (qAlpha(line[x]) < 8) continue;
-      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
     }
   }
   return right < 0 ? QImage() : image.copy(left, top, right - left + 1, bottom - top + 1);
@@ -101,10 +103,10 @@ void OrthodoxDome(QPainter& p) {
   const QColor gold(225, 175, 40), dark(150, 105, 10);
   p.setPen(QPen(dark, 0.8));
   p.setBrush(gold);
-  p.drawRect(QRectF(25.5, 4, 3, 26));       // upright
-  p.drawRect(QRectF(22.5, 8, 9, 2.2));      // the small top bar
-  p.drawRect(QRectF(18, 13, 18, 2.8));      // the main bar
-  QPolygonF foot;                           // the slanted footrest
+  p.drawRect(QRectF(25.5, 4, 3, 26));   // upright
+  p.drawRect(QRectF(22.5, 8, 9, 2.2));  // the small top bar
+  p.drawRect(QRectF(18, 13, 18, 2.8));  // the main bar
+  QPolygonF foot;                       // the slanted footrest
   foot << QPointF(20, 24) << QPointF(34, 19.5) << QPointF(34, 22) << QPointF(20, 26.5);
   p.drawPolygon(foot);
   QPainterPath dome;
@@ -126,7 +128,8 @@ void LatinCross(QPainter& p) {
   for (int i = 0; i < 16; ++i) {
     const double a = M_PI * i / 8;
     p.setPen(QPen(QColor(250, 200, 60, i % 2 ? 90 : 160), 1.2, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(27 + 9 * std::cos(a), 26 + 9 * std::sin(a)), QPointF(27 + 24 * std::cos(a), 26 + 24 * std::sin(a)));
+    p.drawLine(QPointF(27 + 9 * std::cos(a), 26 + 9 * std::sin(a)),
+               QPointF(27 + 24 * std::cos(a), 26 + 24 * std::sin(a)));
   }
   p.setPen(QPen(QColor(130, 85, 5), 0.9));
   p.setBrush(GoldGradient(20, 34));
@@ -146,7 +149,8 @@ void GeorgeRibbon(QPainter& p) {
   const QColor black(25, 20, 15), orange(240, 130, 20);
   const double width = 10;
   for (int stripe = 0; stripe < 5; ++stripe) {
-    p.setPen(QPen(stripe % 2 ? orange : black, width * (5 - stripe) / 5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setPen(QPen(stripe % 2 ? orange : black, width * (5 - stripe) / 5, Qt::SolidLine, Qt::FlatCap,
+                  Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPath(loop);
   }
@@ -181,7 +185,8 @@ void EasterEggs(QPainter& p) {
     QColor colour;
     double tilt;
   };
-  const Egg eggs[] = {{{15, 30}, QColor(200, 30, 40), -14}, {{39, 30}, QColor(40, 90, 200), 14},
+  const Egg eggs[] = {{{15, 30}, QColor(200, 30, 40), -14},
+                      {{39, 30}, QColor(40, 90, 200), 14},
                       {{27, 46}, QColor(240, 180, 30), 0}};
   for (const Egg& egg : eggs) {
     p.save();
@@ -247,11 +252,13 @@ const std::map<QString, Scene>& DrawnScenes() {
       {"R_ISPFLAG", [](QPainter& p) { FlagOnPole(p, "🇪🇸"); }},
       {"R_DEUFLAG", [](QPainter& p) { FlagOnPole(p, "🇩🇪"); }},
       {"R_ENGFLAG", [](QPainter& p) { FlagOnPole(p, "🇬🇧"); }},
-      {"R_8MARCH0", [](QPainter& p) {
+      {"R_8MARCH0",
+       [](QPainter& p) {
          OutlinedText(p, QRectF(0, 0, 54, 30), "8", 30, QColor(230, 40, 90));
          Emoji(p, "💐", QRectF(6, 26, 42, 43));
        }},
-      {"R_ALLPROG", [](QPainter& p) {
+      {"R_ALLPROG",
+       [](QPainter& p) {
          OutlinedText(p, QRectF(0, 2, 54, 20), "256", 17, QColor(40, 200, 90));
          Emoji(p, "💻", QRectF(3, 24, 48, 42));
        }},
@@ -352,7 +359,8 @@ int RenderCalendarPictures(PictureSink& sink) {
   for (int animal = 0; animal < 12; ++animal) {
     const std::string_view name = AnimalPicture(animal);
     put(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-        Render(kPictureWidth, kPictureHeight, [animal](QPainter& p) { Medallion(p, QString::fromUtf8(kAnimals[animal])); }));
+        Render(kPictureWidth, kPictureHeight,
+               [animal](QPainter& p) { Medallion(p, QString::fromUtf8(kAnimals[animal])); }));
   }
   // Every picture the holiday table names, once; a name without a drawing fails the build.
   std::set<QString> named;

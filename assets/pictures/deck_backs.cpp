@@ -51,12 +51,14 @@ QColor Lighter(QColor c, int percent) {
 }
 
 // Calls `draw` at the centres of a grid of cells over `r`, odd rows shifted by half a cell.
-void Tile(QPainter& p, const QRectF& r, double cell, bool shiftRows, const std::function<void(QPointF, int)>& draw) {
+void Tile(QPainter& p, const QRectF& r, double cell, bool shiftRows,
+          const std::function<void(QPointF, int)>& draw) {
   int row = 0;
   for (double y = r.top() + cell / 2; y < r.bottom() + cell; y += cell, ++row) {
     const double shift = shiftRows && (row % 2) ? cell / 2 : 0;
     int col = 0;
-    for (double x = r.left() + cell / 2 - shift; x < r.right() + cell; x += cell, ++col) draw({x, y}, row + col);
+    for (double x = r.left() + cell / 2 - shift; x < r.right() + cell; x += cell, ++col)
+      draw({x, y}, row + col);
   }
   (void)p;
 }
@@ -102,8 +104,8 @@ QPainterPath Animal(int kind, QPointF c, double s) {
       path.addEllipse(QRectF(c.x() - s * 0.35, c.y() - s * 0.05, s * 0.7, s * 0.55));
       for (int i = 0; i < 4; ++i) {
         const double a = M_PI * (1.15 + 0.23 * i);
-        path.addEllipse(QRectF(c.x() + s * 0.5 * std::cos(a) - s * 0.13, c.y() + s * 0.45 * std::sin(a) - s * 0.13,
-                               s * 0.26, s * 0.3));
+        path.addEllipse(QRectF(c.x() + s * 0.5 * std::cos(a) - s * 0.13,
+                               c.y() + s * 0.45 * std::sin(a) - s * 0.13, s * 0.26, s * 0.3));
       }
       break;
     case 1: {  // fish
@@ -195,7 +197,8 @@ void Place(QPainter& p, const QRectF& r, int index, QColor field) {
     }
     case 5:  // castle
       ground.addRect(QRectF(r.left() + w * 0.2, base - h * 0.22, w * 0.6, h * 0.22));
-      for (int i = 0; i < 3; ++i) ground.addRect(QRectF(r.left() + w * (0.16 + 0.3 * i), base - h * 0.34, w * 0.1, h * 0.34));
+      for (int i = 0; i < 3; ++i)
+        ground.addRect(QRectF(r.left() + w * (0.16 + 0.3 * i), base - h * 0.34, w * 0.1, h * 0.34));
       break;
     case 6: {  // tower
       QPainterPath t;
@@ -218,7 +221,8 @@ void Place(QPainter& p, const QRectF& r, int index, QColor field) {
       break;
     case 8:  // bridge
       ground.addRect(QRectF(r.left(), base - h * 0.12, w, h * 0.03));
-      for (int i = 0; i < 2; ++i) ground.addRect(QRectF(r.left() + w * (0.25 + 0.45 * i), base - h * 0.35, w * 0.05, h * 0.35));
+      for (int i = 0; i < 2; ++i)
+        ground.addRect(QRectF(r.left() + w * (0.25 + 0.45 * i), base - h * 0.35, w * 0.05, h * 0.35));
       break;
     case 9:  // palm island
       ground.addEllipse(QRectF(r.left() + w * 0.2, base - h * 0.05, w * 0.6, h * 0.12));
@@ -361,7 +365,8 @@ void PaintPattern(QPainter& p, const QRectF& f, int backSet, int index, QColor f
             QPainterPath wave;
             wave.moveTo(f.left(), y);
             for (double x = f.left(); x <= f.right() + u; x += u)
-              wave.quadTo(x + u / 2, y + ((static_cast<int>((x - f.left()) / u)) % 2 ? -u * 0.4 : u * 0.4), x + u, y);
+              wave.quadTo(x + u / 2, y + ((static_cast<int>((x - f.left()) / u)) % 2 ? -u * 0.4 : u * 0.4),
+                          x + u, y);
             p.drawPath(wave);
           }
           break;
@@ -374,7 +379,8 @@ void PaintPattern(QPainter& p, const QRectF& f, int backSet, int index, QColor f
           p.setPen(Qt::NoPen);
           for (int i = 0; i < 24; ++i) {
             p.setBrush(i % 2 ? light : field.darker(130));
-            p.drawPie(QRectF(c.x() - f.height(), c.y() - f.height(), 2 * f.height(), 2 * f.height()), i * 240, 240);
+            p.drawPie(QRectF(c.x() - f.height(), c.y() - f.height(), 2 * f.height(), 2 * f.height()), i * 240,
+                      240);
           }
           break;
         default:
@@ -394,7 +400,8 @@ void PaintPattern(QPainter& p, const QRectF& f, int backSet, int index, QColor f
       Tile(p, f, u * 2.0, true, [&](QPointF c, int k) {
         QPainterPath s;
         s.moveTo(c.x() - u * 0.8, c.y() + u * 0.4);
-        s.cubicTo(c.x() - u * 0.2, c.y() - u * 0.9, c.x() + u * 0.6, c.y() + u * 0.3, c.x() + u * 0.2, c.y() - u * 0.4);
+        s.cubicTo(c.x() - u * 0.2, c.y() - u * 0.9, c.x() + u * 0.6, c.y() + u * 0.3, c.x() + u * 0.2,
+                  c.y() - u * 0.4);
         p.drawPath(s);
         p.save();
         p.setPen(Qt::NoPen);
@@ -416,7 +423,8 @@ void PaintPattern(QPainter& p, const QRectF& f, int backSet, int index, QColor f
 
 QColor FieldColour(int backSet, int index) {
   if (backSet == 12) {  // Russian: red, black and Gzhel white-blue grounds
-    static constexpr QRgb kRussian[] = {0, 0xB41414, 0x141414, 0xF0F0FA, 0xB41414, 0x3C1414, 0x0A5A28, 0x141450};
+    static constexpr QRgb kRussian[] = {0,        0xB41414, 0x141414, 0xF0F0FA,
+                                        0xB41414, 0x3C1414, 0x0A5A28, 0x141450};
     return QColor(kRussian[(index - 1) % 7 + 1]);
   }
   return QColor(kFieldColours[index]);
@@ -453,7 +461,8 @@ QImage DrawnBack(int backSet, int index, QSize size, bool small) {
 }  // namespace
 
 int RenderBackSet(int backSet, const DeckDirs& dirs, PictureSink& sink) {
-  const QString library = backSet == 0 ? kBuiltIn : QString::fromLatin1(kDeckBackLibrary.data(), kDeckBackLibrary.size());
+  const QString library =
+      backSet == 0 ? kBuiltIn : QString::fromLatin1(kDeckBackLibrary.data(), kDeckBackLibrary.size());
   const QSize sizes[] = {QSize(69, 94), QSize(146, 198), QSize(126, 198)};
   int written = 0;
   for (int index = 1; index <= DeckBackCount(backSet); ++index) {
@@ -476,7 +485,8 @@ int RenderBackSet(int backSet, const DeckDirs& dirs, PictureSink& sink) {
       } else {
         image = DrawnBack(backSet, index, sizes[k], small);
       }
-      written += sink.Put(library, QString::fromStdString(BackResourceName(index, backSet, mode, k == 2)), image);
+      written +=
+          sink.Put(library, QString::fromStdString(BackResourceName(index, backSet, mode, k == 2)), image);
     }
   }
   return written;

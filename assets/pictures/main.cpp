@@ -23,7 +23,8 @@
 using namespace tarvel::assets;
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QGuiApplication app(argc, argv);
   // Several system decks refer to elements that the SVG reader does not resolve; their cards still draw.
   QLoggingCategory::setFilterRules(QStringLiteral("qt.svg.warning=false"));

@@ -16,17 +16,21 @@ const QString kGraphics = QString::fromLatin1(kGraphicsLibrary.data(), kGraphics
 // The picture suffixes of languages 0-7 (Japanese and Korean use the English pictures).
 const char* const kSuffixes[] = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze"};
 
-QString Utf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Utf8(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // No font for Chinese is installed with the game: the Chinese plates carry the English text.
-QString Shown(int language, int row) { return Utf8(Text(row, language == kChinese ? kEnglish : language)); }
+QString Shown(int language, int row) {
+  return Utf8(Text(row, language == kChinese ? kEnglish : language));
+}
 
 QImage TextPlate(QSize size, QColor colour, const QString& text, double textShare = 0.55) {
   QImage image = NewImage(size.width(), size.height());
   QPainter p(&image);
   GlossyPlate(p, QRectF(0, 0, size.width(), size.height()), colour, size.height() * 0.3);
-  OutlinedText(p, QRectF(0, 0, size.width(), size.height()), text, static_cast<int>(size.height() * textShare),
-               QColor(255, 245, 220));
+  OutlinedText(p, QRectF(0, 0, size.width(), size.height()), text,
+               static_cast<int>(size.height() * textShare), QColor(255, 245, 220));
   return image;
 }
 
@@ -38,8 +42,12 @@ QImage Digit(QChar ch, QColor colour, QSize size = QSize(18, 40)) {
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const double w = size.width(), h = size.height(), t = w * 0.18;
-  const QRectF segs[7] = {{t, 0, w - 2 * t, t},          {w - t, t, t, h / 2 - t},          {w - t, h / 2, t, h / 2 - t},
-                          {t, h - t, w - 2 * t, t},      {0, h / 2, t, h / 2 - t},          {0, t, t, h / 2 - t},
+  const QRectF segs[7] = {{t, 0, w - 2 * t, t},
+                          {w - t, t, t, h / 2 - t},
+                          {w - t, h / 2, t, h / 2 - t},
+                          {t, h - t, w - 2 * t, t},
+                          {0, h / 2, t, h / 2 - t},
+                          {0, t, t, h / 2 - t},
                           {t, h / 2 - t / 2, w - 2 * t, t}};
   for (int s = 0; s < 7; ++s) {
     p.setPen(Qt::NoPen);
@@ -104,7 +112,8 @@ QImage Icon(const QString& kind, int s = 48) {
     p.drawEllipse(QRectF(28, 10, 8, 6));
   } else if (kind == "Stats") {
     const int h[] = {14, 26, 20, 34};
-    for (int i = 0; i < 4; ++i) p.fillRect(QRectF(6 + i * 10, 42 - h[i], 8, h[i]), QColor::fromHsv(200 + i * 30, 200, 230));
+    for (int i = 0; i < 4; ++i)
+      p.fillRect(QRectF(6 + i * 10, 42 - h[i], 8, h[i]), QColor::fromHsv(200 + i * 30, 200, 230));
     p.fillRect(QRectF(4, 42, 40, 2), QColor(60, 60, 60));
   } else if (kind == "GooglePlay") {
     QPainterPath tri;
@@ -188,8 +197,9 @@ QByteArray MenuAnimation(bool second) {
     if (!second) {
       for (int i = 0; i < 4; ++i) {
         const double a = t + i * M_PI / 2;
-        OutlinedText(p, QRectF(80 + 50 * std::cos(a) - 20, 100 + 70 * std::sin(a) - 20, 40, 40), QString(QChar(suits[i])),
-                     34, i < 2 ? QColor(230, 30, 30) : QColor(30, 30, 30), QStringLiteral("DejaVu Sans"));
+        OutlinedText(p, QRectF(80 + 50 * std::cos(a) - 20, 100 + 70 * std::sin(a) - 20, 40, 40),
+                     QString(QChar(suits[i])), 34, i < 2 ? QColor(230, 30, 30) : QColor(30, 30, 30),
+                     QStringLiteral("DejaVu Sans"));
       }
     } else {
       const double w = 90 * std::abs(std::cos(t / 2));
@@ -197,8 +207,9 @@ QByteArray MenuAnimation(bool second) {
       p.setPen(QPen(Qt::black, 1.5));
       p.setBrush(face ? QColor(252, 252, 246) : QColor(30, 60, 150));
       p.drawRoundedRect(QRectF(80 - w / 2, 40, std::max(2.0, w), 126), 8, 8);
-      if (face && w > 30) OutlinedText(p, QRectF(80 - w / 2, 40, w, 126), QStringLiteral("A\u2660"), 40, QColor(20, 20, 20),
-                                       QStringLiteral("DejaVu Serif"));
+      if (face && w > 30)
+        OutlinedText(p, QRectF(80 - w / 2, 40, w, 126), QStringLiteral("A\u2660"), 40, QColor(20, 20, 20),
+                     QStringLiteral("DejaVu Serif"));
     }
     frames.append({image, 90});
   }
@@ -215,8 +226,9 @@ QByteArray EndAnimation(int kind) {
     const double t = f / 25.0;
     if (kind == 0) {
       for (int s = 0; s < 10; ++s)
-        DrawStar(p, QPointF(100 + (20 + 70 * t) * std::cos(s * 0.628), 60 + (10 + 45 * t) * std::sin(s * 0.628)), 4 + 6 * t,
-                 QColor::fromHsv(s * 36, 200, 255));
+        DrawStar(p,
+                 QPointF(100 + (20 + 70 * t) * std::cos(s * 0.628), 60 + (10 + 45 * t) * std::sin(s * 0.628)),
+                 4 + 6 * t, QColor::fromHsv(s * 36, 200, 255));
       DrawStar(p, QPointF(100, 60), 22, QColor(255, 215, 40));
     } else if (kind == 1) {
       DrawStar(p, QPointF(100, 60 - 20 * t), 18 + 10 * t, QColor(255, 200, 40));
@@ -253,7 +265,8 @@ QImage Cursor(int kind, int frame) {
       p.rotate(-10 + 7 * frame);
       p.setBrush(Qt::white);
       p.drawRoundedRect(QRectF(-5, -7, 10, 14), 2, 2);
-      OutlinedText(p, QRectF(-5, -7, 10, 14), QString(QChar(0x2665)), 9, QColor(220, 0, 0), QStringLiteral("DejaVu Sans"));
+      OutlinedText(p, QRectF(-5, -7, 10, 14), QString(QChar(0x2665)), 9, QColor(220, 0, 0),
+                   QStringLiteral("DejaVu Sans"));
       p.restore();
     }
     p.setBrush(QColor(255, 230, 120));
@@ -262,8 +275,9 @@ QImage Cursor(int kind, int frame) {
     const char16_t suits[] = u"\u2665\u2666\u2663\u2660";
     for (int i = 0; i < 4; ++i) {
       const double a = (frame * 45 + i * 90) * M_PI / 180;
-      OutlinedText(p, QRectF(16 + 9 * std::cos(a) - 6, 16 + 9 * std::sin(a) - 6, 12, 12), QString(QChar(suits[i])), 11,
-                   i < 2 ? QColor(230, 20, 20) : QColor(20, 20, 20), QStringLiteral("DejaVu Sans"));
+      OutlinedText(p, QRectF(16 + 9 * std::cos(a) - 6, 16 + 9 * std::sin(a) - 6, 12, 12),
+                   QString(QChar(suits[i])), 11, i < 2 ? QColor(230, 20, 20) : QColor(20, 20, 20),
+                   QStringLiteral("DejaVu Sans"));
     }
   } else {  // edit: a text beam with a blinking spark
     p.setPen(QPen(Qt::black, 2));
@@ -313,12 +327,25 @@ QImage Flag(int language) {
     p.fillRect(32, 0, 16, 32, c);
   };
   switch (language) {
-    case 1: h3(Qt::white, QColor(0, 57, 166), QColor(213, 43, 30)); break;
-    case 2: h3(Qt::black, QColor(221, 0, 0), QColor(255, 206, 0)); break;
-    case 3: v3(QColor(0, 35, 149), Qt::white, QColor(237, 41, 57)); break;
-    case 4: h3(QColor(198, 11, 30), QColor(255, 196, 0), QColor(198, 11, 30)); break;
-    case 5: p.fillRect(0, 0, 48, 32, QColor(222, 41, 16)); DrawStar(p, QPointF(10, 9), 6, QColor(255, 222, 0)); break;
-    case 6: v3(QColor(0, 146, 70), Qt::white, QColor(206, 43, 55)); break;
+    case 1:
+      h3(Qt::white, QColor(0, 57, 166), QColor(213, 43, 30));
+      break;
+    case 2:
+      h3(Qt::black, QColor(221, 0, 0), QColor(255, 206, 0));
+      break;
+    case 3:
+      v3(QColor(0, 35, 149), Qt::white, QColor(237, 41, 57));
+      break;
+    case 4:
+      h3(QColor(198, 11, 30), QColor(255, 196, 0), QColor(198, 11, 30));
+      break;
+    case 5:
+      p.fillRect(0, 0, 48, 32, QColor(222, 41, 16));
+      DrawStar(p, QPointF(10, 9), 6, QColor(255, 222, 0));
+      break;
+    case 6:
+      v3(QColor(0, 146, 70), Qt::white, QColor(206, 43, 55));
+      break;
     case 7:
       p.fillRect(0, 0, 48, 16, Qt::white);
       p.fillRect(0, 16, 48, 16, QColor(215, 20, 26));
@@ -326,8 +353,20 @@ QImage Flag(int language) {
       p.setBrush(QColor(17, 69, 126));
       p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(24, 16), QPointF(0, 32)}));
       break;
-    case 8: p.fillRect(0, 0, 48, 32, Qt::white); p.setPen(Qt::NoPen); p.setBrush(QColor(188, 0, 45)); p.drawEllipse(QPointF(24, 16), 9, 9); break;
-    case 9: p.fillRect(0, 0, 48, 32, Qt::white); p.setPen(Qt::NoPen); p.setBrush(QColor(205, 46, 58)); p.drawChord(QRectF(16, 8, 16, 16), 0, 180 * 16); p.setBrush(QColor(0, 71, 160)); p.drawChord(QRectF(16, 8, 16, 16), 180 * 16, 180 * 16); break;
+    case 8:
+      p.fillRect(0, 0, 48, 32, Qt::white);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(188, 0, 45));
+      p.drawEllipse(QPointF(24, 16), 9, 9);
+      break;
+    case 9:
+      p.fillRect(0, 0, 48, 32, Qt::white);
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(205, 46, 58));
+      p.drawChord(QRectF(16, 8, 16, 16), 0, 180 * 16);
+      p.setBrush(QColor(0, 71, 160));
+      p.drawChord(QRectF(16, 8, 16, 16), 180 * 16, 180 * 16);
+      break;
     default:
       p.fillRect(0, 0, 48, 32, QColor(1, 33, 105));
       p.setPen(QPen(Qt::white, 7));
@@ -349,29 +388,38 @@ QImage Flag(int language) {
 
 int RenderMenuPictures(PictureSink& sink) {
   int n = 0;
-  auto put = [&](const QString& lib, const QString& name, const QImage& image) { n += sink.Put(lib, name, image); };
+  auto put = [&](const QString& lib, const QString& name, const QImage& image) {
+    n += sink.Put(lib, name, image);
+  };
   // Plates of the start menu by language: caption, club emblem, LAN emblem; the title.
   for (int lang = 0; lang < 8; ++lang) {
     const QString suffix = QString::fromLatin1(kSuffixes[lang]);
     const QString product = Utf8(ProductNameCapitals(lang == kChinese ? kEnglish : lang));
     put(kBuiltIn, "Cap" + suffix, TextPlate(QSize(800, 140), QColor(200, 20, 20), product, 0.6));
-    static const char* const kNetworkGame[] = {"Network game",  "\u0421\u0435\u0442\u0435\u0432\u0430\u044f \u0438\u0433\u0440\u0430",
-                                               "Netzwerkspiel", "Jeu en r\u00e9seau", "Juego en red", "Network game",
-                                               "Gioco in rete", "S\u00ed\u0165ov\u00e1 hra"};
-    put(kBuiltIn, "Elite" + suffix, TextPlate(QSize(700, 80), QColor(190, 30, 30), Shown(lang, 1).trimmed(), 0.5));
-    put(kBuiltIn, "Net__" + suffix, TextPlate(QSize(700, 80), QColor(190, 30, 30), QString::fromUtf8(kNetworkGame[lang]), 0.5));
+    static const char* const kNetworkGame[] = {
+        "Network game",  "\u0421\u0435\u0442\u0435\u0432\u0430\u044f \u0438\u0433\u0440\u0430",
+        "Netzwerkspiel", "Jeu en r\u00e9seau",
+        "Juego en red",  "Network game",
+        "Gioco in rete", "S\u00ed\u0165ov\u00e1 hra"};
+    put(kBuiltIn, "Elite" + suffix,
+        TextPlate(QSize(700, 80), QColor(190, 30, 30), Shown(lang, 1).trimmed(), 0.5));
+    put(kBuiltIn, "Net__" + suffix,
+        TextPlate(QSize(700, 80), QColor(190, 30, 30), QString::fromUtf8(kNetworkGame[lang]), 0.5));
     put(kBuiltIn, "FlagO" + suffix, Flag(lang));
     // The dialogs' caption pictures in the graphics library.
     const std::pair<const char*, const char*> captions[] = {
-        {"GFormOpt", "Options"}, {"GFormSpeed", "Speed"}, {"GFormEndG", "Game over"}, {"GFormHistory", "History"},
-        {"GFormPass", "Passport"}, {"Options", "Options"}, {"Speed", "Speed"}, {"EndGame", "Game over"},
-        {"History", "History"}, {"Passport", "Passport"}};
+        {"GFormOpt", "Options"},     {"GFormSpeed", "Speed"},   {"GFormEndG", "Game over"},
+        {"GFormHistory", "History"}, {"GFormPass", "Passport"}, {"Options", "Options"},
+        {"Speed", "Speed"},          {"EndGame", "Game over"},  {"History", "History"},
+        {"Passport", "Passport"}};
     for (const auto& [base, text] : captions)
-      put(kGraphics, QString::fromLatin1(base) + suffix, TextPlate(QSize(300, 50), QColor(120, 0, 200), QString::fromLatin1(text)));
+      put(kGraphics, QString::fromLatin1(base) + suffix,
+          TextPlate(QSize(300, 50), QColor(120, 0, 200), QString::fromLatin1(text)));
   }
   put(kBuiltIn, QStringLiteral("FlagOJap"), Flag(8));
   put(kBuiltIn, QStringLiteral("FlagOKor"), Flag(9));
-  put(kBuiltIn, QStringLiteral("GTitle"), TextPlate(QSize(600, 160), QColor(30, 90, 40), QStringLiteral("TARVEL"), 0.6));
+  put(kBuiltIn, QStringLiteral("GTitle"),
+      TextPlate(QSize(600, 160), QColor(30, 90, 40), QStringLiteral("TARVEL"), 0.6));
   // Clock and statistics display.
   QImage clock = NewImage(115, 64);
   {
@@ -380,21 +428,23 @@ int RenderMenuPictures(PictureSink& sink) {
     p.fillRect(QRectF(8, 10, 99, 46), QColor(10, 20, 12));
   }
   put(kBuiltIn, QStringLiteral("GClockBG"), clock);
-  for (int d = 0; d < 10; ++d) put(kBuiltIn, QString("GBClock%1").arg(d), Digit(QChar('0' + d), QColor(60, 255, 90)));
+  for (int d = 0; d < 10; ++d)
+    put(kBuiltIn, QString("GBClock%1").arg(d), Digit(QChar('0' + d), QColor(60, 255, 90)));
   QImage colon = NewImage(3, 27);
   colon.setPixelColor(1, 8, QColor(60, 255, 90));
   colon.setPixelColor(1, 18, QColor(60, 255, 90));
   put(kBuiltIn, QStringLiteral("GBClockP"), colon);
-  const std::pair<const char*, QColor> digitSets[] = {{"GRClock", QColor(255, 50, 50)},  {"GAClock", QColor(255, 170, 30)},
-                                                      {"GGClock", QColor(60, 255, 90)},  {"GYClock", QColor(255, 240, 60)},
-                                                      {"GVClock", QColor(210, 90, 255)}, {"GLClock", QColor(90, 200, 255)},
-                                                      {"GNClock", QColor(80, 110, 255)}};
+  const std::pair<const char*, QColor> digitSets[] = {
+      {"GRClock", QColor(255, 50, 50)},  {"GAClock", QColor(255, 170, 30)}, {"GGClock", QColor(60, 255, 90)},
+      {"GYClock", QColor(255, 240, 60)}, {"GVClock", QColor(210, 90, 255)}, {"GLClock", QColor(90, 200, 255)},
+      {"GNClock", QColor(80, 110, 255)}};
   for (const auto& [set, colour] : digitSets) {
-    for (int d = 0; d < 10; ++d) put(kBuiltIn, QString::fromLatin1(set) + QChar('0' + d), Digit(QChar('0' + d), colour));
+    for (int d = 0; d < 10; ++d)
+      put(kBuiltIn, QString::fromLatin1(set) + QChar('0' + d), Digit(QChar('0' + d), colour));
     put(kBuiltIn, QString::fromLatin1(set) + "M", Digit(QChar('M'), colour));
   }
-  for (const char* icon : {"Windows", "Android", "Account48", "AdvGiftR", "AdvGiftG", "Earth48", "Stats", "GooglePlay",
-                           "GTourOn", "GTourOff", "GMedal"})
+  for (const char* icon : {"Windows", "Android", "Account48", "AdvGiftR", "AdvGiftG", "Earth48", "Stats",
+                           "GooglePlay", "GTourOn", "GTourOff", "GMedal"})
     put(kBuiltIn, QString::fromLatin1(icon), Icon(QString::fromLatin1(icon)));
   put(kBuiltIn, QStringLiteral("GKexs128"), Icon(QStringLiteral("GKexs128"), 64));
   put(kBuiltIn, QStringLiteral("GNews072"), Icon(QStringLiteral("GNews072"), 72));
@@ -455,9 +505,12 @@ int RenderMenuPictures(PictureSink& sink) {
     p.end();
     put(kBuiltIn, QString("GPlace%1").arg(i, 2, 10, QChar('0')), place);
   }
-  put(kBuiltIn, QStringLiteral("GNew"), TextPlate(QSize(40, 16), QColor(220, 20, 20), QStringLiteral("NEW"), 0.7));
+  put(kBuiltIn, QStringLiteral("GNew"),
+      TextPlate(QSize(40, 16), QColor(220, 20, 20), QStringLiteral("NEW"), 0.7));
   put(kBuiltIn, QStringLiteral("AdvBar3"), TextPlate(QSize(175, 40), QColor(250, 230, 150), QString()));
-  for (const auto& [name, lamp] : {std::pair{"GRadioB", QColor(70, 70, 80)}, {"GRadioR", QColor(230, 30, 30)}, {"GRadioG", QColor(40, 220, 60)}}) {
+  for (const auto& [name, lamp] : {std::pair{"GRadioB", QColor(70, 70, 80)},
+                                   {"GRadioR", QColor(230, 30, 30)},
+                                   {"GRadioG", QColor(40, 220, 60)}}) {
     QImage radio = NewImage(220, 125);
     QPainter p(&radio);
     p.setRenderHint(QPainter::Antialiasing);
@@ -473,14 +526,17 @@ int RenderMenuPictures(PictureSink& sink) {
     put(kBuiltIn, QString::fromLatin1(name), radio);
   }
   // The plain background of recordings, the cursors, and the graphics library's special design.
-  n += sink.Put(kBuiltIn, QStringLiteral("GIFBackGr"), ColourBackground(BackgroundTexture(3, QSize(760, 500)), 0), "jpg", 90);
+  n += sink.Put(kBuiltIn, QStringLiteral("GIFBackGr"),
+                ColourBackground(BackgroundTexture(3, QSize(760, 500)), 0), "jpg", 90);
   put(kBuiltIn, QStringLiteral("CURARROW"), Cursor(0, 0));
   put(kBuiltIn, QStringLiteral("CURHAND"), Strip(1, 4));
   put(kBuiltIn, QStringLiteral("CURWAIT"), Strip(2, 8));
   put(kBuiltIn, QStringLiteral("CUREDIT"), Strip(3, 4));
   put(kGraphics, QStringLiteral("GTouch"), TouchStrip());
   QImage lilu = ColourBackground(BackgroundTexture(10, QSize(1520, 1000)), 6);
-  n += sink.Put(kGraphics, QString::fromLatin1(kSpecialDesignBackground.data(), kSpecialDesignBackground.size()), lilu, "jpg", 88);
+  n += sink.Put(kGraphics,
+                QString::fromLatin1(kSpecialDesignBackground.data(), kSpecialDesignBackground.size()), lilu,
+                "jpg", 88);
   return n;
 }
 

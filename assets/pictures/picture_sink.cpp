@@ -28,7 +28,8 @@ bool PictureSink::Put(const QString& library, const QString& name, const QImage&
   return PutData(library, name, data, QString::fromLatin1(fmt));
 }
 
-bool PictureSink::PutData(const QString& library, const QString& name, const QByteArray& data, const QString& ext) {
+bool PictureSink::PutData(const QString& library, const QString& name, const QByteArray& data,
+                          const QString& ext) {
   const QString rel = library + "/" + name + "." + ext;
   QDir().mkpath(out_ + "/" + library);
   QSaveFile file(out_ + "/" + rel);

@@ -10,7 +10,9 @@ SvgDeck::SvgDeck(const DeckDirs& dirs, const QString& file) {
   renderer_ = std::make_unique<QSvgRenderer>(path_);
 }
 
-bool SvgDeck::IsValid() const { return renderer_->isValid(); }
+bool SvgDeck::IsValid() const {
+  return renderer_->isValid();
+}
 
 QString SvgDeck::CardElement(int level, int suit) const {
   static const char* const kSuits[] = {"", "heart", "diamond", "club", "spade"};
@@ -20,7 +22,9 @@ QString SvgDeck::CardElement(int level, int suit) const {
   return kde_ ? rank + "_" + s : s + "_" + rank;
 }
 
-bool SvgDeck::HasElement(const QString& id) const { return renderer_->elementExists(id); }
+bool SvgDeck::HasElement(const QString& id) const {
+  return renderer_->elementExists(id);
+}
 
 QImage SvgDeck::Render(const QString& id, QSize size, double crop) const {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);

@@ -13,8 +13,12 @@ namespace {
 const QSize kSmallCard(71, 96);
 const QSize kLargeCard(146, 198);
 
-QRectF CardRect(QSize s) { return QRectF(0.5, 0.5, s.width() - 1, s.height() - 1); }
-double CardRadius(QSize s) { return s.width() * 0.08; }
+QRectF CardRect(QSize s) {
+  return QRectF(0.5, 0.5, s.width() - 1, s.height() - 1);
+}
+double CardRadius(QSize s) {
+  return s.width() * 0.08;
+}
 
 QImage EmptyPlace(QSize s) {
   QImage image = NewImage(s.width(), s.height());
@@ -58,9 +62,11 @@ QImage ColourFrame(QSize s, QColor c) {
   const double t = std::max(2.0, s.width() / 18.0);
   p.setBrush(Qt::NoBrush);
   p.setPen(QPen(c, t));
-  p.drawRoundedRect(CardRect(s).adjusted(t / 2 + 1, t / 2 + 1, -t / 2 - 1, -t / 2 - 1), CardRadius(s), CardRadius(s));
+  p.drawRoundedRect(CardRect(s).adjusted(t / 2 + 1, t / 2 + 1, -t / 2 - 1, -t / 2 - 1), CardRadius(s),
+                    CardRadius(s));
   p.setPen(QPen(c.lighter(150), std::max(1.0, t / 3)));
-  p.drawRoundedRect(CardRect(s).adjusted(t + 1, t + 1, -t - 1, -t - 1), CardRadius(s) * 0.7, CardRadius(s) * 0.7);
+  p.drawRoundedRect(CardRect(s).adjusted(t + 1, t + 1, -t - 1, -t - 1), CardRadius(s) * 0.7,
+                    CardRadius(s) * 0.7);
   return image;
 }
 
@@ -111,7 +117,8 @@ QImage MoveClock(QColor c) {
   const QPointF centre(s * 0.5, s * 0.54);
   for (int i = 0; i < 12; ++i) {
     const double a = M_PI * i / 6;
-    p.drawLine(centre + QPointF(std::cos(a), std::sin(a)) * s * 0.36, centre + QPointF(std::cos(a), std::sin(a)) * s * 0.41);
+    p.drawLine(centre + QPointF(std::cos(a), std::sin(a)) * s * 0.36,
+               centre + QPointF(std::cos(a), std::sin(a)) * s * 0.41);
   }
   return image;
 }
@@ -137,7 +144,8 @@ QByteArray LossAnimation() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(110, 110, 125));
     const double cx = 70 + 20 * std::sin(t * M_PI);
-    for (auto [dx, dy, r] : {std::tuple{0.0, 18.0, 16.0}, {20.0, 12.0, 20.0}, {42.0, 18.0, 15.0}, {20.0, 24.0, 16.0}})
+    for (auto [dx, dy, r] :
+         {std::tuple{0.0, 18.0, 16.0}, {20.0, 12.0, 20.0}, {42.0, 18.0, 15.0}, {20.0, 24.0, 16.0}})
       p.drawEllipse(QPointF(cx + dx, dy + 6), r, r * 0.75);
     p.setPen(QPen(QColor(90, 140, 230), 2, Qt::SolidLine, Qt::RoundCap));
     for (int d = 0; d < 9; ++d) {
@@ -238,7 +246,8 @@ QByteArray FirstMoveAnimation() {
       p.setBrush(QColor(252, 252, 246));
       p.drawRoundedRect(QRectF(-22, -90, 44, 64), 5, 5);
       const QColor suit = i % 2 ? QColor(200, 0, 0) : QColor(20, 20, 20);
-      OutlinedText(p, QRectF(-22, -86, 44, 30), QString::fromLatin1(kRanks[i]), 18, suit, QStringLiteral("DejaVu Serif"));
+      OutlinedText(p, QRectF(-22, -86, 44, 30), QString::fromLatin1(kRanks[i]), 18, suit,
+                   QStringLiteral("DejaVu Serif"));
       p.restore();
     }
     frames.append({image, 80});
@@ -256,10 +265,11 @@ int RenderTablePictures(PictureSink& sink) {
     n += sink.Put(kBuiltIn, "GKnockY" + s, Knock(size, true));
     n += sink.Put(kBuiltIn, "GKnockN" + s, Knock(size, false));
     const std::pair<const char*, QColor> frames[] = {
-        {"Black", QColor(0, 0, 0)},    {"Red", QColor(230, 0, 0)},       {"Navy", QColor(0, 0, 140)},
-        {"Green", QColor(0, 170, 0)},  {"Yellow", QColor(255, 230, 0)},  {"Violet", QColor(150, 0, 200)},
+        {"Black", QColor(0, 0, 0)},    {"Red", QColor(230, 0, 0)},      {"Navy", QColor(0, 0, 140)},
+        {"Green", QColor(0, 170, 0)},  {"Yellow", QColor(255, 230, 0)}, {"Violet", QColor(150, 0, 200)},
         {"Aqua", QColor(0, 220, 230)}, {"Orang", QColor(255, 140, 0)}};
-    for (const auto& [name, colour] : frames) n += sink.Put(kBuiltIn, "GCard" + QString::fromLatin1(name) + s, ColourFrame(size, colour));
+    for (const auto& [name, colour] : frames)
+      n += sink.Put(kBuiltIn, "GCard" + QString::fromLatin1(name) + s, ColourFrame(size, colour));
   }
   n += sink.Put(kBuiltIn, QStringLiteral("GKolodaSmall"), CountPlate(1));
   n += sink.Put(kBuiltIn, QStringLiteral("GKolodaSmallB"), CountPlate(2));

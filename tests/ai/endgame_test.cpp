@@ -1,7 +1,8 @@
 // The two-seat endgame: the closed forms, the dispatch by size, and the searches' root cases.
+#include "ai/endgame.h"
+
 #include <gtest/gtest.h>
 
-#include "ai/endgame.h"
 #include "fixtures.h"
 
 namespace tarvel {
@@ -12,14 +13,18 @@ using testing::C;
 constexpr Byte kHearts = kSuitChar[1], kSpades = kSuitChar[4];
 
 TEST(TwoAgainstTwo, CaseTable) {
-  struct Case { const char *m1, *m2, *o1, *o2; const char* lead; int pessimistic; };
+  struct Case {
+    const char *m1, *m2, *o1, *o2;
+    const char* lead;
+    int pessimistic;
+  };
   const Case cases[] = {
-      {"7S", "7C", "8S", "9C", "7S", 4},   // equal levels, he covers both: a draw
-      {"7S", "7C", "8S", "9D", "7S", 6},   // equal levels, he cannot cover both
-      {"6S", "AC", "7S", "8D", "AC", 6},   // nothing of his covers the second card
-      {"AC", "6S", "7S", "8D", "AC", 6},   // nor the first
-      {"6S", "7D", "8S", "9D", "7D", 2},   // both leads lose; equal optimistic values go to the second
-      {"6S", "8D", "8S", "9D", "6S", 4},   // 8S covers 6S, 8D follows on the eight and 9D covers it: a draw
+      {"7S", "7C", "8S", "9C", "7S", 4},  // equal levels, he covers both: a draw
+      {"7S", "7C", "8S", "9D", "7S", 6},  // equal levels, he cannot cover both
+      {"6S", "AC", "7S", "8D", "AC", 6},  // nothing of his covers the second card
+      {"AC", "6S", "7S", "8D", "AC", 6},  // nor the first
+      {"6S", "7D", "8S", "9D", "7D", 2},  // both leads lose; equal optimistic values go to the second
+      {"6S", "8D", "8S", "9D", "6S", 4},  // 8S covers 6S, 8D follows on the eight and 9D covers it: a draw
   };
   for (const Case& c : cases) {
     const ClosedForm f = TwoAgainstTwo(C(c.m1), C(c.m2), C(c.o1), C(c.o2), kHearts);
@@ -29,11 +34,15 @@ TEST(TwoAgainstTwo, CaseTable) {
 }
 
 TEST(ThreeAgainstOne, CaseTable) {
-  struct Case { const char *m1, *m2, *m3, *o; const char* lead; int pessimistic; };
+  struct Case {
+    const char *m1, *m2, *m3, *o;
+    const char* lead;
+    int pessimistic;
+  };
   const Case cases[] = {
-      {"6S", "7S", "8S", "AH", "6S", 2},  // his ace of trumps covers everything: no safe card
-      {"6S", "7S", "KD", "8S", "KD", 2},  // one safe card: he takes it, then 6S 7S lose to 8S and KD
-      {"JD", "QD", "KD", "10D", "QD", 6}, // three safe: JD and QD tie at 6, the later card leads
+      {"6S", "7S", "8S", "AH", "6S", 2},   // his ace of trumps covers everything: no safe card
+      {"6S", "7S", "KD", "8S", "KD", 2},   // one safe card: he takes it, then 6S 7S lose to 8S and KD
+      {"JD", "QD", "KD", "10D", "QD", 6},  // three safe: JD and QD tie at 6, the later card leads
   };
   for (const Case& c : cases) {
     const ClosedForm f = ThreeAgainstOne(C(c.m1), C(c.m2), C(c.m3), C(c.o), kHearts);
@@ -101,13 +110,14 @@ TEST(EndgameSearch, AWinningFirstCardEndsTheProgressAtOne) {
     p.opponent.code[k + 1] = C(his[k]);
     p.opponent.level[k + 1] = LevelOf(C(his[k]));
   }
-  for (auto search : {+[](const SearchPosition& q, const SearchProgress& s) { return ReferenceSearch(q, s); },
-                      +[](const SearchPosition& q, const SearchProgress& s) { return FastSearch(q, s); }}) {
+  for (auto search : {+[](const SearchPosition&q, const SearchProgress&s) { return ReferenceSearch(q, s); },
+                      +[](const SearchPosition&q, const SearchProgress&s) { return FastSearch(q, s); }}) {
     std::string last;
     StatTarvel2 r;
     r.Think = "I think... ";
     const SearchResult res = search(p, [&](int option, int total, int seconds) {
-      last = r.Think + std::to_string(option) + "/" + std::to_string(total) + " (" + std::to_string(seconds) + " sec.)";
+      last = r.Think + std::to_string(option) + "/" + std::to_string(total) + " (" + std::to_string(seconds) +
+             " sec.)";
     });
     EXPECT_EQ(res.value, 2);
     EXPECT_EQ(res.card, C("6S"));
@@ -147,8 +157,10 @@ TEST(EndgameSearch, TheReferenceStopsAfterTenSecondsAndStillAnswersLegally) {
   int reads = 0;
   std::string lastProgress;
   const SearchResult res = ReferenceSearch(
-      p, [&](int option, int total, int seconds) {
-        lastProgress = std::to_string(option) + "/" + std::to_string(total) + " (" + std::to_string(seconds) + " sec.)";
+      p,
+      [&](int option, int total, int seconds) {
+        lastProgress =
+            std::to_string(option) + "/" + std::to_string(total) + " (" + std::to_string(seconds) + " sec.)";
       },
       [&] { return ++reads > 1 ? 11 : 0; });
   EXPECT_TRUE(res.timedOut);

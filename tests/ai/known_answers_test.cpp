@@ -27,9 +27,15 @@ TEST(KnownAnswers, TheFirstDealOfASeed) {
     const char* deck;  // positions 1..36; 36 is the trump card
   };
   const Case cases[] = {
-      {1, "9D 8C AH AS 8S AC 9C JD 6D 7H 10D QS JS 7S 8D QD 6H QH 9H JH KD KS 8H 7D QC 10S AD 9S 10C KH JC 6S 7C KC 6C 10H"},
-      {2, "AS JC AD 9D QH 6H KH 6D 8C KS 10S AC 10D AH 6C 8S 7D 9H 7C JS 7S QC QS JD 9S JH 8H 10C 7H 9C KD 6S KC 10H QD 8D"},
-      {1234567, "8S 8C QD 7C KS KD 9S 7D 10C JS JD KH 8H 9D AS QS 9C 6H JH AD QH 10D KC 6S 7S 6D 9H JC AC 10H 8D QC 7H 6C 10S AH"},
+      {1,
+       "9D 8C AH AS 8S AC 9C JD 6D 7H 10D QS JS 7S 8D QD 6H QH 9H JH KD KS 8H 7D QC 10S AD 9S 10C KH JC 6S "
+       "7C KC 6C 10H"},
+      {2,
+       "AS JC AD 9D QH 6H KH 6D 8C KS 10S AC 10D AH 6C 8S 7D 9H 7C JS 7S QC QS JD 9S JH 8H 10C 7H 9C KD 6S "
+       "KC 10H QD 8D"},
+      {1234567,
+       "8S 8C QD 7C KS KD 9S 7D 10C JS JD KH 8H 9D AS QS 9C 6H JH AD QH 10D KC 6S 7S 6D 9H JC AC 10H 8D QC "
+       "7H 6C 10S AH"},
   };
   for (const Case& c : cases) {
     Game g(nullptr, nullptr, nullptr, c.seed);

@@ -13,20 +13,26 @@ using testing::C;
 using testing::SetHand;
 using testing::SetTable;
 
-Byte Suit(char s) { return kSuitChar[s == 'H' ? 1 : s == 'D' ? 2 : s == 'C' ? 3 : 4]; }
+Byte Suit(char s) {
+  return kSuitChar[s == 'H' ? 1 : s == 'D' ? 2 : s == 'C' ? 3 : 4];
+}
 
 std::string Named(const GameState& g, int seat, MoveAnswer a) {
   return a.stop ? "stop" : AsciiName(g.CardsI[seat][a.slot]);
 }
 
 TEST(LeadRule, CaseTable) {
-  struct Case { char trump; std::initializer_list<const char*> hand; const char* lead; };
+  struct Case {
+    char trump;
+    std::initializer_list<const char*> hand;
+    const char* lead;
+  };
   const Case cases[] = {
-      {'H', {"7C", "7D", "8S", "10H"}, "7C"},   // two sevens against one eight: the seven in the lower slot
-      {'H', {"6C", "8S", "8D"}, "8S"},          // two eights against one six
-      {'S', {"6C", "8S", "8D"}, "6C"},          // one eight left in a plain suit: the six
-      {'H', {"9C", "JD", "AS", "6H"}, "9C"},    // plain cards from nine up: the lowest plain card
-      {'H', {"6H", "QH", "8H"}, "6H"},          // trumps only: the lowest trump
+      {'H', {"7C", "7D", "8S", "10H"}, "7C"},  // two sevens against one eight: the seven in the lower slot
+      {'H', {"6C", "8S", "8D"}, "8S"},         // two eights against one six
+      {'S', {"6C", "8S", "8D"}, "6C"},         // one eight left in a plain suit: the six
+      {'H', {"9C", "JD", "AS", "6H"}, "9C"},   // plain cards from nine up: the lowest plain card
+      {'H', {"6H", "QH", "8H"}, "6H"},         // trumps only: the lowest trump
   };
   for (const Case& c : cases) {
     GameState g;
@@ -37,20 +43,27 @@ TEST(LeadRule, CaseTable) {
 }
 
 TEST(AddRule, CaseTable) {
-  struct Case { char trump; int och; std::initializer_list<const char*> table; std::initializer_list<const char*> hand;
-                bool partner; const char* add; };
+  struct Case {
+    char trump;
+    int och;
+    std::initializer_list<const char*> table;
+    std::initializer_list<const char*> hand;
+    bool partner;
+    const char* add;
+  };
   const Case cases[] = {
-      {'C', 25, {"6S", "QS", "KS"}, {"QD", "AH"}, false, "QD"},   // a plain king lies on the table
-      {'C', 25, {"6S", "QS"}, {"QD", "AH"}, false, "QD"},         // the plain queen on the table counts
-      {'C', 25, {"6S", "QC"}, {"QD", "AH"}, false, "stop"},       // only a trump queen: no plain J/Q/K
-      {'C', 25, {"KD", "AD"}, {"KS", "7H"}, false, "stop"},        // fewer than two plain six-to-nines
+      {'C', 25, {"6S", "QS", "KS"}, {"QD", "AH"}, false, "QD"},        // a plain king lies on the table
+      {'C', 25, {"6S", "QS"}, {"QD", "AH"}, false, "QD"},              // the plain queen on the table counts
+      {'C', 25, {"6S", "QC"}, {"QD", "AH"}, false, "stop"},            // only a trump queen: no plain J/Q/K
+      {'C', 25, {"KD", "AD"}, {"KS", "7H"}, false, "stop"},            // fewer than two plain six-to-nines
       {'C', 25, {"KD", "AD", "7S", "8S"}, {"KS", "7H"}, false, "7H"},  // the seven comes first anyway
       {'C', 25, {"9D", "9S", "7S", "8S"}, {"9H"}, false, "9H"},
-      {'C', 25, {"7D", "7S", "8S", "9D"}, {"7C", "AH"}, false, "7C"},  // a low trump with four plain low cards
+      {'C', 25, {"7D", "7S", "8S", "9D"}, {"7C", "AH"}, false, "7C"},  // a low trump with four plain low
+                                                                       // cards
       {'C', 25, {"7D", "7S", "8S"}, {"7C", "AH"}, false, "stop"},
       {'C', 34, {"7D", "8S"}, {"7C", "AH"}, false, "stop"},  // late stock: the lead attacker keeps his trump
       {'C', 34, {"7D", "8S"}, {"7C", "AH"}, true, "7C"},     // his partner adds it
-      {'C', 37, {"KD", "AD"}, {"KS"}, false, "KS"},           // late or empty: any plain card of a rank there
+      {'C', 37, {"KD", "AD"}, {"KS"}, false, "KS"},          // late or empty: any plain card of a rank there
   };
   for (const Case& c : cases) {
     GameState g;
@@ -73,18 +86,23 @@ TEST(ThrowInToTakerRule, OnlyLowPlainCards) {
 }
 
 TEST(BeatCard, CaseTable) {
-  struct Case { char trump; const char* attack; std::initializer_list<const char*> table;
-                std::initializer_list<const char*> hand; const char* beat; };
+  struct Case {
+    char trump;
+    const char* attack;
+    std::initializer_list<const char*> table;
+    std::initializer_list<const char*> hand;
+    const char* beat;
+  };
   const Case cases[] = {
-      {'H', "7S", {"7S", "9D"}, {"8S", "9S", "JS"}, "9S"},   // the run 8-9 holds a rank on the table
+      {'H', "7S", {"7S", "9D"}, {"8S", "9S", "JS"}, "9S"},  // the run 8-9 holds a rank on the table
       {'H', "7S", {"7S"}, {"8S", "9S", "JS"}, "8S"},
-      {'H', "7S", {"10D", "7S"}, {"8S", "10S"}, "8S"},       // the run is only the eight
-      {'S', "10C", {"10C", "8D"}, {"6S", "8S"}, "8S"},       // six of trumps, an eight on the table and no six
+      {'H', "7S", {"10D", "7S"}, {"8S", "10S"}, "8S"},  // the run is only the eight
+      {'S', "10C", {"10C", "8D"}, {"6S", "8S"}, "8S"},  // six of trumps, an eight on the table and no six
       {'S', "10C", {"10C", "9D"}, {"6S", "9S"}, "9S"},
       {'S', "10C", {"10C", "9D"}, {"7S", "9S"}, "9S"},
       {'S', "10C", {"10C", "9D", "7D"}, {"7S", "9S"}, "7S"},  // a seven lies there: the seven, in the run
       {'S', "10C", {"10C"}, {"6S", "KS"}, "6S"},
-      {'S', "9S", {"9S"}, {"8S", "AC"}, "stop"},              // a trump attack with no higher trump
+      {'S', "9S", {"9S"}, {"8S", "AC"}, "stop"},  // a trump attack with no higher trump
       {'S', "9C", {"9C"}, {"AD"}, "stop"},
   };
   for (const Case& c : cases) {
@@ -99,14 +117,19 @@ TEST(BeatCard, CaseTable) {
 }
 
 TEST(DefendRule, StockDecidesHowFreelyTrumpsAreSpent) {
-  struct Case { int och; std::initializer_list<const char*> table; std::initializer_list<const char*> hand; int userCards;
-                const char* answer; };
+  struct Case {
+    int och;
+    std::initializer_list<const char*> table;
+    std::initializer_list<const char*> hand;
+    int userCards;
+    const char* answer;
+  };
   const Case cases[] = {
       {25, {"JD", "QS"}, {"7C", "AH"}, 6, "stop"},  // early, every plain card on the table jack or higher
       {25, {"9D", "JD", "QS"}, {"7C", "AH"}, 6, "7C"},
-      {25, {"QS"}, {"KC", "AH"}, 6, "stop"},        // only the king of trumps beats: take while the stock lasts
-      {34, {"QS"}, {"KC", "AH"}, 6, "KC"},          // late stock: beat with it
-      {32, {"QS"}, {"AC", "AH"}, 1, "AC"},          // the ace near the end: 5 in the stock + 1 with the user
+      {25, {"QS"}, {"KC", "AH"}, 6, "stop"},  // only the king of trumps beats: take while the stock lasts
+      {34, {"QS"}, {"KC", "AH"}, 6, "KC"},    // late stock: beat with it
+      {32, {"QS"}, {"AC", "AH"}, 1, "AC"},    // the ace near the end: 5 in the stock + 1 with the user
       {25, {"QS"}, {"AC", "AH"}, 3, "stop"},
   };
   for (const Case& c : cases) {

@@ -9,7 +9,9 @@
 namespace tarvel {
 namespace {
 
-int Prognoz(int value) { return value == -2 ? 2 : value == 0 ? 4 : value == 2 ? 6 : 10; }
+int Prognoz(int value) {
+  return value == -2 ? 2 : value == 0 ? 4 : value == 2 ? 6 : 10;
+}
 
 std::string Describe(const SearchPosition& p) {
   std::string s = "mover";
@@ -52,7 +54,8 @@ SearchPosition RandomPosition(DealRandom& random, SearchStart start) {
     const TStr2 a = draw();
     std::vector<int> covers;  // the free cards that beat it
     for (int v = 1; v <= 36; ++v)
-      if (!used[v] && Beats(a, LevelOf(a), CardOfOrder(v), LevelOf(CardOfOrder(v)), p.trump)) covers.push_back(v);
+      if (!used[v] && Beats(a, LevelOf(a), CardOfOrder(v), LevelOf(CardOfOrder(v)), p.trump))
+        covers.push_back(v);
     if (covers.empty()) continue;
     const int v = covers[random.Uniform(0, static_cast<int>(covers.size()) - 1)];
     used[v] = true;
@@ -61,7 +64,9 @@ SearchPosition RandomPosition(DealRandom& random, SearchStart start) {
     ++p.played;
   }
   if (start != SearchStart::Attack || pairs == 0) {
-    const int open = start == SearchStart::Attack ? 0 : start == SearchStart::Defend ? 1 : random.Uniform(1, 2);
+    const int open = start == SearchStart::Attack   ? 0
+                     : start == SearchStart::Defend ? 1
+                                                    : random.Uniform(1, 2);
     for (int i = 0; i < open; ++i) add(p.table, draw());
     p.played += open;
     p.uncovered = open;
@@ -78,7 +83,8 @@ SearchPosition RandomPosition(DealRandom& random, SearchStart start) {
     for (int trumps = 0; trumps < 2; ++trumps)
       for (int level = 1; level <= 9; ++level)
         for (int k = 1; k <= h->count; ++k)
-          if (h->level[k] == level && (h->code[k].Suit() == p.trump) == (trumps == 1)) add(sorted, h->code[k]);
+          if (h->level[k] == level && (h->code[k].Suit() == p.trump) == (trumps == 1))
+            add(sorted, h->code[k]);
     *h = sorted;
   }
   p.mover = hands[0];

@@ -1,7 +1,7 @@
 // Whole games of four computer players: clean, legal, and the same for the same seed.
-#include <gtest/gtest.h>
-
 #include "self_play.h"
+
+#include <gtest/gtest.h>
 
 namespace tarvel {
 namespace {

@@ -7,14 +7,14 @@
 #include <QHostAddress>
 #include <QThread>
 
-#include "tests/lan/wait_for.h"
 #include "app/autoplay.h"
 #include "app/main_window.h"
-#include "tests/app/program_dir_fixture.h"
-#include "tests/lan/lan_fixtures.h"
 #include "engine/invariants.h"
 #include "lan/seat_table.h"
 #include "settings/cp1251.h"
+#include "tests/app/program_dir_fixture.h"
+#include "tests/lan/lan_fixtures.h"
+#include "tests/lan/wait_for.h"
 
 namespace tarvel {
 namespace {
@@ -37,7 +37,8 @@ void UserActs(MainWindow& w, DealRandom& random) {
     for (int k = 1; k <= st.KolCards[4]; ++k) {
       const CardTest t = TestUserCard(st, st.CardsI[4][k], st.CardsJ[4][k], m.kind);
       const bool legal = m.kind == MoveKind::Lead || (!t.limitReached && !t.wrongCard);
-      if (legal && (m.kind == MoveKind::Lead || random.Uniform(1, 100) <= 70 || !w.Screen().MainButton()->isEnabled())) {
+      if (legal && (m.kind == MoveKind::Lead || random.Uniform(1, 100) <= 70 ||
+                    !w.Screen().MainButton()->isEnabled())) {
         w.Screen().CardClick(k, Qt::LeftButton);
         return;
       }
@@ -63,7 +64,8 @@ class WindowsAtOneTable {
       o.Rules.OptFirstMove = 3;
       clubs_.push_back(std::make_unique<ClubState>());
       clubs_.back()->Name = name;
-      windows.push_back(std::make_unique<MainWindow>(o, *clubs_.back(), dirs_.back()->path, std::make_unique<DrawnPictures>()));
+      windows.push_back(std::make_unique<MainWindow>(o, *clubs_.back(), dirs_.back()->path,
+                                                     std::make_unique<DrawnPictures>()));
       MainWindow& w = *windows.back();
       w.Presenter().firstMoveAnswer = 4;
       w.dialogs.message = [](const QString& text) { ADD_FAILURE() << text.toStdString(); };
@@ -116,7 +118,8 @@ class WindowsAtOneTable {
       const bool toBegin = acting->GameOf().st.StartPhase == 1;
       const int sent = acting->Lan().SentMoves();
       UserActs(*acting, random);
-      if (toBegin && acting->Lan().SentMoves() == sent) continue;  // the others learn of it from the first move
+      if (toBegin && acting->Lan().SentMoves() == sent)
+        continue;  // the others learn of it from the first move
       // The move is on its way until every other machine has read and replayed it.
       WaitFor([&] { return Settled() && Differences().empty(); }, 10000);
       ASSERT_EQ(Differences(), "") << "step " << step;

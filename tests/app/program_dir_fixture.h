@@ -22,7 +22,8 @@ struct ProgramDirFixture {
 #ifdef TARVEL_BUILD_ROOT
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(TARVEL_BUILD_ROOT, ec))
-      if (entry.path().extension() == ".dll") std::filesystem::create_symlink(entry.path(), path / entry.path().filename(), ec);
+      if (entry.path().extension() == ".dll")
+        std::filesystem::create_symlink(entry.path(), path / entry.path().filename(), ec);
 #endif
   }
 };

@@ -1,11 +1,12 @@
 // Where the program keeps its files: seeding a fresh program directory, the links to an installed
 // program's resource files, and the start-up's refusal of a missing club file.
+#include "app/program_places.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <fstream>
 
-#include "app/program_places.h"
 #include "app/startup.h"
 #include "records/club_file.h"
 #include "records/shipped_club.h"
@@ -56,7 +57,7 @@ TEST(ProgramPlaces, AnInstalledProgramLinksItsResourceFiles) {
   Write(share / "KexCards06A.dll", "cards");
   Write(share / "KexCVoice3.dll", "voice");
   Write(share / "Tarvel.clb", "not a resource");
-  Write(root / "data" / "KexCVoice3.dll", "downloaded");  // the user's own copy stays
+  Write(root / "data" / "KexCVoice3.dll", "downloaded");                     // the user's own copy stays
   fs::create_symlink(root / "gone.dll", root / "data" / "KexCards06A.dll");  // left by an old install
   const ProgramPlaces places{root / "data", {}, share, false};
   LinkResourceFiles(places);

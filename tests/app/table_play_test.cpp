@@ -7,14 +7,16 @@
 
 #include "app/autoplay.h"
 #include "engine/bout_phase.h"
-#include "tests/app/program_dir_fixture.h"
 #include "table/library_pictures.h"
 #include "table/table_layout.h"
+#include "tests/app/program_dir_fixture.h"
 
 namespace tarvel {
 namespace {
 
-struct Size { int option, width, height; };
+struct Size {
+  int option, width, height;
+};
 
 TEST(TableWindow, WholeDealsAtEveryWindowSize) {
   const Size sizes[] = {{1, 0, 0}, {2, 900, 600}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
@@ -129,7 +131,8 @@ TEST(TableLayout, EdgeCases) {
   EXPECT_EQ(SpreadCards(0, ComponentRect(Component::Hand1, size1, 96).width, 7, 71),
             (std::vector<int>{0, 19, 38, 57, 76, 95, 114}));
   // Two cards of seat 4 lie side by side, centred.
-  EXPECT_EQ(SpreadCards(0, ComponentRect(Component::Hand4, size1, 96).width, 2, 71), (std::vector<int>{146, 220}));
+  EXPECT_EQ(SpreadCards(0, ComponentRect(Component::Hand4, size1, 96).width, 2, 71),
+            (std::vector<int>{146, 220}));
   EXPECT_TRUE(SpreadCards(0, 190, 0, 71).empty());
   // The stock: one card shows no back, twelve show six from 45 up to 30.
   EXPECT_TRUE(StockPileLayers(1, size1).empty());

@@ -83,8 +83,8 @@ TEST(UserPath, StartPlayLeaveOpenEveryWindowChangeOptionsAndRestart) {
   Options options = QuietOptions();
   ClubState club;
   std::vector<RecordsMessage> messages;
-  const StartupResult start =
-      PrepareStart(dir.path, dir.path, options, club, [&](const RecordsMessage& m, bool) { messages.push_back(m); });
+  const StartupResult start = PrepareStart(dir.path, dir.path, options, club,
+                                           [&](const RecordsMessage& m, bool) { messages.push_back(m); });
   ASSERT_TRUE(start.canStart);
   EXPECT_TRUE(messages.empty());
   options.SoundOn = false;
@@ -129,7 +129,8 @@ TEST(UserPath, StartPlayLeaveOpenEveryWindowChangeOptionsAndRestart) {
       w.StepTimer().stop();
     }
     ASSERT_TRUE(w.GameOf().st.DealShown);
-    auto counted = OnNextModal<TFormCount>([](TFormCount& count) { EXPECT_EQ(count.Count().Count_KonCur, "1"); });
+    auto counted =
+        OnNextModal<TFormCount>([](TFormCount& count) { EXPECT_EQ(count.Count().Count_KonCur, "1"); });
     w.PopupItemChosen(PopupItem::GeneralScore);
     EXPECT_TRUE(*counted);
 
@@ -143,7 +144,8 @@ TEST(UserPath, StartPlayLeaveOpenEveryWindowChangeOptionsAndRestart) {
     EXPECT_TRUE(w.Menu().Button(MenuButton::Member1)->text().startsWith("Boris"));
 
     // Every window of the menu opens and shows what it should.
-    auto topTen = OnNextModal<TFormTopTen>([](TFormTopTen& t) { EXPECT_FALSE(t.Table().Rows[1].Name.empty()); });
+    auto topTen =
+        OnNextModal<TFormTopTen>([](TFormTopTen& t) { EXPECT_FALSE(t.Table().Rows[1].Name.empty()); });
     w.Menu().Button(MenuButton::TopTen)->click();
     auto history = OnNextModal<TFormHistory>([](TFormHistory& h) {
       EXPECT_EQ(h.ShownFile(), 1);
@@ -157,7 +159,8 @@ TEST(UserPath, StartPlayLeaveOpenEveryWindowChangeOptionsAndRestart) {
     w.Menu().Button(MenuButton::Mode)->click();
     auto about = OnNextModal<TFormAbout>([](TFormAbout& a) { EXPECT_FALSE(a.Lines().isEmpty()); });
     w.PopupItemChosen(PopupItem::About);
-    auto help = OnNextModal<TFormHelp>([](TFormHelp& h) { EXPECT_GT(h.Browser()->toPlainText().size(), 500); });
+    auto help =
+        OnNextModal<TFormHelp>([](TFormHelp& h) { EXPECT_GT(h.Browser()->toPlainText().size(), 500); });
     w.PopupItemChosen(PopupItem::Help);
     auto speed = OnNextModal<SpeedChooser>([](SpeedChooser& s) { s.TrackBar()->setValue(2); });
     w.PopupItemChosen(PopupItem::Speed);
@@ -167,7 +170,8 @@ TEST(UserPath, StartPlayLeaveOpenEveryWindowChangeOptionsAndRestart) {
 
     // Options changed through the dialog's own controls take effect at once.
     auto changed = OnNextModal<OptionsDialog>([&](OptionsDialog& d) {
-      Child<QComboBox>(d, "WindowSizeList")->setCurrentIndex(Child<QComboBox>(d, "WindowSizeList")->findData(3));
+      Child<QComboBox>(d, "WindowSizeList")
+          ->setCurrentIndex(Child<QComboBox>(d, "WindowSizeList")->findData(3));
       Child<QComboBox>(d, "LanguageList")->setCurrentIndex(1);
       Child<QCheckBox>(d, "FlyCards")->setChecked(true);
       Child<QComboBox>(d, "DeckBackList")->setCurrentIndex(3);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "engine/bout_phase.h"
+#include "fixtures.h"
 
 namespace tarvel {
 namespace {
@@ -60,7 +60,11 @@ struct BoutFixture : ::testing::Test {
     ADD_FAILURE() << card << " not in the hand of seat " << seat;
     return false;
   }
-  struct Move { const char* answer; int actor; int stepAfter; };
+  struct Move {
+    const char* answer;
+    int actor;
+    int stepAfter;
+  };
   void Run(const std::vector<Move>& script) {
     for (const Move& m : script) {
       ASSERT_EQ(Actor(t.st()), m.actor) << "before " << m.answer << " at step " << int(t.st().Step);
@@ -90,14 +94,22 @@ TEST_F(BoutFixture, PassesOfAttackerThenPartnerCloseWithADiscard) {
   const int first = st.Och - 8;
   const int seats[8] = {1, 1, 1, 3, 3, 2, 2, 2};
   std::vector<std::string> expected;
-  for (int k = 0; k < 8; ++k) expected.push_back("fly draw " + std::to_string(seats[k]) + " " + AsciiName(st.KolodaI[first + k]));
+  for (int k = 0; k < 8; ++k)
+    expected.push_back("fly draw " + std::to_string(seats[k]) + " " + AsciiName(st.KolodaI[first + k]));
   EXPECT_EQ(t.view.Starting("fly draw"), expected);
   EXPECT_EQ(CheckInvariants(st), "");
 }
 
 TEST_F(BoutFixture, ThePartnerThrowsInAndTheAttackerComesBack) {
-  Run({{"6H", 1, 6}, {"8H", 2, 2}, {"6D", 1, 6}, {"KD", 2, 2}, {"-", 1, 9}, {"8D", 3, 14}, {"AS", 2, 7},
-       {"-", 3, 4}, {"-", 1, 13}});
+  Run({{"6H", 1, 6},
+       {"8H", 2, 2},
+       {"6D", 1, 6},
+       {"KD", 2, 2},
+       {"-", 1, 9},
+       {"8D", 3, 14},
+       {"AS", 2, 7},
+       {"-", 3, 4},
+       {"-", 1, 13}});
   ASSERT_TRUE(Answer("-"));
   EXPECT_EQ(t.st().BitoPos, 7);
   EXPECT_EQ(t.st().Hod, 2);
@@ -116,7 +128,13 @@ TEST_F(BoutFixture, TakeAtTheFirstCoverThenThrowInsOfAttackerAndPartner) {
 }
 
 TEST_F(BoutFixture, TakeAtTheSecondCoverGoesPartnerFirst) {
-  Run({{"6H", 1, 6}, {"8H", 2, 2}, {"-", 1, 9}, {"8D", 3, 14}, {"-", 2, 8}, {"-", 3, 5}, {"6D", 1, 5},
+  Run({{"6H", 1, 6},
+       {"8H", 2, 2},
+       {"-", 1, 9},
+       {"8D", 3, 14},
+       {"-", 2, 8},
+       {"-", 3, 5},
+       {"6D", 1, 5},
        {"-", 1, 12}});
 }
 
@@ -148,14 +166,14 @@ TEST_F(BoutFixture, SpeechSoundsAndAnnouncements) {
   EXPECT_EQ(end.drawOrder[1], 3);
   EXPECT_EQ(end.drawOrder[2], 0);
   EXPECT_EQ(end.nextMover, 3);
-  EXPECT_EQ(t.view.Starting("say"), (std::vector<std::string>{"say 1 name", "say 2 name", "say 3 name", "say 4 name",
-                                                              "say 3 igo"}));
+  EXPECT_EQ(t.view.Starting("say"),
+            (std::vector<std::string>{"say 1 name", "say 2 name", "say 3 name", "say 4 name", "say 3 igo"}));
 }
 
 TEST_F(BoutFixture, IllegalGivenAnswersChangeNothing) {
   const GameState before = t.st();
-  EXPECT_FALSE(PlayStep(t.game, StepAnswer::Decline()));   // a lead is obligatory
-  EXPECT_FALSE(PlayStep(t.game, StepAnswer::Card(9)));  // no such slot
+  EXPECT_FALSE(PlayStep(t.game, StepAnswer::Decline()));  // a lead is obligatory
+  EXPECT_FALSE(PlayStep(t.game, StepAnswer::Card(9)));    // no such slot
   ASSERT_TRUE(Answer("6H"));
   EXPECT_FALSE(Answer("KD"));  // does not beat the six of hearts
   ASSERT_TRUE(Answer("8H"));
@@ -175,14 +193,16 @@ TEST_F(BoutFixture, ComputerSeatThrowsAllItsCardsToATakerInOneStep) {
 }
 
 TEST(Limits, NoThrowInBeyondTheLimits) {
-  struct Case { int boutMax, attacks, uncovered, defenderCards; bool limit; };
+  struct Case {
+    int boutMax, attacks, uncovered, defenderCards;
+    bool limit;
+  };
   const Case cases[] = {
-      {6, 6, 1, 5, true},   // six attack cards laid
-      {5, 5, 0, 5, true},   // the first bout under "First beat - 5 cards"
-      {6, 5, 0, 0, true},   // the defender covered with his last card
-      {6, 3, 2, 2, true},   // as many uncovered cards as the defender holds
-      {6, 3, 1, 2, false},
-      {6, 5, 0, 3, false},
+      {6, 6, 1, 5, true},  // six attack cards laid
+      {5, 5, 0, 5, true},  // the first bout under "First beat - 5 cards"
+      {6, 5, 0, 0, true},  // the defender covered with his last card
+      {6, 3, 2, 2, true},  // as many uncovered cards as the defender holds
+      {6, 3, 1, 2, false}, {6, 5, 0, 3, false},
   };
   for (const Case& c : cases) {
     GameState st;
@@ -200,10 +220,14 @@ TEST(Limits, NoThrowInBeyondTheLimits) {
 TEST(UserCards, CoverTests) {
   GameState st;
   st.Koz = kSuitChar[4];  // spades
-  struct Case { const char* attack; const char* cover; bool wrong; };
+  struct Case {
+    const char* attack;
+    const char* cover;
+    bool wrong;
+  };
   const Case cases[] = {
-      {"10H", "JH", false}, {"10H", "9H", true}, {"10H", "6S", false}, {"10H", "AC", true},
-      {"9S", "7S", true},   {"9S", "JS", false},
+      {"10H", "JH", false}, {"10H", "9H", true}, {"10H", "6S", false},
+      {"10H", "AC", true},  {"9S", "7S", true},  {"9S", "JS", false},
   };
   for (const Case& c : cases) {
     st.KartaHod = C(c.attack);
@@ -217,7 +241,13 @@ TEST(UserCards, MoveKindByPhase) {
   GameState st;
   st.GameOn = true;
   st.StartPhase = 2;
-  struct Case { bool pair; int hod; int step; bool allowed; MoveKind kind; };
+  struct Case {
+    bool pair;
+    int hod;
+    int step;
+    bool allowed;
+    MoveKind kind;
+  };
   const Case cases[] = {
       {false, 4, 1, true, MoveKind::Lead},       {false, 4, 2, true, MoveKind::Add},
       {false, 4, 3, true, MoveKind::AddToTaker}, {false, 3, 6, true, MoveKind::Cover},
@@ -274,11 +304,11 @@ TEST(TwoSeatBout, DiscardHandsTheLeadToTheDefenderAndATakeKeepsTheAttacker) {
   EXPECT_EQ(st.Hod, 1);
   EXPECT_EQ(st.KolCards[2], 5);
   EXPECT_EQ(st.Step, kLead2);
-  PlayStep(t.game, StepAnswer::Card(1));  // 9C
-  PlayStep(t.game, StepAnswer::Decline());   // seat 2 takes again
-  PlayStep(t.game, StepAnswer::Decline());   // done
-  PlayStep(t.game, StepAnswer::Decline());   // close
-  EXPECT_TRUE(st.DealOver);            // seat 1 is out, seat 2 holds cards: team {1, 3} wins
+  PlayStep(t.game, StepAnswer::Card(1));    // 9C
+  PlayStep(t.game, StepAnswer::Decline());  // seat 2 takes again
+  PlayStep(t.game, StepAnswer::Decline());  // done
+  PlayStep(t.game, StepAnswer::Decline());  // close
+  EXPECT_TRUE(st.DealOver);                 // seat 1 is out, seat 2 holds cards: team {1, 3} wins
   EXPECT_EQ(st.TeamWins[0], 1);
 }
 

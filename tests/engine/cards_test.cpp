@@ -1,6 +1,7 @@
+#include "engine/cards.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/cards.h"
 #include "engine/game.h"
 #include "fixtures.h"
 
@@ -13,7 +14,7 @@ TEST(Cards, CodesAreTwoWindows1251Bytes) {
   const TStr2 tenOfHearts = MakeCard(5, 1);
   EXPECT_EQ(tenOfHearts.len, 2);
   EXPECT_EQ(tenOfHearts.ch[0], '1');
-  EXPECT_EQ(tenOfHearts.ch[1], 0xF7);  // "ч"
+  EXPECT_EQ(tenOfHearts.ch[1], 0xF7);     // "ч"
   EXPECT_EQ(MakeCard(9, 4).ch[0], 0xD2);  // ace "Т"
   EXPECT_EQ(MakeCard(9, 4).ch[1], 0xEF);  // spades "п"
   EXPECT_TRUE(kNoCard.IsEmpty());
@@ -35,16 +36,21 @@ TEST(Cards, OrderNumbersAndStems) {
 
 TEST(Cards, BeatsTable) {
   const Byte hearts = kSuitChar[1], clubs = kSuitChar[3];
-  struct Case { const char* attack; const char* cover; Byte trump; bool beats; };
+  struct Case {
+    const char* attack;
+    const char* cover;
+    Byte trump;
+    bool beats;
+  };
   const Case cases[] = {
-      {"7S", "8S", hearts, true},    // same suit, higher
-      {"8S", "7S", hearts, false},   // same suit, lower
-      {"7S", "AD", hearts, false},   // other non-trump suit, whatever its level
-      {"AS", "6H", hearts, true},    // any trump on a non-trump
-      {"9H", "8H", hearts, false},   // lower trump on a trump
-      {"9H", "10H", hearts, true},   // higher trump on a trump
-      {"6H", "AC", hearts, false},   // non-trump on a trump
-      {"KD", "6C", clubs, true},     // suits are never compared by number
+      {"7S", "8S", hearts, true},   // same suit, higher
+      {"8S", "7S", hearts, false},  // same suit, lower
+      {"7S", "AD", hearts, false},  // other non-trump suit, whatever its level
+      {"AS", "6H", hearts, true},   // any trump on a non-trump
+      {"9H", "8H", hearts, false},  // lower trump on a trump
+      {"9H", "10H", hearts, true},  // higher trump on a trump
+      {"6H", "AC", hearts, false},  // non-trump on a trump
+      {"KD", "6C", clubs, true},    // suits are never compared by number
       {"6C", "KD", clubs, false},
   };
   for (const Case& c : cases) {

@@ -8,11 +8,17 @@ namespace {
 using testing::TestGame;
 
 TEST(DealEnd, TheTeamThatIsOutWins) {
-  struct Case { int k1, k2, k3, k4; bool over; int team0, team1; bool lastResFirstTeam; int lastRes; };
+  struct Case {
+    int k1, k2, k3, k4;
+    bool over;
+    int team0, team1;
+    bool lastResFirstTeam;
+    int lastRes;
+  };
   const Case cases[] = {
-      {0, 2, 0, 0, true, 1, 0, true, 0},    // seats 1 and 3 out, seat 2 holds two cards
+      {0, 2, 0, 0, true, 1, 0, true, 0},  // seats 1 and 3 out, seat 2 holds two cards
       {3, 0, 1, 0, true, 0, 1, false, 4},
-      {0, 0, 0, 0, true, 0, 0, false, 0},   // a draw
+      {0, 0, 0, 0, true, 0, 0, false, 0},  // a draw
       {0, 1, 2, 0, false, 0, 0, false, 0},
   };
   for (const Case& c : cases) {
@@ -21,8 +27,10 @@ TEST(DealEnd, TheTeamThatIsOutWins) {
     EXPECT_EQ(TestDealEnd(t.game), c.over);
     EXPECT_EQ(t.st().TeamWins[0], c.team0);
     EXPECT_EQ(t.st().TeamWins[1], c.team1);
-    if (c.lastResFirstTeam) EXPECT_TRUE(t.st().LastRes == 1 || t.st().LastRes == 3);
-    else EXPECT_EQ(t.st().LastRes, c.lastRes);
+    if (c.lastResFirstTeam)
+      EXPECT_TRUE(t.st().LastRes == 1 || t.st().LastRes == 3);
+    else
+      EXPECT_EQ(t.st().LastRes, c.lastRes);
   }
 }
 
@@ -41,12 +49,16 @@ TEST(DealEnd, TheWinnerOfTheFirstTeamIsDrawnAtRandom) {
 }
 
 TEST(DealEnd, ShowingTheResult) {
-  struct Case { int lastRes; int konAll; bool rated; const char* outcome; bool mainOn, exitOn, complete; };
+  struct Case {
+    int lastRes;
+    int konAll;
+    bool rated;
+    const char* outcome;
+    bool mainOn, exitOn, complete;
+  };
   const Case cases[] = {
-      {1, 5, false, "result lost", true, true, false},
-      {3, 5, false, "result lost", true, true, false},
-      {4, 5, false, "result won", true, true, false},
-      {0, 5, false, "result draw", true, true, false},
+      {1, 5, false, "result lost", true, true, false}, {3, 5, false, "result lost", true, true, false},
+      {4, 5, false, "result won", true, true, false},  {0, 5, false, "result draw", true, true, false},
       {4, 60, false, "result won", false, true, true},  // the cycle is complete
       {4, 6, true, "result won", false, true, false},   // rated: leave only after a multiple of 3
       {4, 7, true, "result won", true, false, false},
@@ -72,10 +84,15 @@ TEST(DealEnd, ShowingTheResult) {
 }
 
 TEST(DealEnd, NetworkAndTournamentButtons) {
-  struct Case { GameKind kind; int own; int konAll; bool mainOn, exitOn, complete; };
+  struct Case {
+    GameKind kind;
+    int own;
+    int konAll;
+    bool mainOn, exitOn, complete;
+  };
   const Case cases[] = {
-      {GameKind::Network, 1, 4, true, false, false},  {GameKind::Network, 2, 4, false, false, false},
-      {GameKind::Network, 1, 6, false, true, false},  {GameKind::Network, 1, 30, false, true, true},
+      {GameKind::Network, 1, 4, true, false, false},    {GameKind::Network, 2, 4, false, false, false},
+      {GameKind::Network, 1, 6, false, true, false},    {GameKind::Network, 1, 30, false, true, true},
       {GameKind::Tournament, 1, 1, false, true, false}, {GameKind::Tournament, 3, 1, false, false, false},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,8 @@ using testing::TestGame;
 
 // A deck whose first positions are the given cards and whose last card (the trump) is `bottom`; the
 // other cards fill the positions between in deck order. Blocks of six go to seats 4, 2, 1, 3.
-DealtCards Deck(std::vector<std::string> top, const std::string& bottom, std::vector<std::string> beforeBottom = {}) {
+DealtCards Deck(std::vector<std::string> top, const std::string& bottom,
+                std::vector<std::string> beforeBottom = {}) {
   DealtCards d;
   std::vector<TStr2> order;
   for (auto& n : top) order.push_back(C(n));
@@ -20,7 +21,8 @@ DealtCards Deck(std::vector<std::string> top, const std::string& bottom, std::ve
   for (auto& n : beforeBottom) tail.push_back(C(n));
   tail.push_back(C(bottom));
   auto used = [&](TStr2 c) {
-    return std::find(order.begin(), order.end(), c) != order.end() || std::find(tail.begin(), tail.end(), c) != tail.end();
+    return std::find(order.begin(), order.end(), c) != order.end() ||
+           std::find(tail.begin(), tail.end(), c) != tail.end();
   };
   for (int v = 1; v <= 36 && order.size() + tail.size() < 36; ++v)
     if (!used(CardOfOrder(v))) order.push_back(CardOfOrder(v));
@@ -137,15 +139,23 @@ TEST(Deal, FirstDiscardFiveSetsTheLimitAndTheMarker) {
 }
 
 TEST(Deal, FirstAttackerAfterADecidedDeal) {
-  struct Case { GameKind kind; int own; int lastRes; int firstMove; int dialog; int expected; bool asks; };
+  struct Case {
+    GameKind kind;
+    int own;
+    int lastRes;
+    int firstMove;
+    int dialog;
+    int expected;
+    bool asks;
+  };
   const Case cases[] = {
-      {GameKind::Local, 1, 1, 3, 4, 1, false},   // the winner seat of team {1, 3} leads; no dialog
+      {GameKind::Local, 1, 1, 3, 4, 1, false},  // the winner seat of team {1, 3} leads; no dialog
       {GameKind::Local, 1, 3, 3, 4, 3, false},
-      {GameKind::Local, 1, 4, 1, 4, 2, false},   // "Always computer"
-      {GameKind::Local, 1, 4, 2, 4, 4, false},   // "Always person"
-      {GameKind::Local, 1, 4, 3, 4, 4, true},    // "To ask", "Me"
-      {GameKind::Local, 1, 4, 3, 2, 2, true},    // "To ask", "My partner"
-      {GameKind::Local, 1, 4, 0, 2, 4, false},   // never set
+      {GameKind::Local, 1, 4, 1, 4, 2, false},  // "Always computer"
+      {GameKind::Local, 1, 4, 2, 4, 4, false},  // "Always person"
+      {GameKind::Local, 1, 4, 3, 4, 4, true},   // "To ask", "Me"
+      {GameKind::Local, 1, 4, 3, 2, 2, true},   // "To ask", "My partner"
+      {GameKind::Local, 1, 4, 0, 2, 4, false},  // never set
       {GameKind::Network, 1, 3, 3, 4, 1, false},
       {GameKind::Network, 2, 1, 3, 4, 3, false},
       {GameKind::Network, 3, 3, 3, 4, 3, false},
@@ -189,7 +199,11 @@ class FixedCounters : public CounterSource {
 };
 
 TEST(Deal, CountersLoadedAtTheFirstDealByKindOfPlayer) {
-  struct Case { PlayerKind kind; UserCounters loaded; int konAll, konAtStart, scoreAtStart, totalScore; };
+  struct Case {
+    PlayerKind kind;
+    UserCounters loaded;
+    int konAll, konAtStart, scoreAtStart, totalScore;
+  };
   const Case cases[] = {
       {PlayerKind::ClubMember, {58, 120, 0.5}, 59, 58, 120, 0},
       {PlayerKind::NewPlayer, {58, 120, 0.5}, 1, 0, 0, 0},

@@ -64,7 +64,8 @@ inline std::vector<int> LegalSlots(const GameState& st, int seat, MoveKind kind)
 // A computer player that answers legally at random (seeded), so that whole deals reach every bout form.
 class RandomChooser : public MoveChooser {
  public:
-  explicit RandomChooser(std::uint64_t seed, int stopPercent = 40) : random_(seed), stopPercent_(stopPercent) {}
+  explicit RandomChooser(std::uint64_t seed, int stopPercent = 40)
+      : random_(seed), stopPercent_(stopPercent) {}
   MoveAnswer ChooseMove(const GameState& st, MoveKind kind, int seat, bool) override {
     const std::vector<int> legal = LegalSlots(st, seat, kind);
     if (legal.empty()) return {0, true};

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fixtures.h"
 #include "engine/bout_phase.h"
+#include "fixtures.h"
 
 namespace tarvel {
 namespace {
@@ -15,7 +15,9 @@ GameState WithSeatsOut(std::initializer_list<int> out) {
 }
 
 TEST(OutModes, EnteringTheLonePlayerMode) {
-  struct Case { int out, prevHod, hod, newHod, phase; };
+  struct Case {
+    int out, prevHod, hod, newHod, phase;
+  };
   const Case cases[] = {
       {4, 2, 4, 2, 2}, {4, 2, 3, 3, 2}, {4, 3, 4, 2, 2}, {4, 4, 2, 2, 1}, {4, 4, 1, 1, 1},
       {3, 1, 3, 1, 2}, {3, 1, 2, 2, 2}, {3, 2, 3, 1, 2}, {3, 3, 1, 1, 1}, {3, 3, 4, 4, 1},
@@ -37,17 +39,18 @@ TEST(OutModes, EnteringTheLonePlayerMode) {
 }
 
 TEST(OutModes, PhaseUpdateInTheLonePlayerMode) {
-  struct Case { int out, prevHod, hod, phaseBefore, phaseAfter; };
+  struct Case {
+    int out, prevHod, hod, phaseBefore, phaseAfter;
+  };
   const Case cases[] = {
-      {1, 2, 3, 2, 1}, {1, 3, 2, 2, 1}, {1, 4, 2, 2, 1}, {1, 2, 4, 1, 2}, {1, 3, 4, 1, 2}, {1, 4, 3, 1, 2},
-      {1, 3, 3, 1, 2}, {1, 3, 3, 2, 1},
-      {2, 3, 4, 2, 1}, {2, 4, 3, 2, 1}, {2, 1, 3, 2, 1}, {2, 3, 1, 1, 2}, {2, 4, 1, 1, 2}, {2, 1, 4, 1, 2},
-      {2, 4, 4, 1, 2},
-      {3, 4, 1, 2, 1}, {3, 1, 4, 2, 1}, {3, 2, 4, 2, 1}, {3, 4, 2, 1, 2}, {3, 1, 2, 1, 2}, {3, 2, 1, 1, 2},
-      {3, 1, 1, 2, 1},
-      {4, 1, 2, 2, 1}, {4, 2, 1, 2, 1}, {4, 3, 1, 2, 1}, {4, 1, 3, 1, 2}, {4, 2, 3, 1, 2}, {4, 3, 2, 1, 2},
-      {4, 2, 2, 1, 2},
-      {4, 1, 1, 2, 2},  // not in the table: the phase stays
+      {1, 2, 3, 2, 1}, {1, 3, 2, 2, 1}, {1, 4, 2, 2, 1}, {1, 2, 4, 1, 2},
+      {1, 3, 4, 1, 2}, {1, 4, 3, 1, 2}, {1, 3, 3, 1, 2}, {1, 3, 3, 2, 1},
+      {2, 3, 4, 2, 1}, {2, 4, 3, 2, 1}, {2, 1, 3, 2, 1}, {2, 3, 1, 1, 2},
+      {2, 4, 1, 1, 2}, {2, 1, 4, 1, 2}, {2, 4, 4, 1, 2}, {3, 4, 1, 2, 1},
+      {3, 1, 4, 2, 1}, {3, 2, 4, 2, 1}, {3, 4, 2, 1, 2}, {3, 1, 2, 1, 2},
+      {3, 2, 1, 1, 2}, {3, 1, 1, 2, 1}, {4, 1, 2, 2, 1}, {4, 2, 1, 2, 1},
+      {4, 3, 1, 2, 1}, {4, 1, 3, 1, 2}, {4, 2, 3, 1, 2}, {4, 3, 2, 1, 2},
+      {4, 2, 2, 1, 2}, {4, 1, 1, 2, 2},  // not in the table: the phase stays
   };
   for (const Case& c : cases) {
     GameState st = WithSeatsOut({c.out});
@@ -62,7 +65,9 @@ TEST(OutModes, PhaseUpdateInTheLonePlayerMode) {
 }
 
 TEST(OutModes, EnteringTheTwoSeatMode) {
-  struct Case { int outA, outB, prevHod, hod, code, newHod; };
+  struct Case {
+    int outA, outB, prevHod, hod, code, newHod;
+  };
   const Case cases[] = {
       {3, 4, 2, 3, 12, 1}, {3, 4, 3, 4, 12, 2}, {4, 1, 3, 4, 23, 2}, {4, 1, 4, 1, 23, 3},
       {1, 2, 4, 1, 34, 3}, {1, 2, 1, 2, 34, 4}, {2, 3, 1, 2, 41, 4}, {2, 3, 2, 3, 41, 1},
@@ -147,8 +152,8 @@ TEST(OutModes, SeatFourCoversWithItsLastCardAndItsPartnerTakesOver) {
   ASSERT_TRUE(PlayStep(t.game, StepAnswer::Card(1)));  // 7H
   ASSERT_TRUE(PlayStep(t.game, StepAnswer::Card(1)));  // QH covers: seat 4 has no card left
   EXPECT_TRUE(AttackLimitReached(st));
-  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));   // seat 3 has nothing to add
-  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));   // seat 1 neither
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));  // seat 3 has nothing to add
+  ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));  // seat 1 neither
   EXPECT_EQ(st.Step, kCloseDiscard4);
   ASSERT_TRUE(PlayStep(t.game, StepAnswer::Decline()));
   EXPECT_TRUE(st.OutMode);
@@ -162,7 +167,15 @@ TEST(OutModes, SeatFourCoversWithItsLastCardAndItsPartnerTakesOver) {
 }
 
 TEST(OutModes, CaptionForTheNextBoutFollowsTheUsersRole) {
-  struct Case { bool out; int outSeat; int phase; bool pair; int code; int hod; Caption caption; };
+  struct Case {
+    bool out;
+    int outSeat;
+    int phase;
+    bool pair;
+    int code;
+    int hod;
+    Caption caption;
+  };
   const Case cases[] = {
       {false, 0, 0, false, 0, 1, Caption::Ok},       {false, 0, 0, false, 0, 3, Caption::ITake},
       {false, 0, 0, false, 0, 2, Caption::ThatsAll}, {false, 0, 0, false, 0, 4, Caption::ThatsAll},

@@ -5,8 +5,8 @@
 #include <functional>
 #include <set>
 
-#include "fixtures.h"
 #include "engine/bout_phase.h"
+#include "fixtures.h"
 
 namespace tarvel {
 namespace {

@@ -1,6 +1,7 @@
 // The session tests need a Qt event loop for their sockets, and nothing else of Qt.
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

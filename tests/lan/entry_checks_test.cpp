@@ -10,9 +10,9 @@ TEST(EntryChecks, AddressesTheConfirmationAccepts) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"192.168.0.1", true}, {"1.2.3.4", true},     {"127.0.0.1", true},   {"192.168.1", false},
-      {"1.2.3.4.", false},   {"1.2.3.", false},     {"1.2.3.4.5", false},  {"1234.1.1.1", false},
-      {"1..2.3", false},     {".1.2.3", false},     {"", false},           {"999.999.999.999", true},
+      {"192.168.0.1", true}, {"1.2.3.4", true}, {"127.0.0.1", true},  {"192.168.1", false},
+      {"1.2.3.4.", false},   {"1.2.3.", false}, {"1.2.3.4.5", false}, {"1234.1.1.1", false},
+      {"1..2.3", false},     {".1.2.3", false}, {"", false},          {"999.999.999.999", true},
   };
   for (const Case& c : cases) EXPECT_EQ(AddressLooksValid(c.text), c.valid) << c.text;
 }

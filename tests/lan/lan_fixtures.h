@@ -54,9 +54,9 @@ inline bool UserActs(Game& g, RandomChooser& chooser) {
   const UserMove m = UserMoveKind(st);
   if (m.allowed) {
     const MoveAnswer a = chooser.ChooseMove(st, m.kind, 4, false);
-    const bool legal = a.slot >= 1 && a.slot <= st.KolCards[4] &&
-                       (m.kind == MoveKind::Lead || [&] {
-                         const CardTest t = TestUserCard(st, st.CardsI[4][a.slot], st.CardsJ[4][a.slot], m.kind);
+    const bool legal = a.slot >= 1 && a.slot <= st.KolCards[4] && (m.kind == MoveKind::Lead || [&] {
+                         const CardTest t =
+                             TestUserCard(st, st.CardsI[4][a.slot], st.CardsJ[4][a.slot], m.kind);
                          return !t.wrongCard && !t.limitReached;
                        }());
     if (!a.stop && legal) return PlayStep(g, StepAnswer::Card(a.slot));

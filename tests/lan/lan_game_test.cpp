@@ -32,7 +32,10 @@ class Forwarder : public Presenter {
 
 struct Machine {
   Machine(std::uint64_t seed, LanLimits limits)
-      : game(&view, &computer, nullptr, seed), lan(game, limits), user(seed + 100, 30), computer(seed + 200, 30) {
+      : game(&view, &computer, nullptr, seed),
+        lan(game, limits),
+        user(seed + 100, 30),
+        computer(seed + 200, 30) {
     view.lan = &lan;
     game.rules.OptFirstMove = 3;
     lan.events.seatAssigned = [this] { assigned = true; };
@@ -277,9 +280,9 @@ TEST(LanGameInMemory, TwoPeoplePlayABlockOfThreeDealsAgainstTheComputers) {
 struct LeavingCase {
   const char* what;
   int people;
-  bool afterDeal;  // the deal is finished when the peer goes
-  int leaver;      // 0 the host, 1..3 a client by joining order
-  bool interrupts; // the others go back to the menu with the error box
+  bool afterDeal;   // the deal is finished when the peer goes
+  int leaver;       // 0 the host, 1..3 a client by joining order
+  bool interrupts;  // the others go back to the menu with the error box
 };
 
 TEST(LanGameInMemory, EveryWayOfLeaving) {
@@ -296,8 +299,10 @@ TEST(LanGameInMemory, EveryWayOfLeaving) {
     Switchboard net(21);
     net.Start(c.people);
     if (::testing::Test::HasFatalFailure()) return;
-    if (c.afterDeal) PlayDeal(net);
-    else for (int i = 0; i < 5; ++i) net.Step();
+    if (c.afterDeal)
+      PlayDeal(net);
+    else
+      for (int i = 0; i < 5; ++i) net.Step();
     if (::testing::Test::HasFatalFailure()) return;
     Machine& leaver = c.leaver == 0 ? *net.host : *net.clients[static_cast<std::size_t>(c.leaver - 1)];
     leaver.lan.Leave();
@@ -393,7 +398,8 @@ TEST(LanGameInMemory, ChatIsPassedOnOnlyDuringAGameAndAtAHumanRate) {
   ASSERT_TRUE(net.host->lan.BeginGame());
   net.Run();
   // Ten lines at once: five pass, the rest are dropped; two seconds later the seat may talk again.
-  for (int i = 0; i < 10; ++i) net.host->lan.Received(b.onHost, ChatMessage(3, "x" + std::to_string(i)), net.now);
+  for (int i = 0; i < 10; ++i)
+    net.host->lan.Received(b.onHost, ChatMessage(3, "x" + std::to_string(i)), net.now);
   net.Run();
   EXPECT_EQ(a.chat.size(), 5u);
   EXPECT_EQ(net.host->chat.size(), 5u);
@@ -429,7 +435,8 @@ TEST(LanGameInMemory, AClientCannotPlayAnotherSeatsTurn) {
     ASSERT_NE(acting, nullptr);
     if (acting != net.host.get() && net.host->game.st.StartPhase == 2 && Actor(acting->game.st) == 4 &&
         !testing::LegalSlots(acting->game.st, 4, UserMoveKind(acting->game.st).kind).empty()) {
-      const std::vector<int> slots = testing::LegalSlots(acting->game.st, 4, UserMoveKind(acting->game.st).kind);
+      const std::vector<int> slots =
+          testing::LegalSlots(acting->game.st, 4, UserMoveKind(acting->game.st).kind);
       if (!slots.empty()) {
         Machine& forger = *net.clients[acting == net.clients[0].get() ? 1 : 0];
         const GameState before = net.host->game.st;
@@ -544,7 +551,8 @@ TEST(LanGameInMemory, AMoveOfTheActingSeatThatCannotBeReplayedEndsTheGame) {
     if (m != net.host.get() && m->game.st.StartPhase == 2 && Actor(m->game.st) == 4 &&
         !testing::LegalSlots(m->game.st, 4, UserMoveKind(m->game.st).kind).empty())
       acting = m;
-    else ASSERT_TRUE(net.Step());
+    else
+      ASSERT_TRUE(net.Step());
   }
   ASSERT_NE(acting, nullptr);
   // A card from a slot the seat does not hold: this machine made a step the host's game cannot.

@@ -15,14 +15,10 @@ TEST(JoinRequest, GameKindAndNameAsTheHostChecksThem) {
     int hostKind;
     bool accepted;
   } cases[] = {
-      {"kex0725connect1Al  ", 7, true},
-      {"kex0725connect1Al  ", 17, false},
-      {"kex1725connect1Al  ", 17, true},
-      {"kez0725connect1Al  ", 7, false},
-      {"kex0726connect1Al  ", 7, false},
-      {"kex0725connect2Al  ", 7, false},
-      {"kex0725connect1Al ", 7, false},
-      {"kex0725connect1Al   ", 7, false},
+      {"kex0725connect1Al  ", 7, true},  {"kex0725connect1Al  ", 17, false},
+      {"kex1725connect1Al  ", 17, true}, {"kez0725connect1Al  ", 7, false},
+      {"kex0726connect1Al  ", 7, false}, {"kex0725connect2Al  ", 7, false},
+      {"kex0725connect1Al ", 7, false},  {"kex0725connect1Al   ", 7, false},
   };
   for (const Case& c : cases) {
     const auto name = ParseJoinRequest(c.text, c.hostKind);
@@ -96,7 +92,8 @@ TEST(DealMessage, EveryClientHoldsTheHandsOfTheHostsSeats) {
     for (int seat = 1; seat <= 4; ++seat) {
       const int hp = PositionOf(1, seat), cp = PositionOf(own, seat);
       ASSERT_EQ(client.st.KolCards[cp], 6);
-      for (int k = 1; k <= 6; ++k) EXPECT_EQ(client.st.CardsI[cp][k], host.st.CardsI[hp][k]) << own << " " << seat;
+      for (int k = 1; k <= 6; ++k)
+        EXPECT_EQ(client.st.CardsI[cp][k], host.st.CardsI[hp][k]) << own << " " << seat;
     }
     EXPECT_EQ(SeatAt(own, client.st.FirstHod), SeatAt(1, host.st.FirstHod));
   }

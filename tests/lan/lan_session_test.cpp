@@ -1,18 +1,18 @@
-#include "tests/lan/wait_for.h"
 #include "lan/lan_session.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <gtest/gtest.h>
-
 #include <iostream>
 #include <memory>
 
 #include "lan/seat_table.h"
 #include "tests/lan/lan_fixtures.h"
+#include "tests/lan/wait_for.h"
 
 namespace tarvel {
 namespace {
@@ -32,12 +32,15 @@ class Forwarder : public Presenter {
 
 // One machine: its own engine, its session, and the user's (seeded) way of playing.
 struct Machine {
-  explicit Machine(std::uint64_t seed) : game(&view, &computer, nullptr, seed), session(game), user(seed + 100, 30), computer(seed + 200, 30) {
+  explicit Machine(std::uint64_t seed)
+      : game(&view, &computer, nullptr, seed), session(game), user(seed + 100, 30), computer(seed + 200, 30) {
     view.session = &session;
     game.rules.OptFirstMove = 3;
     session.gameInterrupted = [this] { ++interrupted; };
     session.dealLaidOut = [this] { ++deals; };
-    session.chatLine = [this](int seat, const std::string& text) { chat.push_back({seat, QString::fromStdString(text)}); };
+    session.chatLine = [this](int seat, const std::string& text) {
+      chat.push_back({seat, QString::fromStdString(text)});
+    };
     session.playEffect = [this](const std::string& name, bool) { effects.push_back(name); };
   }
   Forwarder view;
@@ -450,7 +453,9 @@ TEST_F(LanSessionTest, AClientWithNoHostSeesThatNoGameIsOpen) {
   probe.close();
   Machine c(50);
   c.session.StartClient(QHostAddress::LocalHost, unused, "Me");
-  ASSERT_TRUE(WaitFor([&] { return c.session.Link() == LinkState::Waiting && c.session.Refused() && c.session.Busy() == false; }));
+  ASSERT_TRUE(WaitFor([&] {
+    return c.session.Link() == LinkState::Waiting && c.session.Refused() && c.session.Busy() == false;
+  }));
   EXPECT_FALSE(c.session.BeginGame());
   c.session.Cancel();
   EXPECT_EQ(c.session.Link(), LinkState::Idle);
@@ -495,8 +500,8 @@ TEST_F(LanSessionTest, FloodingConnectionsNeitherHoldTheWindowNorKeepAClientOut)
   ASSERT_TRUE(WaitFor([&] { return host_->session.ClientCount() == 1; }));
   const qint64 queued = host_->session.QueuedBytes();
   std::cout << "flood of 8 connections for " << clock.elapsed() << " ms: " << closes
-            << " closed by the host, longest pause of the event loop " << longest << " ms, bytes held by the host "
-            << queued << "\n";
+            << " closed by the host, longest pause of the event loop " << longest
+            << " ms, bytes held by the host " << queued << "\n";
   // What the host holds is bounded by the sockets' buffers, whatever the flood sends.
   EXPECT_LE(queued, 9 * 2 * 16 * 1024);
   EXPECT_GT(closes, 8);

@@ -43,10 +43,10 @@ TEST(MessageReader, AnySplitOfAStreamGivesTheSameMessages) {
   const std::vector<std::string> sent = {kJoin, kAssign, kJoined, kChat, kDeal, kMoveA, "abort", kMoveB};
   std::string stream;
   for (const std::string& s : sent) stream += s;
-  const std::vector<LanMessageKind> kinds = {LanMessageKind::Join, LanMessageKind::SeatAssignment,
+  const std::vector<LanMessageKind> kinds = {LanMessageKind::Join,         LanMessageKind::SeatAssignment,
                                              LanMessageKind::PlayerJoined, LanMessageKind::Chat,
-                                             LanMessageKind::Deal, LanMessageKind::Move,
-                                             LanMessageKind::Abort, LanMessageKind::Move};
+                                             LanMessageKind::Deal,         LanMessageKind::Move,
+                                             LanMessageKind::Abort,        LanMessageKind::Move};
   std::mt19937 random(7);
   for (int trial = 0; trial < 200; ++trial) {
     MessageReader r;
@@ -70,7 +70,7 @@ TEST(MessageReader, GarbageIsDroppedAndTheNextMessageStillArrives) {
       {"xyz"},
       {"connect9+"},
       {"abx"},
-      {"b"},   // a stray first letter of a deal does not swallow what follows
+      {"b"},  // a stray first letter of a deal does not swallow what follows
       {"hx"},
       {"s1" + std::string(200, 'q')},  // a line far longer than any chat line
       {std::string(5000, '\0')},

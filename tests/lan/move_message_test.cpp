@@ -20,9 +20,13 @@ MoveNote CardNote(NoteKind kind, int seat, int slot) {
   n.slot = slot;
   return n;
 }
-MoveNote PlainNote(NoteKind kind, int seat) { return CardNote(kind, seat, 0); }
+MoveNote PlainNote(NoteKind kind, int seat) {
+  return CardNote(kind, seat, 0);
+}
 
-std::string Body(const std::string& message) { return message.substr(2, 17); }
+std::string Body(const std::string& message) {
+  return message.substr(2, 17);
+}
 
 // The host (network seat 1) announces a move of its own position 4 to seat 4 (its previous player),
 // seat 3 (its next player) and seat 2 (its partner).
@@ -32,22 +36,62 @@ TEST(MoveMessage, BodiesForThePreviousNextAndPartner) {
     ButtonLetters prevLetters, nextLetters, partnerLetters;
     const char *prev, *next, *partner;
   } cases[] = {
-      {CardNote(NoteKind::Lead, 4, 3), {}, {'e', 'i'}, {},
-       "iigiiii103iiiiiii", "eiiigiiiiiiii103i", "iiigiiiiii103iiii"},
-      {CardNote(NoteKind::Add, 4, 12), {}, {'e', 'i'}, {},
-       "iiiiiii212iiiiiii", "eiiiiiiiiiiii212i", "iiiiiiiiii212iiii"},
-      {CardNote(NoteKind::AddToTaker, 4, 5), {}, {}, {},
-       "iiiiiii405iiiiiii", "iiiiiiiiiiiii405i", "iiiiiiiiii405iiii"},
-      {CardNote(NoteKind::Cover, 4, 1), {'e', 'i'}, {}, {},
-       "eiiiiii301iiiiiii", "iiiiiiiiiiiii301i", "iiiiiiiiii301iiii"},
-      {PlainNote(NoteKind::PassPartnerGoes, 4), {}, {}, {'e', 'i'},
-       "iiaigidiiiiiiiiii", "iigiaidiiiiiiiiii", "eiiaigdiiiiiiiiii"},
-      {PlainNote(NoteKind::PassMayBeBeaten, 4), {}, {'e', '4'}, {},
-       "iiaiiiaiiiiiiiiii", "e4iiaiaiiiiiiiiii", "iiiaiiaiiiiiiiiii"},
-      {PlainNote(NoteKind::PassNextActs, 4), {}, {'e', 'i'}, {},
-       "iiaiiidiiiiiiiiii", "eiiiaidiiiiiiiiii", "iiiaiidiiiiiiiiii"},
-      {PlainNote(NoteKind::Take, 4), {'e', 'i'}, {}, {},
-       "eitiiitiiiiiiiiii", "iiiititiiiiiiiiii", "iiitiitiiiiiiiiii"},
+      {CardNote(NoteKind::Lead, 4, 3),
+       {},
+       {'e', 'i'},
+       {},
+       "iigiiii103iiiiiii",
+       "eiiigiiiiiiii103i",
+       "iiigiiiiii103iiii"},
+      {CardNote(NoteKind::Add, 4, 12),
+       {},
+       {'e', 'i'},
+       {},
+       "iiiiiii212iiiiiii",
+       "eiiiiiiiiiiii212i",
+       "iiiiiiiiii212iiii"},
+      {CardNote(NoteKind::AddToTaker, 4, 5),
+       {},
+       {},
+       {},
+       "iiiiiii405iiiiiii",
+       "iiiiiiiiiiiii405i",
+       "iiiiiiiiii405iiii"},
+      {CardNote(NoteKind::Cover, 4, 1),
+       {'e', 'i'},
+       {},
+       {},
+       "eiiiiii301iiiiiii",
+       "iiiiiiiiiiiii301i",
+       "iiiiiiiiii301iiii"},
+      {PlainNote(NoteKind::PassPartnerGoes, 4),
+       {},
+       {},
+       {'e', 'i'},
+       "iiaigidiiiiiiiiii",
+       "iigiaidiiiiiiiiii",
+       "eiiaigdiiiiiiiiii"},
+      {PlainNote(NoteKind::PassMayBeBeaten, 4),
+       {},
+       {'e', '4'},
+       {},
+       "iiaiiiaiiiiiiiiii",
+       "e4iiaiaiiiiiiiiii",
+       "iiiaiiaiiiiiiiiii"},
+      {PlainNote(NoteKind::PassNextActs, 4),
+       {},
+       {'e', 'i'},
+       {},
+       "iiaiiidiiiiiiiiii",
+       "eiiiaidiiiiiiiiii",
+       "iiiaiidiiiiiiiiii"},
+      {PlainNote(NoteKind::Take, 4),
+       {'e', 'i'},
+       {},
+       {},
+       "eitiiitiiiiiiiiii",
+       "iiiititiiiiiiiiii",
+       "iiitiitiiiiiiiiii"},
   };
   for (const Case& c : cases) {
     const std::string prev = MoveMessage(c.note, 1, 4, 6, c.prevLetters);
@@ -56,7 +100,8 @@ TEST(MoveMessage, BodiesForThePreviousNextAndPartner) {
     EXPECT_EQ(prev.substr(19), "064");
     EXPECT_EQ(Body(prev), c.prev) << static_cast<int>(c.note.kind);
     EXPECT_EQ(Body(MoveMessage(c.note, 1, 3, 6, c.nextLetters)), c.next) << static_cast<int>(c.note.kind);
-    EXPECT_EQ(Body(MoveMessage(c.note, 1, 2, 6, c.partnerLetters)), c.partner) << static_cast<int>(c.note.kind);
+    EXPECT_EQ(Body(MoveMessage(c.note, 1, 2, 6, c.partnerLetters)), c.partner)
+        << static_cast<int>(c.note.kind);
   }
   // A receiver never gets its own move: the host does not tell seat 3 about seat 3's card.
   EXPECT_EQ(MoveMessage(CardNote(NoteKind::Cover, 1, 2), 1, 3, 2, {}), "");
@@ -179,7 +224,8 @@ class FourMachines : public ::testing::Test {
         EXPECT_EQ(buttons, 1) << "exactly one machine closes a bout";
         const int defenderSeat = SeatAt(1, RolesOf(st).defender);
         EXPECT_EQ(acting, defenderSeat);
-        if (IsDiscardClose(st)) (lastPasser_ == RolesOf(st).attacker ? attackerClosed_ : partnerClosed_) = true;
+        if (IsDiscardClose(st))
+          (lastPasser_ == RolesOf(st).attacker ? attackerClosed_ : partnerClosed_) = true;
       }
       if (acting == 0) {
         ADD_FAILURE() << "nobody can act, phase " << int(st.Step);
@@ -279,13 +325,13 @@ TEST_F(FourMachines, ABrokenOrHostileBlockChangesNothing) {
   };
   const std::size_t cardAt = good.find_first_of("1234", 9);
   const std::string bad[] = {
-      changed(changed(good, cardAt + 1, '4'), cardAt + 2, '0'),                                          // no such slot
-      changed(good, cardAt, good[cardAt] == '3' ? '2' : '3'),                                             // kind
-      changed(good, 20, good[20] == '9' ? '8' : static_cast<char>(good[20] + 1)),                         // phase
-      changed(good, 21, '3'),                                                                            // target
-      changed(good, 1, '2'),                                                                             // own seat
-      changed(good, 18, 'a'),                                                                            // event
-      changed(good, 8, 't'),                                                                             // sound
+      changed(changed(good, cardAt + 1, '4'), cardAt + 2, '0'),                    // no such slot
+      changed(good, cardAt, good[cardAt] == '3' ? '2' : '3'),                      // kind
+      changed(good, 20, good[20] == '9' ? '8' : static_cast<char>(good[20] + 1)),  // phase
+      changed(good, 21, '3'),                                                      // target
+      changed(good, 1, '2'),                                                       // own seat
+      changed(good, 18, 'a'),                                                      // event
+      changed(good, 8, 't'),                                                       // sound
       changed(good, 0, 'x'),
       good.substr(0, 21),
       good + "i",

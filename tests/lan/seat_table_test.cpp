@@ -22,7 +22,8 @@ TEST(SeatTable, RotationGivesTheReceiversView) {
   for (int sender = 1; sender <= 4; ++sender)
     for (int receiver = 1; receiver <= 4; ++receiver)
       for (int seat = 1; seat <= 4; ++seat)
-        EXPECT_EQ(RotatePosition(PositionOf(sender, seat), PositionOf(sender, receiver)), PositionOf(receiver, seat));
+        EXPECT_EQ(RotatePosition(PositionOf(sender, seat), PositionOf(sender, receiver)),
+                  PositionOf(receiver, seat));
 }
 
 TEST(SeatTable, PartnerNextAndPreviousAreTheSameSeatsEverywhere) {

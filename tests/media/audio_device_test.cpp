@@ -71,7 +71,8 @@ class AudioDevice : public testing::Test {
  protected:
   void SetUp() override {
     // Only the private server is recorded, never a desktop's own sound.
-    if (qEnvironmentVariableIsEmpty("TARVEL_PRIVATE_PULSE_SERVER")) GTEST_SKIP() << "run by with_pulse_server.sh";
+    if (qEnvironmentVariableIsEmpty("TARVEL_PRIVATE_PULSE_SERVER"))
+      GTEST_SKIP() << "run by with_pulse_server.sh";
     ASSERT_TRUE(test::SharedAudioOut().HasDevice()) << "the private PulseAudio server offers no output";
     ASSERT_TRUE(dir.isValid());
   }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "records/club_login.h"
-#include "settings/cp1251.h"
 #include "records/password_code.h"
 #include "records/shipped_club.h"
 #include "records/text_fields.h"
 #include "records_fixture.h"
+#include "settings/cp1251.h"
 #include "settings/text_rows.h"
 
 namespace tarvel {

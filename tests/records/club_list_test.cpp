@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/cp1251.h"
 #include "records/password_code.h"
 #include "records/shipped_club.h"
+#include "settings/cp1251.h"
 #include "settings/text_rows.h"
 
 namespace tarvel {

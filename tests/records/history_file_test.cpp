@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "records/checksums.h"
-#include "settings/cp1251.h"
 #include "records/text_fields.h"
 #include "records_fixture.h"
+#include "settings/cp1251.h"
 
 namespace tarvel {
 namespace {

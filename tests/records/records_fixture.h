@@ -8,9 +8,9 @@
 #include <string>
 
 #include "records/club_file.h"
+#include "records/shipped_club.h"
 #include "settings/atomic_file.h"
 #include "settings/file_bytes.h"
-#include "records/shipped_club.h"
 
 namespace tarvel::test {
 

@@ -39,7 +39,8 @@ TEST(Calendar, HintsOfKnownDays) {
       {{1, 1, 2023}, {"New Year"}},
       {{22, 6, 2022}, {"Day of remembrance and mourning"}},  // "RU-": Russia without a note
       {{2, 2, 2026},
-       {"The day of the victory of Soviet forces in the battle of Stalingrad (83-th anniversary, Russian Festival)",
+       {"The day of the victory of Soviet forces in the battle of Stalingrad (83-th anniversary, Russian "
+        "Festival)",
         "Candlemas (Catholic feast)"}},
       {{5, 11, 2026}, {"Guy Fawkes Night (Holiday UK)"}},
       {{3, 3, 2026}, {}},
@@ -65,7 +66,8 @@ TEST(Calendar, EasterOf2018And2022) {
   EXPECT_EQ(EnglishHints({24, 4, 2022}), std::vector<std::string>{"Easter (The Orthodox holiday)"});
   // Western Easter 2022 fell on the Orthodox Palm Sunday: two leaves, in table order.
   EXPECT_EQ(EnglishHints({17, 4, 2022}),
-            (std::vector<std::string>{"The entry into Jerusalem (The Orthodox holiday)", "Easter (Catholic feast)"}));
+            (std::vector<std::string>{"The entry into Jerusalem (The Orthodox holiday)",
+                                      "Easter (Catholic feast)"}));
 }
 
 // Published Easter tables for 2000-2030, March days as day, April as 31 + day, May as 61 + day.
@@ -74,7 +76,9 @@ TEST(Calendar, EasterAgainstPublishedTables) {
                          27, 47, 32, 52, 43, 35, 48, 40, 31, 51, 36, 28, 47, 32, 52};
   const int orthodox[] = {61, 46, 66, 58, 42, 62, 54, 39, 58, 50, 35, 55, 46, 66, 51, 43,
                           62, 47, 39, 59, 50, 63, 55, 47, 66, 51, 43, 63, 47, 39, 59};
-  const auto asDay = [](const CalendarDate& d) { return d.month == 3 ? d.day : d.month == 4 ? 31 + d.day : 61 + d.day; };
+  const auto asDay = [](const CalendarDate& d) {
+    return d.month == 3 ? d.day : d.month == 4 ? 31 + d.day : 61 + d.day;
+  };
   for (int year = 2000; year <= 2030; ++year) {
     EXPECT_EQ(asDay(WesternEaster(year)), western[year - 2000]) << year;
     EXPECT_EQ(asDay(OrthodoxEaster(year)), orthodox[year - 2000]) << year;
@@ -144,9 +148,14 @@ TEST(Calendar, WeekdayRules) {
 
 TEST(Calendar, BadRowsAndFieldsAreSkipped) {
   const std::string_view table[] = {
-      "", "01.01", "01.01.0000#ALL#R_NEWYEAR#only#two#", "Easter?+00#PRA#R_PASXA00#a#b#c#d#e#f#g#h#i#j#",
-      "****9.2.01#USA#R_USAFLAG#a#b#c#d#e#f#g#h#i#j#", "****3.9.01#USA#R_USAFLAG#a#b#c#d#e#f#g#h#i#j#",
-      "YearDay999#ALL#R_ALLPROG#a#b#c#d#e#f#g#h#i#j#", "01.01.0000#ALL#R_NEWYEAR#р#e#d#f#s#z#i#c#j#k#tail",
+      "",
+      "01.01",
+      "01.01.0000#ALL#R_NEWYEAR#only#two#",
+      "Easter?+00#PRA#R_PASXA00#a#b#c#d#e#f#g#h#i#j#",
+      "****9.2.01#USA#R_USAFLAG#a#b#c#d#e#f#g#h#i#j#",
+      "****3.9.01#USA#R_USAFLAG#a#b#c#d#e#f#g#h#i#j#",
+      "YearDay999#ALL#R_ALLPROG#a#b#c#d#e#f#g#h#i#j#",
+      "01.01.0000#ALL#R_NEWYEAR#р#e#d#f#s#z#i#c#j#k#tail",
   };
   for (int day = 1; day <= 31; ++day) {
     const std::vector<TInfoX> found = HolidaysOf({day, 1, 2022}, table);
@@ -183,7 +192,8 @@ TEST(Calendar, EveryDayOfTwoYears) {
         ++daysShown[h.Picture + h.Region + h.Names[kEnglish]];
         for (int language = 0; language < kLanguageCount; ++language) {
           const std::string hint = HolidayHint(h, year, language);
-          EXPECT_FALSE(h.Names[static_cast<std::size_t>(language)].empty()) << h.Names[kEnglish] << " " << language;
+          EXPECT_FALSE(h.Names[static_cast<std::size_t>(language)].empty())
+              << h.Names[kEnglish] << " " << language;
           EXPECT_TRUE(IsValidUtf8(hint)) << hint;
         }
       }
@@ -198,10 +208,10 @@ TEST(Calendar, ZodiacSignsAndAnimals) {
   struct Case {
     int day, month, sign;
   };
-  const Case signs[] = {{20, 3, 12}, {21, 3, 1},  {20, 4, 1},   {21, 4, 2},  {21, 6, 3},  {22, 6, 4},
-                        {23, 8, 5},  {24, 8, 6},  {23, 9, 6},   {24, 9, 7},  {22, 11, 8}, {23, 11, 9},
-                        {21, 12, 9}, {22, 12, 10}, {31, 12, 10}, {1, 1, 10},  {20, 1, 10}, {21, 1, 11},
-                        {20, 2, 11}, {21, 2, 12}, {29, 2, 12}};
+  const Case signs[] = {{20, 3, 12}, {21, 3, 1},   {20, 4, 1},   {21, 4, 2}, {21, 6, 3},  {22, 6, 4},
+                        {23, 8, 5},  {24, 8, 6},   {23, 9, 6},   {24, 9, 7}, {22, 11, 8}, {23, 11, 9},
+                        {21, 12, 9}, {22, 12, 10}, {31, 12, 10}, {1, 1, 10}, {20, 1, 10}, {21, 1, 11},
+                        {20, 2, 11}, {21, 2, 12},  {29, 2, 12}};
   for (const Case& c : signs) EXPECT_EQ(ZodiacSign(c.day, c.month), c.sign) << c.day << "." << c.month;
   EXPECT_EQ(SignName(ZodiacSign(20, 3), kEnglish), "Pisces");
   EXPECT_EQ(SignName(ZodiacSign(21, 3), kEnglish), "Aries");
@@ -235,8 +245,8 @@ TEST(Calendar, ListsInEveryLanguage) {
 TEST(Calendar, LongMonthNamesOnePointSmaller) {
   EXPECT_EQ(MonthPointSize(MonthName(9, kEnglish), 8), 7);   // "September", nine letters
   EXPECT_EQ(MonthPointSize(MonthName(10, kEnglish), 8), 8);  // "October"
-  EXPECT_EQ(MonthPointSize(MonthName(9, kRussian), 8), 8);   // "сентября": eight letters, sixteen bytes
-  EXPECT_EQ(MonthPointSize(MonthName(2, kFrench), 8), 8);    // "février"
+  EXPECT_EQ(MonthPointSize(MonthName(9, kRussian), 8), 8);  // "сентября": eight letters, sixteen bytes
+  EXPECT_EQ(MonthPointSize(MonthName(2, kFrench), 8), 8);   // "février"
 }
 
 }  // namespace

@@ -32,7 +32,9 @@ TEST(Cp1251, ConvertsBothWays) {
 }
 
 TEST(Cp1251, KnownTexts) {
-  EXPECT_EQ(Utf8ToCp1251("Ёлка и ёж, №5 — «ок» €"), "\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6, \xB9" "5 \x97 \xAB\xEE\xEA\xBB \x88");
+  EXPECT_EQ(Utf8ToCp1251("Ёлка и ёж, №5 — «ок» €"),
+            "\xA8\xEB\xEA\xE0 \xE8 \xB8\xE6, \xB9"
+            "5 \x97 \xAB\xEE\xEA\xBB \x88");
   EXPECT_EQ(Cp1251ToUtf8("\xC8\xE3\xF0\xEE\xEA"), "Игрок");
   EXPECT_EQ(Cp1251ToUtf8("\x98"), "\xEF\xBF\xBD");  // undefined in the code page
 }
@@ -42,20 +44,20 @@ TEST(Cp1251, KnownTexts) {
 // around it is kept.
 TEST(Cp1251, OutsideAndMalformedBecomeQuestionMarks) {
   const std::pair<std::string, std::string> cases[] = {
-      {"Straße", "Stra?e"},                 // ß is not in 1251
-      {"中文 ok", "?? ok"},                  // three-byte characters
-      {"a\xF0\x9F\x82\xA1z", "a?z"},         // a four-byte character (a playing card)
-      {"a\x80z", "a?z"},                     // stray continuation byte
-      {"a\xD0z", "a?z"},                     // sequence cut short: the next byte is kept
-      {"a\xE2\x82", "a?"},                   // cut short by the end of the text
-      {"a\xC3", "a?"},                       // a two-byte sequence cut short likewise
-      {"a\xE2\x82z", "a?z"},                 // cut short inside the text: one piece, not one a byte
-      {"\xC0\xAF", "??"},                    // overlong form: invalid lead, then a stray continuation
-      {"\xE0\x80\x80", "???"},               // overlong three-byte form: no valid one begins E0 80
-      {"\xED\xA0\x80", "???"},               // a surrogate: no valid sequence begins ED A0
-      {"\xF5\x80\x80\x80", "????"},          // beyond U+10FFFF
-      {"\xF4\x90\x80\x80", "????"},          // beyond U+10FFFF, with a lead that begins valid ones
-      {"\xEF\xBF\xBD", "?"},                 // the replacement character itself
+      {"Straße", "Stra?e"},           // ß is not in 1251
+      {"中文 ok", "?? ok"},           // three-byte characters
+      {"a\xF0\x9F\x82\xA1z", "a?z"},  // a four-byte character (a playing card)
+      {"a\x80z", "a?z"},              // stray continuation byte
+      {"a\xD0z", "a?z"},              // sequence cut short: the next byte is kept
+      {"a\xE2\x82", "a?"},            // cut short by the end of the text
+      {"a\xC3", "a?"},                // a two-byte sequence cut short likewise
+      {"a\xE2\x82z", "a?z"},          // cut short inside the text: one piece, not one a byte
+      {"\xC0\xAF", "??"},             // overlong form: invalid lead, then a stray continuation
+      {"\xE0\x80\x80", "???"},        // overlong three-byte form: no valid one begins E0 80
+      {"\xED\xA0\x80", "???"},        // a surrogate: no valid sequence begins ED A0
+      {"\xF5\x80\x80\x80", "????"},   // beyond U+10FFFF
+      {"\xF4\x90\x80\x80", "????"},   // beyond U+10FFFF, with a lead that begins valid ones
+      {"\xEF\xBF\xBD", "?"},          // the replacement character itself
   };
   for (const auto& [utf8, expected] : cases) EXPECT_EQ(Utf8ToCp1251(utf8), expected) << utf8;
 }

@@ -200,10 +200,12 @@ std::string JoinLines(const FileLines& lines, const std::string& line_end = "\r\
 
 TEST(OptionsFile, DefaultsAreWrittenAsTheFixedLayout) {
   const std::string expected =
-      "<# General>\r\n011110141RL010020000\r\n<# Cards>\r\n0\r\n<# Decks>\r\n000\r\n<# Individual>\r\n00####\r\n"
+      "<# General>\r\n011110141RL010020000\r\n<# Cards>\r\n0\r\n<# Decks>\r\n000\r\n<# "
+      "Individual>\r\n00####\r\n"
       "<# Fonts>\r\nComic Sans MS\r\nComic Sans MS\r\nFixedSys\r\nCourier New\r\n100\r\n100\r\n100\r\n100\r\n"
       "<# IP & Port>\r\n127.0.0.1\r\n25666\r\n<# Background>\r\n020\r\n<# Name Of Player>\r\n\r\n"
-      "<# World Top Ten>\r\n" + std::string(kBuiltInRecordsServiceAddress) + "\r\nIncognito\r\n1-001\r\nMoscow\r\nM\r\n" +
+      "<# World Top Ten>\r\n" +
+      std::string(kBuiltInRecordsServiceAddress) + "\r\nIncognito\r\n1-001\r\nMoscow\r\nM\r\n" +
       std::string(kBuiltInStatsServiceAddress) + "\r\n<# Save Games as GIF>\r\n\xEB\r\n1\r\n1000\r\n";
   EXPECT_EQ(OptionsFileText(Options{}), expected);
 }
@@ -287,10 +289,16 @@ TEST(OptionsFile, DecodingCases) {
   };
   const std::vector<DecodeCase> cases = {
       {"34 lines load nothing", [](FileLines& l) { l.pop_back(); }, -1, none},
-      {"lines after the 35th are not read", [](FileLines& l) { l.push_back("junk"); l.push_back(""); }, 0, none},
+      {"lines after the 35th are not read",
+       [](FileLines& l) {
+         l.push_back("junk");
+         l.push_back("");
+       },
+       0, none},
       {"line 6 of one character keeps DeckBack and all later fields", line(6, "7"), 6, none},
       {"line 6 that is not a number stops there", line(6, "x71"), 6, none},
-      {"line 2 of \"1\" sets Russian only", line(2, "1"), 0, general_flags([](Options& f) { f.Language = 1; })},
+      {"line 2 of \"1\" sets Russian only", line(2, "1"), 0,
+       general_flags([](Options& f) { f.Language = 1; })},
       {"position 12 \"1\" reads the radio list from disk first", line(2, "011110141RL110020000"), 0,
        general_flags([](Options& f) { f.RadioListFromServer = false; })},
       {"characters without a code keep the defaults of their flags", line(2, "a#9999999#########"), 0,
@@ -299,27 +307,35 @@ TEST(OptionsFile, DecodingCases) {
          f.RadioListFromServer = false;                  // present, and not "0"
        })},
       {"line 8 of 1, 0 and # gives on, off and 3", line(8, "10#"), 0,
-       [](Options& o) { o.Rules = {.OptNoFiveOfSuit = true, .OptFirstDiscardFive = false, .OptFirstMove = 3}; }},
+       [](Options& o) {
+         o.Rules = {.OptNoFiveOfSuit = true, .OptFirstDiscardFive = false, .OptFirstMove = 3};
+       }},
       {"an empty line 8 gives off, off and 3", line(8, ""), 0,
-       [](Options& o) { o.Rules = {.OptNoFiveOfSuit = false, .OptFirstDiscardFive = false, .OptFirstMove = 3}; }},
+       [](Options& o) {
+         o.Rules = {.OptNoFiveOfSuit = false, .OptFirstDiscardFive = false, .OptFirstMove = 3};
+       }},
       {"line 4 that is not a number stops there", line(4, "12a"), 4, none},
       {"a card set beyond the last keeps the default and goes on", line(4, "48"), 0,
        [](Options& o) { o.CardSet = 0; }},
       {"a one-character font line stops there", line(12, "F"), 12, none},
-      {"a scale outside 50-150 keeps 100 and goes on", line(15, "151"), 0, [](Options& o) { o.ScaleSmall = 100; }},
+      {"a scale outside 50-150 keeps 100 and goes on", line(15, "151"), 0,
+       [](Options& o) { o.ScaleSmall = 100; }},
       {"an empty line 19 is taken as the address", line(19, ""), 0, [](Options& o) { o.LanAddress = ""; }},
       {"an empty line 20 stops there", line(20, ""), 20, none},
       {"a line 22 of two characters stops there", line(22, "05"), 22, none},
       {"a background beyond 10 keeps 2 and 0 and goes on", line(22, "113"), 0,
        [](Options& o) { o.Background = 2, o.BackgroundVariant = 0; }},
-      {"an empty player name is read and the load goes on", line(24, ""), 0, [](Options& o) { o.PlayerName = ""; }},
+      {"an empty player name is read and the load goes on", line(24, ""), 0,
+       [](Options& o) { o.PlayerName = ""; }},
       {"an address that does not decipher keeps the built-in one", line(26, "http://plain"), 0,
        [](Options& o) { o.RecordsServiceAddress = std::string(kBuiltInRecordsServiceAddress); }},
       {"an empty line 26 stops there", line(26, ""), 26, none},
       {"a nick is cut to 12 characters", line(27, "ABCDEFGHIJKLMNOP"), 0,
        [](Options& o) { o.TopTenNick = "ABCDEFGHIJKL"; }},
-      {"country 7-001 keeps 1-001 and goes on", line(28, "7-001"), 0, [](Options& o) { o.TopTenCountry = "1-001"; }},
-      {"country 1-049 keeps 1-001 and goes on", line(28, "1-049"), 0, [](Options& o) { o.TopTenCountry = "1-001"; }},
+      {"country 7-001 keeps 1-001 and goes on", line(28, "7-001"), 0,
+       [](Options& o) { o.TopTenCountry = "1-001"; }},
+      {"country 1-049 keeps 1-001 and goes on", line(28, "1-049"), 0,
+       [](Options& o) { o.TopTenCountry = "1-001"; }},
       {"country 1-048 is taken", line(28, "1-048"), 0, [](Options& o) { o.TopTenCountry = "1-048"; }},
       {"country 2-051 is taken", line(28, "2-051"), 0, [](Options& o) { o.TopTenCountry = "2-051"; }},
       {"country 6-055 keeps 1-001", line(28, "6-055"), 0, [](Options& o) { o.TopTenCountry = "1-001"; }},
@@ -333,8 +349,10 @@ TEST(OptionsFile, DecodingCases) {
       {"an empty line 30 stops there", line(30, ""), 30, none},
       {"an empty line 31 keeps the built-in statistics address", line(31, ""), 0,
        [](Options& o) { o.StatsServiceAddress = std::string(kBuiltInStatsServiceAddress); }},
-      {"line 33 other than 0xE8 turns GIF saving off", line(33, "1"), 0, [](Options& o) { o.SaveGamesAsGif = false; }},
-      {"a frame delay outside 10-5000 keeps 1000", line(35, "9"), 0, [](Options& o) { o.GifFrameDelay = 1000; }},
+      {"line 33 other than 0xE8 turns GIF saving off", line(33, "1"), 0,
+       [](Options& o) { o.SaveGamesAsGif = false; }},
+      {"a frame delay outside 10-5000 keeps 1000", line(35, "9"), 0,
+       [](Options& o) { o.GifFrameDelay = 1000; }},
       {"line 34 that is not a number stops there", line(34, ""), 34, none},
   };
   const std::string base = OptionsFileText(Custom());
@@ -360,7 +378,8 @@ TEST(OptionsFile, DecodingCases) {
 // Lines may end in LF alone, and the last line may lack its line end.
 TEST(OptionsFile, LineEndsOtherThanCrLf) {
   const FileLines lines = SplitLines(OptionsFileText(Custom()));
-  for (const std::string& text : {JoinLines(lines, "\n"), JoinLines(lines).substr(0, JoinLines(lines).size() - 2)}) {
+  for (const std::string& text :
+       {JoinLines(lines, "\n"), JoinLines(lines).substr(0, JoinLines(lines).size() - 2)}) {
     Options loaded;
     const OptionsLoadResult result = DecodeOptionsText(text, loaded);
     EXPECT_EQ(result.StoppedAtLine, 0);
@@ -376,7 +395,8 @@ TEST(OptionsFile, OversizedFiles) {
   ExpectSameOptions(loaded, Custom());
   // A first line longer than any options file: not an options file, nothing is used.
   Options untouched;
-  const OptionsLoadResult result = DecodeOptionsText(std::string(kOptionsFileReadLimit + 10, 'z') + "\r\n" + good, untouched);
+  const OptionsLoadResult result =
+      DecodeOptionsText(std::string(kOptionsFileReadLimit + 10, 'z') + "\r\n" + good, untouched);
   EXPECT_LT(result.LinesRead, kOptionsFileLines);
   ExpectSameOptions(untouched, Options{});
 }
@@ -413,7 +433,9 @@ TEST(OptionsFile, SaveWritesTheFileAndNothingElse) {
   TempDir dir;
   ASSERT_TRUE(SaveOptions(dir.path(), Custom()).Saved);
   EXPECT_EQ(ReadBytes(dir.path() / "Tarvel.ini"), OptionsFileText(Custom()));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(
+      std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()),
+      1);
 }
 
 // A disk that fails part-way through the write: the old file stays whole, no temporary file is left,

@@ -46,25 +46,26 @@ TEST(RemoteConfiguration, Cases) {
       {"failed fetch: both available, stored addresses stay", std::nullopt, true, true, kStoredRecords,
        kStoredStats, built_in_accounts},
       {"empty text", "", true, true, kStoredRecords, kStoredStats, built_in_accounts},
-      {"all three addresses", "WTGamesPatt=" + kRecords + "#StatPath=" + kStats + "#AccPath=" + kAccounts + "#",
-       true, true, kRecords, kStats, kAccounts},
+      {"all three addresses",
+       "WTGamesPatt=" + kRecords + "#StatPath=" + kStats + "#AccPath=" + kAccounts + "#", true, true,
+       kRecords, kStats, kAccounts},
       {"chat paused", "CTGamesPause=1#", false, true, kStoredRecords, kStoredStats, built_in_accounts},
-      {"top ten paused even with an address", "WTGamesPatt=" + kRecords + "#WTGamesPause=1#StatPath=" + kStats + "#",
-       true, false, kStoredRecords, kStats, built_in_accounts},
-      {"any separator character", "WTGamesPatt:" + kRecords + "# AccPath " + kAccounts + "#", true, true, kRecords,
-       kStoredStats, kAccounts},
-      {"text in lines, as a web server sends it",
-       "CTGamesPause=yes#\r\nWTGamesPatt=" + kRecords + "#\r\n", false, true, kRecords, kStoredStats,
-       built_in_accounts},
-      {"value cut off before its #", "StatPath=" + kStats + "#WTGamesPatt=" + kRecords.substr(0, 10), true, true,
-       kStoredRecords, kStats, built_in_accounts},
+      {"top ten paused even with an address",
+       "WTGamesPatt=" + kRecords + "#WTGamesPause=1#StatPath=" + kStats + "#", true, false, kStoredRecords,
+       kStats, built_in_accounts},
+      {"any separator character", "WTGamesPatt:" + kRecords + "# AccPath " + kAccounts + "#", true, true,
+       kRecords, kStoredStats, kAccounts},
+      {"text in lines, as a web server sends it", "CTGamesPause=yes#\r\nWTGamesPatt=" + kRecords + "#\r\n",
+       false, true, kRecords, kStoredStats, built_in_accounts},
+      {"value cut off before its #", "StatPath=" + kStats + "#WTGamesPatt=" + kRecords.substr(0, 10), true,
+       true, kStoredRecords, kStats, built_in_accounts},
       {"key at the very end", "AccPath", true, true, kStoredRecords, kStoredStats, built_in_accounts},
       {"key and separator at the very end", "AccPath=", true, true, kStoredRecords, kStoredStats,
        built_in_accounts},
       {"empty values", "WTGamesPatt=#StatPath=#AccPath=#", true, true, kStoredRecords, kStoredStats,
        built_in_accounts},
-      {"values that do not decipher", "WTGamesPatt=http://evil/#StatPath=" + kStats.substr(2) + "#", true, true,
-       kStoredRecords, kStoredStats, built_in_accounts},
+      {"values that do not decipher", "WTGamesPatt=http://evil/#StatPath=" + kStats.substr(2) + "#", true,
+       true, kStoredRecords, kStoredStats, built_in_accounts},
       {"an HTML error page", "<html><body>502 Bad Gateway #</body></html>", true, true, kStoredRecords,
        kStoredStats, built_in_accounts},
   };
@@ -112,7 +113,8 @@ TEST(RemoteConfiguration, LoadOptionsFetchesIt) {
     EXPECT_FALSE(options.ChatAvailable);
     EXPECT_TRUE(options.TopTenAvailable);
     EXPECT_EQ(options.RecordsServiceAddress, kRecords);
-    EXPECT_EQ(options.StatsServiceAddress, with_file ? kStoredStats : std::string(kBuiltInStatsServiceAddress));
+    EXPECT_EQ(options.StatsServiceAddress,
+              with_file ? kStoredStats : std::string(kBuiltInStatsServiceAddress));
   }
 }
 

@@ -17,9 +17,9 @@ namespace {
 
 // The rows the program uses, written out here so that a row lost from texts.tsv shows.
 std::vector<int> RowsInUse() {
-  const std::pair<int, int> ranges[] = {{0, 8},       {19, 112},   {131, 175},   {178, 227},  {230, 230},
-                                        {232, 234},   {239, 246},  {248, 408},   {411, 413},  {419, 424},
-                                        {449, 451},   {461, 461},  {464, 474},   {516, 516},  {1015, 1025},
+  const std::pair<int, int> ranges[] = {{0, 8},       {19, 112},   {131, 175}, {178, 227}, {230, 230},
+                                        {232, 234},   {239, 246},  {248, 408}, {411, 413}, {419, 424},
+                                        {449, 451},   {461, 461},  {464, 474}, {516, 516}, {1015, 1025},
                                         {1031, 1048}, {1050, 1057}};
   std::vector<int> rows;
   for (const auto& [first, last] : ranges) {
@@ -28,7 +28,9 @@ std::vector<int> RowsInUse() {
   return rows;
 }
 
-bool IsDocumentedEmpty(int row, int language) { return row == 404 && language == kKorean; }
+bool IsDocumentedEmpty(int row, int language) {
+  return row == 404 && language == kKorean;
+}
 
 TEST(TextTable, KnownRows) {
   EXPECT_EQ(RowsInUse().size(), 433u);
@@ -55,7 +57,7 @@ TEST(TextTable, OutOfRangeLookups) {
   EXPECT_EQ(Text(kTextRows, kEnglish), "");
   EXPECT_EQ(Text(96, 10), "Can`t save options!");  // a language without a column reads English
   EXPECT_EQ(Text(96, -1), "Can`t save options!");
-  EXPECT_EQ(Text(404, kKorean), "");               // has no Korean text
+  EXPECT_EQ(Text(404, kKorean), "");  // has no Korean text
 }
 
 TEST(TextTable, EveryRowInUseHasEnglishAndRussian) {
@@ -66,7 +68,8 @@ TEST(TextTable, EveryRowInUseHasEnglishAndRussian) {
       // Escapes were turned into characters, and the texts can go into Windows-1251 files whole.
       EXPECT_EQ(text.find('\\'), std::string_view::npos) << "row " << row;
       const std::string bytes = Utf8ToCp1251(text);
-      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), std::count(text.begin(), text.end(), '?')) << "row " << row;
+      EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '?'), std::count(text.begin(), text.end(), '?'))
+          << "row " << row;
     }
     // Texts that frame others keep their edge spaces in every language, multi-line ones their line breaks.
     const std::string_view english = Text(row, kEnglish);
@@ -102,10 +105,14 @@ TEST(TextTable, AllLanguagesFilled) {
 // The names' header against the table: a name moved to the wrong row shows here.
 TEST(TextTable, NamedRows) {
   const std::pair<int, const char*> cases[] = {
-      {text_row::kNewPlayer, "New Player"},       {text_row::kExitToMenu, "Exit to menu"},
-      {text_row::kCancel, "Cancel"},              {text_row::kFirstCardSetName, "Classical-1"},
-      {text_row::kFirstBackgroundName, "Sun"},    {text_row::kHistoryTimeHeader, "Time"},
-      {text_row::kYouLose, "You lose!!!"},        {text_row::kITake, "I Take"},
+      {text_row::kNewPlayer, "New Player"},
+      {text_row::kExitToMenu, "Exit to menu"},
+      {text_row::kCancel, "Cancel"},
+      {text_row::kFirstCardSetName, "Classical-1"},
+      {text_row::kFirstBackgroundName, "Sun"},
+      {text_row::kHistoryTimeHeader, "Time"},
+      {text_row::kYouLose, "You lose!!!"},
+      {text_row::kITake, "I Take"},
       {text_row::kOnlineTournament, "Online-Tournament"},
   };
   for (const auto& [row, english] : cases) EXPECT_EQ(Text(row, kEnglish), english) << row;
@@ -131,9 +138,10 @@ TEST(TextTable, PerLanguageTables) {
   const char* const suffixes[] = {"Eng", "Rus", "Deu", "Fra", "Spa", "Chi", "Ita", "Cze", "Eng", "Eng"};
   const char* const flags[] = {"FlagOEng", "FlagORus", "FlagODeu", "FlagOFra", "FlagOSpa",
                                "FlagOChi", "FlagOIta", "FlagOCze", "FlagOJap", "FlagOKor"};
-  const char* const think[] = {"I think... ",  "Думаю... ",   "Ich denke... ", "Je pense... ", "Creo... ",
-                               "思考... ",     "Pensare... ", "Myslet si...",  "おもう...",    "제 생각에는..."};
-  const char* const names[] = {"English", "Русский", "Deutsche", "Français", "Español",
+  const char* const think[] = {"I think... ", "Думаю... ",     "Ich denke... ", "Je pense... ",
+                               "Creo... ",    "思考... ",      "Pensare... ",   "Myslet si...",
+                               "おもう...",   "제 생각에는..."};
+  const char* const names[] = {"English", "Русский",  "Deutsche", "Français", "Español",
                                "中文",    "Italiano", "Čeština",  "日本",     "한국인"};
   for (int language = 0; language < kLanguageCount; ++language) {
     SCOPED_TRACE(language);
@@ -208,11 +216,13 @@ TEST_F(MakeTextTable, NamesRowsAsConstants) {
   std::string output;
   std::string errors;
   std::string header;
-  ASSERT_EQ(Run("0\tNew\n21\tExit to menu\n", output, errors, "# names\n21\tkExitToMenu\r\n0\tkNewPlayer\n", &header),
+  ASSERT_EQ(Run("0\tNew\n21\tExit to menu\n", output, errors, "# names\n21\tkExitToMenu\r\n0\tkNewPlayer\n",
+                &header),
             0)
       << errors;
   EXPECT_NE(header.find("namespace tarvel::text_row {"), std::string::npos) << header;
-  EXPECT_NE(header.find("inline constexpr int kExitToMenu = 21;  // \"Exit to menu\"\n"), std::string::npos) << header;
+  EXPECT_NE(header.find("inline constexpr int kExitToMenu = 21;  // \"Exit to menu\"\n"), std::string::npos)
+      << header;
   EXPECT_NE(header.find("inline constexpr int kNewPlayer = 0;"), std::string::npos) << header;
 }
 

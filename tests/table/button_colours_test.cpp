@@ -1,6 +1,7 @@
+#include "table/button_colours.h"
+
 #include <gtest/gtest.h>
 
-#include "table/button_colours.h"
 #include "table/button_rows.h"
 #include "table/kex_cards_button.h"
 
@@ -42,7 +43,8 @@ TEST(ButtonColours, ColourRuleCases) {
         << std::hex << c.in << " colour " << static_cast<int>(c.colour) << " K " << std::dec << c.klight;
   EXPECT_EQ(ButtonLineColour(0xFF800000, TColorSB::DRed, 0), 0xFF800000u);
   EXPECT_EQ(ButtonLineColour(0xFFC80000, TColorSB::DRed, 50), 0xFFE48080u);
-  EXPECT_EQ(ButtonLineColour(0xFFFF0000, TColorSB::DCards, 0), 0xFFB200FFu);  // the line rule has no framed row
+  EXPECT_EQ(ButtonLineColour(0xFFFF0000, TColorSB::DCards, 0),
+            0xFFB200FFu);  // the line rule has no framed row
   EXPECT_GT(DistanceFromRed(0xFFC0C0C0), 180.0);
 }
 
@@ -70,7 +72,8 @@ TEST(ButtonColours, ResampleBilinear) {
   EXPECT_TRUE(ResampleBilinear(thin, 8, 8, free));
   EXPECT_EQ(thin.size(), QSize(1, 5));  // too narrow: left as it is
 
-  // 2 x 1 ... a 2 x 2 source resampled to 4 x 4: sx = x / 4, so target x = 2 blends the columns half and half.
+  // 2 x 1 ... a 2 x 2 source resampled to 4 x 4: sx = x / 4, so target x = 2 blends the columns half and
+  // half.
   QImage src(2, 2, QImage::Format_RGB32);
   src.setPixel(0, 0, qRgb(0, 0, 0));
   src.setPixel(1, 0, qRgb(200, 0, 0));
@@ -89,7 +92,8 @@ TEST(ButtonColours, RoundMiddlePiecesMatchTheRowTables) {
     ASSERT_EQ(middle.size(), QSize(2, height - 1)) << height;
     const auto rows = ButtonRows(height);
     for (int y = 0; y < height - 1; ++y)
-      for (int x = 0; x < 2; ++x) EXPECT_EQ(middle.pixel(x, y), 0xFF000000u | rows[y]) << height << " row " << y;
+      for (int x = 0; x < 2; ++x)
+        EXPECT_EQ(middle.pixel(x, y), 0xFF000000u | rows[y]) << height << " row " << y;
   }
   EXPECT_EQ(kButtonRows45[3], 0xEFB4B4u);
   EXPECT_EQ(kButtonRows45[21], 0xAF4A4Au);
@@ -102,7 +106,7 @@ TEST(ButtonColours, ArtworkSizes) {
   struct Case {
     const char* name;
     QSize size;
-  } cases[] = {{"R29_L", {8, 29}}, {"Q29_R", {8, 29}}, {"R44_L", {13, 44}}, {"Q44_2", {2, 44}},
+  } cases[] = {{"R29_L", {8, 29}},  {"Q29_R", {8, 29}},  {"R44_L", {13, 44}}, {"Q44_2", {2, 44}},
                {"R59_R", {17, 59}}, {"Q59_L", {17, 59}}, {"GFree", {10, 10}}};
   for (const Case& c : cases) {
     const QImage piece = ButtonArtwork(QString::fromLatin1(c.name));

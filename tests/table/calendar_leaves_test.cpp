@@ -1,4 +1,6 @@
 // The calendar leaves drawn from the built calendar library, and the menu that shows and turns them.
+#include "table/calendar_leaves.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include <QTimer>
 
 #include "settings/calendar_texts.h"
-#include "table/calendar_leaves.h"
 #include "table/menu_screen.h"
 #include "table/picture_library.h"
 #include "table/picture_names.h"
@@ -50,11 +51,13 @@ TEST(CalendarLeaves, LeavesAndHintsOfADay) {
   EXPECT_EQ(may9.leaves.Hint[1], "Taurus");
   EXPECT_EQ(may9.leaves.Hint[2], "Year Of The Tiger");
   EXPECT_EQ(may9.leaves.Hint[3], "Victory day in Great Patriotic war (77-th anniversary, Russian Festival)");
-  for (int i = 1; i <= 3; ++i) EXPECT_EQ(may9.leaves.TB[static_cast<std::size_t>(i)].size(), QSize(60, 100)) << i;
+  for (int i = 1; i <= 3; ++i)
+    EXPECT_EQ(may9.leaves.TB[static_cast<std::size_t>(i)].size(), QSize(60, 100)) << i;
 
   const Built russian = Build({9, 5, 2022}, kRussian);
   EXPECT_EQ(russian.leaves.Hint[1], "Телец");
-  EXPECT_EQ(russian.leaves.Hint[3], "День Победы в Великой Отечественной войне (77-я годовщина, Российский праздник)");
+  EXPECT_EQ(russian.leaves.Hint[3],
+            "День Победы в Великой Отечественной войне (77-я годовщина, Российский праздник)");
 
   // Different days draw different leaves: the picture of the day differs from that of another day.
   EXPECT_NE(Build({1, 1, 2022}).leaves.TB[3], Build({8, 3, 2022}).leaves.TB[3]);

@@ -1,10 +1,10 @@
+#include "table/kex_cards_button.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QPainter>
-
-#include "table/kex_cards_button.h"
 
 namespace tarvel {
 namespace {
@@ -79,7 +79,8 @@ TEST(KexCardsButton, PressedMovesFaceAndFocusMarkOnePixel) {
     const QImage normal = Paint(button, {.pressed = false, .focused = true});
     const QImage pressed = Paint(button, {.pressed = true, .focused = true});
     for (int y = 0; y < 28; ++y)
-      for (int x = 0; x < 98; x += 7) ASSERT_EQ(pressed.pixel(x + 1, y + 1), normal.pixel(x, y)) << framed << " " << x << "," << y;
+      for (int x = 0; x < 98; x += 7)
+        ASSERT_EQ(pressed.pixel(x + 1, y + 1), normal.pixel(x, y)) << framed << " " << x << "," << y;
   }
 }
 

@@ -32,7 +32,8 @@ TEST(MenuLayout, PlacesAtTheDesignSizeAndScaled) {
   EXPECT_EQ(m5.animation1, (Rect{14 + 80, 580 + 100, 160, 200}));
   // The clock hangs under the left scroll, halfway down to the top-ten button.
   EXPECT_EQ(m5.clock.left, m5.scrollLeft.left - 7);
-  EXPECT_EQ(m5.clock.top, m5.scrollLeft.top + 200 + RoundHalfEven((m5.topTen.top - m5.scrollLeft.top - 200) / 2.0) - 36);
+  EXPECT_EQ(m5.clock.top,
+            m5.scrollLeft.top + 200 + RoundHalfEven((m5.topTen.top - m5.scrollLeft.top - 200) / 2.0) - 36);
   // Size 2 is stretched unevenly: widths follow sx, heights the uniform factor.
   const WindowFactors wide = FactorsFor(2, 1520, 500);
   const MenuLayout m2 = MenuLayoutFor(wide, 1520, 500, false);
@@ -41,17 +42,29 @@ TEST(MenuLayout, PlacesAtTheDesignSizeAndScaled) {
 }
 
 TEST(MenuLayout, ClockAndStatisticsRules) {
-  struct Case { int size, width, height; bool shown; };
-  const Case cases[] = {{1, 760, 500, false}, {3, 990, 650, false}, {4, 1290, 850, true}, {5, 1520, 1000, true},
-                        {2, 1290, 850, false}, {2, 1291, 851, true}, {2, 1600, 850, false}};
-  for (const Case& c : cases) EXPECT_EQ(ClockShown(c.size, c.width, c.height), c.shown) << c.size << " " << c.width;
+  struct Case {
+    int size, width, height;
+    bool shown;
+  };
+  const Case cases[] = {{1, 760, 500, false},  {3, 990, 650, false},  {4, 1290, 850, true},
+                        {5, 1520, 1000, true}, {2, 1290, 850, false}, {2, 1291, 851, true},
+                        {2, 1600, 850, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ClockShown(c.size, c.width, c.height), c.shown) << c.size << " " << c.width;
 
-  EXPECT_EQ(StatsModeFor(7, 2), 1);   // 12:07 shows mode 1
-  EXPECT_EQ(StatsModeFor(5, 1), 7);   // the balance needs a logged-in account
+  EXPECT_EQ(StatsModeFor(7, 2), 1);  // 12:07 shows mode 1
+  EXPECT_EQ(StatsModeFor(5, 1), 7);  // the balance needs a logged-in account
   EXPECT_EQ(StatsModeFor(5, 3), 6);
   EXPECT_EQ(StatsDigitSet(3), "GGClock");
-  struct Count { long long n; const char* digits; const char* suffix; };
-  const Count counts[] = {{999, "999", ""}, {1000, "1", "K"}, {999'999, "999", "K"}, {1'234'567, "1", "M"},
+  struct Count {
+    long long n;
+    const char* digits;
+    const char* suffix;
+  };
+  const Count counts[] = {{999, "999", ""},
+                          {1000, "1", "K"},
+                          {999'999, "999", "K"},
+                          {1'234'567, "1", "M"},
                           {1'000'000'000, "1", "G"}};
   for (const Count& c : counts) {
     EXPECT_EQ(ShortenCount(c.n).digits, c.digits) << c.n;

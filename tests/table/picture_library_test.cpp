@@ -1,3 +1,5 @@
+#include "table/picture_library.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,7 +9,6 @@
 #include "table/card_images.h"
 #include "table/card_resample.h"
 #include "table/draw_card.h"
-#include "table/picture_library.h"
 
 namespace tarvel {
 namespace {
@@ -126,7 +127,8 @@ TEST(DrawCard, RealAndSpecialCodes) {
     DrawCard(p, 0, 0, code, images);
     return target;
   };
-  EXPECT_EQ(draw(MakeCard(5, 1)), images.faces[OrderNumber(MakeCard(5, 1))].convertToFormat(QImage::Format_ARGB32));
+  EXPECT_EQ(draw(MakeCard(5, 1)),
+            images.faces[OrderNumber(MakeCard(5, 1))].convertToFormat(QImage::Format_ARGB32));
   const QImage empty = draw(kNoCard);
   EXPECT_EQ(empty.pixel(0, 50), 0xFF000000u);  // only the outline
   EXPECT_EQ(qAlpha(empty.pixel(35, 50)), 0);

@@ -1,12 +1,15 @@
+#include "table/picture_names.h"
+
 #include <gtest/gtest.h>
 
-#include "table/picture_names.h"
 #include "table/window_scale.h"
 
 namespace tarvel {
 namespace {
 
-TStr2 Card(int level, int suit) { return MakeCard(level, suit); }
+TStr2 Card(int level, int suit) {
+  return MakeCard(level, suit);
+}
 
 TEST(PictureNames, FaceNamesFollowSetModeAndStyleExceptions) {
   struct Case {

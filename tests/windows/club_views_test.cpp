@@ -1,12 +1,13 @@
 // The top ten, history, general-count, end-of-game, mode, about and help windows: what they show and
 // what they change, and a picture of each for a person to look at.
+#include <gtest/gtest.h>
+
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMovie>
 #include <QTableWidget>
 #include <QTextBrowser>
-#include <gtest/gtest.h>
 
 #include "records/end_series.h"
 #include "records/history_file.h"
@@ -31,7 +32,8 @@ TEST_F(TopTenView, TenRowsPlacesOneToThreeRedTheRestNavy) {
     const ClubLines club = LoadClub(kind);
     TFormTopTen w(Context(), club, kind);
     w.show();
-    EXPECT_EQ(w.Table().Title, kind == ClubKind::Local ? "WINDOWS. LOCAL GAMES WITH PC" : "WINDOWS. NET GAMES");
+    EXPECT_EQ(w.Table().Title,
+              kind == ClubKind::Local ? "WINDOWS. LOCAL GAMES WITH PC" : "WINDOWS. NET GAMES");
     const QImage shot = w.grab().toImage();
     for (int place = 1; place <= kTopTenPlaces; ++place) {
       SCOPED_TRACE(place);
@@ -106,7 +108,9 @@ TEST_F(HistoryView, ListsValidFilesUntilTheFirstInvalidOne) {
     int row;
     const char* type;
     QColor colour;
-  } types[] = {{0, "Local", grid->palette().color(QPalette::Text)}, {1, "Net", QColor(0, 128, 0)}, {2, "Tourney", QColor(0, 0, 255)}};
+  } types[] = {{0, "Local", grid->palette().color(QPalette::Text)},
+               {1, "Net", QColor(0, 128, 0)},
+               {2, "Tourney", QColor(0, 0, 255)}};
   for (const auto& t : types) {
     EXPECT_EQ(grid->item(t.row, 6)->text(), QString::fromLatin1(t.type));
     EXPECT_EQ(grid->item(t.row, 6)->foreground().color(), t.colour);
@@ -201,7 +205,8 @@ TEST_F(ClubWindows, EveryWindowDrawsAndIsSavedAsAPicture) {
     bool special;
     int windowSize;
     const char* suffix;
-  } looks[] = {{0, false, 1, "en"}, {1, false, 1, "ru"}, {0, true, 1, "en-special"}, {1, false, 3, "ru-size3"}};
+  } looks[] = {
+      {0, false, 1, "en"}, {1, false, 1, "ru"}, {0, true, 1, "en-special"}, {1, false, 3, "ru-size3"}};
   for (const auto& look : looks) {
     options.Language = static_cast<std::uint8_t>(look.language);
     options.AuxDesignSpecial = look.special;
@@ -213,10 +218,16 @@ TEST_F(ClubWindows, EveryWindowDrawsAndIsSavedAsAPicture) {
     windows.emplace_back("change-name", std::make_unique<TFormChangeName>(Context(), state, ClubKind::Local));
     windows.emplace_back("top-ten", std::make_unique<TFormTopTen>(Context(), club, ClubKind::Local));
     windows.emplace_back("history", std::make_unique<TFormHistory>(Context()));
-    windows.emplace_back("general-count", std::make_unique<TFormCount>(Context(), count, QStringLiteral("Anna"), 2));
-    windows.emplace_back("end-game-best", std::make_unique<TFormEndGame>(Context(), EndGameWindowFor(1, 420, PlayKind::Local, false)));
-    windows.emplace_back("end-game-reward", std::make_unique<TFormEndGame>(Context(), EndGameWindowFor(2, 260, PlayKind::Account, true, 10)));
-    windows.emplace_back("end-game-regrets", std::make_unique<TFormEndGame>(Context(), EndGameWindowFor(0, -40, PlayKind::Local, false)));
+    windows.emplace_back("general-count",
+                         std::make_unique<TFormCount>(Context(), count, QStringLiteral("Anna"), 2));
+    windows.emplace_back("end-game-best", std::make_unique<TFormEndGame>(
+                                              Context(), EndGameWindowFor(1, 420, PlayKind::Local, false)));
+    windows.emplace_back(
+        "end-game-reward",
+        std::make_unique<TFormEndGame>(Context(), EndGameWindowFor(2, 260, PlayKind::Account, true, 10)));
+    windows.emplace_back(
+        "end-game-regrets",
+        std::make_unique<TFormEndGame>(Context(), EndGameWindowFor(0, -40, PlayKind::Local, false)));
     windows.emplace_back("mode", std::make_unique<TFormMode>(Context()));
     windows.emplace_back("about", std::make_unique<TFormAbout>(Context()));
     windows.emplace_back("help", std::make_unique<TFormHelp>(Context()));

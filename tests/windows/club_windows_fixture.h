@@ -49,14 +49,16 @@ class ClubWindows : public ProgramDir {
 
   WindowContext& Context() {
     if (!context_) {
-      context_ = std::make_unique<WindowContext>(WindowContext{
-          options, texts, pictures, Dir(), [this](const std::string& name, bool) { sounds.push_back(name); }});
+      context_ = std::make_unique<WindowContext>(
+          WindowContext{options, texts, pictures, Dir(),
+                        [this](const std::string& name, bool) { sounds.push_back(name); }});
     }
     return *context_;
   }
 
   // A member line with the password typed as `password`.
-  static std::string Member(const std::string& name, double rating, int deals, int score, const std::string& password) {
+  static std::string Member(const std::string& name, double rating, int deals, int score,
+                            const std::string& password) {
     MemberRecord m;
     m.Name = name;
     m.Rating = rating;
@@ -76,9 +78,11 @@ class ClubWindows : public ProgramDir {
   }
 
   // Runs the event loop until done() or the time is up (never fails by itself: the caller checks).
-  static void Spin(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  static void Spin(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && std::chrono::steady_clock::now() < end)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
   Options options;
@@ -104,7 +108,8 @@ inline int CountNear(const QImage& image, QRect band, QColor colour, int toleran
   for (int y = band.top(); y <= band.bottom(); ++y)
     for (int x = band.left(); x <= band.right(); ++x) {
       const QColor c = image.pixelColor(x, y);
-      if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance &&
+      if (std::abs(c.red() - colour.red()) <= tolerance &&
+          std::abs(c.green() - colour.green()) <= tolerance &&
           std::abs(c.blue() - colour.blue()) <= tolerance)
         ++n;
     }

@@ -1,16 +1,17 @@
 // The network section of the welcome window, the waiting window and the chat panel, driven through
 // their own handlers; the sessions talk over 127.0.0.1.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QThread>
-#include <gtest/gtest.h>
 
-#include "settings/text_rows.h"
-#include "tests/lan/wait_for.h"
 #include "settings/options.h"
+#include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/picture_source.h"
+#include "tests/lan/wait_for.h"
 #include "windows/lan_chat_panel.h"
 #include "windows/lan_waiting_window.h"
 #include "windows/lan_welcome_section.h"
@@ -68,9 +69,14 @@ TEST_F(LanWindows, EntriesKeepTheirLastAcceptedText) {
     const char* typed;
     const char* shown;
   } cases[] = {
-      {true, "192.168.0.7", "192.168.0.7"}, {true, "192.168.0.7x", "192.168.0.7"}, {true, "", ""},
-      {true, "1 2", ""},                    {false, "3000", "3000"},               {false, "3000a", "3000"},
-      {false, "30.0", "3000"},              {false, "", ""},
+      {true, "192.168.0.7", "192.168.0.7"},
+      {true, "192.168.0.7x", "192.168.0.7"},
+      {true, "", ""},
+      {true, "1 2", ""},
+      {false, "3000", "3000"},
+      {false, "3000a", "3000"},
+      {false, "30.0", "3000"},
+      {false, "", ""},
   };
   for (const Case& c : cases) {
     if (c.address) {

@@ -1,13 +1,15 @@
 // The welcome window and the change of name, driven through their own handlers.
+#include "windows/login_window.h"
+
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "records/club_login.h"
 #include "settings/cp1251.h"
 #include "tests/windows/club_windows_fixture.h"
 #include "windows/change_name_window.h"
-#include "windows/login_window.h"
 
 namespace tarvel::test {
 namespace {
@@ -22,8 +24,8 @@ TEST_F(LoginWindow, MemberLogsInOnlyWithThePassword) {
     bool accepted;
   };
   const Case cases[] = {
-      {1, "abc", true}, {1, "abd", false}, {1, "", false}, {2, "12345", true}, {2, "1234", false},
-      {3, "", false},  // an empty slot never logs in
+      {1, "abc", true},   {1, "abd", false},  {1, "", false},
+      {2, "12345", true}, {2, "1234", false}, {3, "", false},  // an empty slot never logs in
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot << " password \"" << c.password << "\"");
@@ -57,8 +59,10 @@ TEST_F(LoginWindow, NewPlayerNeedsANameAndTheSamePasswordTwice) {
     int row;  // 0: accepted
   };
   const Case cases[] = {
-      {"", "ab", "ab", 67}, {"   ", "ab", "ab", 67},
-      {"李明", "ab", "ab", 67},  // letters the club file cannot hold are not taken by the entry {"Vera", "ab", "ac", 68}, {"Vera", "ab", "", 68},
+      {"", "ab", "ab", 67},
+      {"   ", "ab", "ab", 67},
+      {"李明", "ab", "ab", 67},  // letters the club file cannot hold are not taken by the entry {"Vera",
+                                 // "ab", "ac", 68}, {"Vera", "ab", "", 68},
       {"Вера", "пароль", "пароль", 0},  // Cyrillic, and a password cut to five by the entry
   };
   for (const Case& c : cases) {
@@ -154,7 +158,9 @@ TEST_F(ChangeNameWindow, RewritesTheMembersLineInTheClubFile) {
   w.hooks = {};
   EXPECT_TRUE(w.Accept());
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1], QStringLiteral("Your name and/or the password were successfully changed!\nNew name: Boris the Great"));
+  EXPECT_EQ(
+      shown[1],
+      QStringLiteral("Your name and/or the password were successfully changed!\nNew name: Boris the Great"));
   const ClubLines after = LoadClub(ClubKind::Local);
   const auto member = ParseMemberLine(ReadMember(after, state.Slot));
   ASSERT_TRUE(member.has_value());

@@ -1,3 +1,5 @@
+#include "windows/options_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,7 +23,6 @@
 #include "settings/text_table.h"
 #include "table/kex_cards_button.h"
 #include "tests/windows/built_in_pictures.h"
-#include "windows/options_dialog.h"
 #include "windows/speed_chooser.h"
 #include "windows/window_size_list.h"
 
@@ -75,13 +76,13 @@ QByteArray EmptyResourceFile() {
   auto u32 = [&bytes](quint32 v) {
     for (int shift = 24; shift >= 0; shift -= 8) bytes.append(static_cast<char>((v >> shift) & 0xFF));
   };
-  u32(1);   // format version
-  u32(20);  // tree
-  u32(20);  // data
-  u32(20);  // names
-  u32(0);   // root: name offset
+  u32(1);                             // format version
+  u32(20);                            // tree
+  u32(20);                            // data
+  u32(20);                            // names
+  u32(0);                             // root: name offset
   bytes.append('\0').append('\x02');  // root: a directory
-  u32(0);   // no children
+  u32(0);                             // no children
   u32(0);
   return bytes;
 }
@@ -129,17 +130,19 @@ TEST(WindowSizeList, OfferedSizesFollowTheScreen) {
     std::vector<int> offered;
   };
   const Case cases[] = {
-      {{1005, 768}, 1, {1, 2}},           // 990 + 16 of frame is one pixel too wide
-      {{1006, 690}, 1, {1, 2, 3}},        // exactly room for 990 x 650 and its frame
+      {{1005, 768}, 1, {1, 2}},     // 990 + 16 of frame is one pixel too wide
+      {{1006, 690}, 1, {1, 2, 3}},  // exactly room for 990 x 650 and its frame
       {{1006, 689}, 1, {1, 2}},
       {{1366, 768}, 1, {1, 2, 3}},
-      {{1366, 900}, 2, {1, 2, 3, 4}},     // 1290 x 850 just fits
+      {{1366, 900}, 2, {1, 2, 3, 4}},  // 1290 x 850 just fits
       {{1920, 1080}, 1, {1, 2, 3, 4, 5}},
-      {{1920, 1000}, 1, {1, 2, 3, 4}},    // 1000 rows leave no room for the title bar
-      {{1000, 768}, 5, {1, 2, 5}},        // the stored size is always shown
+      {{1920, 1000}, 1, {1, 2, 3, 4}},  // 1000 rows leave no room for the title bar
+      {{1000, 768}, 5, {1, 2, 5}},      // the stored size is always shown
       {{}, 1, {1, 2}},
   };
-  for (const Case& c : cases) EXPECT_EQ(OfferedWindowSizes(c.screen, c.current), c.offered) << c.screen.width() << "x" << c.screen.height();
+  for (const Case& c : cases)
+    EXPECT_EQ(OfferedWindowSizes(c.screen, c.current), c.offered)
+        << c.screen.width() << "x" << c.screen.height();
 }
 
 TEST_F(OptionsFixture, WindowSizeListOffersWhatFitsAndResizesAtOnce) {
@@ -209,8 +212,9 @@ TEST_F(OptionsFixture, MissingLibrariesSendTheChoiceBackToTheBuiltInSet) {
   EXPECT_EQ(options.Background, 2);
   EXPECT_EQ(options.BackgroundVariant, 0);
   EXPECT_EQ(Find<QComboBox>("BackgroundList")->currentIndex(), 1);
-  EXPECT_EQ(effects.messages, (QStringList{"Can`t find the file KexCards06B.dll", "Can`t find the file KexCards06A.dll",
-                                           "Can`t find the file KexBackG03.dll"}));
+  EXPECT_EQ(effects.messages,
+            (QStringList{"Can`t find the file KexCards06B.dll", "Can`t find the file KexCards06A.dll",
+                         "Can`t find the file KexBackG03.dll"}));
 }
 
 TEST_F(OptionsFixture, CardSetFromALibraryInTheParentDirectoryIsKept) {
@@ -302,9 +306,12 @@ TEST_F(OptionsFixture, CheckBoxesWriteTheirFieldAndTellTheProgram) {
     const char* effect;
   };
   const Case cases[] = {
-      {"Multiplayer", &Options::LanMode, "LanMode"},     {"Sound", &Options::SoundOn, "Sound"},
-      {"Music", &Options::MusicOn, "Music"},             {"GifAnimation", &Options::GifAnimation, "GifAnimation"},
-      {"FlyCards", &Options::FlyCards, "FlyCards"},      {"OwnCursor", &Options::OwnCursor, "Cursor"},
+      {"Multiplayer", &Options::LanMode, "LanMode"},
+      {"Sound", &Options::SoundOn, "Sound"},
+      {"Music", &Options::MusicOn, "Music"},
+      {"GifAnimation", &Options::GifAnimation, "GifAnimation"},
+      {"FlyCards", &Options::FlyCards, "FlyCards"},
+      {"OwnCursor", &Options::OwnCursor, "Cursor"},
       {"NewButtons", &Options::NewButtons, "ButtonStyle"},
   };
   AddLibrary("KexCGraph1.dll");
@@ -319,7 +326,8 @@ TEST_F(OptionsFixture, CheckBoxesWriteTheirFieldAndTellTheProgram) {
     EXPECT_NE(options.*(c.field), before) << c.box;
     EXPECT_EQ(effects.Count(c.effect), 1) << c.box;
   }
-  EXPECT_EQ(Find<TKexCardsButton>("OptionsOk")->Framed(), options.NewButtons) << "the dialog's own buttons follow";
+  EXPECT_EQ(Find<TKexCardsButton>("OptionsOk")->Framed(), options.NewButtons)
+      << "the dialog's own buttons follow";
   EXPECT_EQ(dialog->cursor().shape(), Qt::ArrowCursor) << "the system's arrow at once";
 
   Find<QCheckBox>("NoFiveOfSuit")->click();
@@ -425,7 +433,9 @@ TEST_F(OptionsFixture, LanguageChangeRelabelsTheDialogAtOnce) {
   Find<QComboBox>("LanguageList")->setCurrentIndex(kGerman);
   EXPECT_EQ(options.Language, kGerman);
   EXPECT_EQ(effects.Count("Language"), 1);
-  auto german = [](int row) { return QString::fromUtf8(Text(row, kGerman).data(), static_cast<qsizetype>(Text(row, kGerman).size())); };
+  auto german = [](int row) {
+    return QString::fromUtf8(Text(row, kGerman).data(), static_cast<qsizetype>(Text(row, kGerman).size()));
+  };
   EXPECT_EQ(dialog->windowTitle(), german(2));
   EXPECT_EQ(dialog->Tabs()->tabText(0), german(text_row::kGeneralTab));
   EXPECT_EQ(Find<QCheckBox>("Sound")->text(), german(text_row::kSound));
@@ -446,7 +456,8 @@ TEST_F(OptionsFixture, FetchButtonsAreEnabledOnlyForMissingFiles) {
   auto* missing = Find<TKexCardsButton>("Dll_KexCGraph1.dll");
   EXPECT_TRUE(missing->isEnabled());
   EXPECT_GT(missing->KLightSB(), 0) << "an enabled button is drawn lighter";
-  EXPECT_FALSE(Find<TKexCardsButton>("Fetch_KexCards06A.dll")->isEnabled()) << "the copy on the Cards tab agrees";
+  EXPECT_FALSE(Find<TKexCardsButton>("Fetch_KexCards06A.dll")->isEnabled())
+      << "the copy on the Cards tab agrees";
   EXPECT_TRUE(Find<TKexCardsButton>("Fetch_KexCards06B.dll")->isEnabled());
 }
 

@@ -1,3 +1,5 @@
+#include "windows/resource_download.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 #include "table/kex_cards_button.h"
 #include "tests/windows/built_in_pictures.h"
 #include "windows/options_dialog.h"
-#include "windows/resource_download.h"
 
 namespace tarvel {
 namespace {
@@ -88,8 +89,10 @@ struct DownloadFixture : ::testing::Test {
 
 TEST_F(DownloadFixture, FetchWritesTheFileIntoTheParentDirectory) {
   const QByteArray body = Binary(300000);
-  CannedServer server(Reply("200 OK", "Content-Type: application/octet-stream\r\nContent-Length: " +
-                                          QByteArray::number(body.size()) + "\r\n", body));
+  CannedServer server(Reply(
+      "200 OK",
+      "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n",
+      body));
   options.SaluteButtons = true;
   EXPECT_TRUE(FetchResourceFile(Context(), effects, "KexCGraph1.dll", server.Url(), quick));
   EXPECT_EQ(server.RequestLine(), "GET /downloads/progr/cards/KexCGraph1.dll HTTP/1.1");
@@ -114,7 +117,8 @@ TEST_F(DownloadFixture, FailedFetchLeavesNothingBehind) {
       {"not found", Reply("404 Not Found", "Content-Length: 9\r\n", "not found")},
       {"server error", Reply("500 Internal Server Error", "Content-Length: 4\r\n", "oops")},
       {"empty body", Reply("200 OK", "Content-Length: 0\r\n", "")},
-      {"error page typed as HTML", Reply("200 OK", "Content-Type: text/html\r\nContent-Length: 6\r\n", "sorry!")},
+      {"error page typed as HTML",
+       Reply("200 OK", "Content-Type: text/html\r\nContent-Length: 6\r\n", "sorry!")},
       {"error page typed as a file", Reply("200 OK", "Content-Type: application/octet-stream\r\n",
                                            "  <!DOCTYPE html><html><body>No such file</body></html>")},
       {"cut short", Reply("200 OK", "Content-Length: 5000\r\n", Binary(1200))},
@@ -129,7 +133,9 @@ TEST_F(DownloadFixture, FailedFetchLeavesNothingBehind) {
     limits.maxBytes = c.maxBytes;
     if (c.silent) limits.stallMs = 300;
     QString error;
-    EXPECT_FALSE(DownloadResourceFile(server.Url(), "KexBackG03.dll", root.path().toStdString(), limits, &error)) << c.what;
+    EXPECT_FALSE(
+        DownloadResourceFile(server.Url(), "KexBackG03.dll", root.path().toStdString(), limits, &error))
+        << c.what;
     EXPECT_FALSE(error.isEmpty()) << c.what;
     EXPECT_TRUE(Left().isEmpty()) << c.what << ": " << Left().join(", ").toStdString();
     EXPECT_FALSE(FetchResourceFile(Context(), effects, "KexBackG03.dll", server.Url(), limits)) << c.what;

@@ -14,8 +14,8 @@
 //   other      the client's pending bytes go out whole
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/game.h"
@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Settle(host);
     Settle(client);
     down();
-    if (client.lan.Link() == LinkState::SeatAssigned && !client.lan.GameRunning() && client.lan.DealsLaidOut() == 0)
+    if (client.lan.Link() == LinkState::SeatAssigned && !client.lan.GameRunning() &&
+        client.lan.DealsLaidOut() == 0)
       client.lan.BeginGame();
     if (host.lan.CanBegin()) host.lan.BeginGame();
     down();
@@ -153,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op == 0x83 && i < size) {
       std::string bytes = client.lan.TakeOutput(toHost);
       const std::uint8_t flip = data[i++];
-      if (!bytes.empty()) bytes[flip % bytes.size()] = static_cast<char>(bytes[flip % bytes.size()] ^ (1 << (flip % 8)));
+      if (!bytes.empty())
+        bytes[flip % bytes.size()] = static_cast<char>(bytes[flip % bytes.size()] ^ (1 << (flip % 8)));
       up(bytes, 4096);
     } else if (op == 0x84) {
       now += 2000;

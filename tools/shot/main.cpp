@@ -1,6 +1,7 @@
 // tarvel-shot: the program's screens and windows as PNG pictures, without a display.
 //   tarvel-shot --out FILE [--screen table|menu|intro|<window>] [--size 1-5] [--width W --height H]
-//               [--language 0-9] [--steps N] [--seed S] [--cards C] [--back B] [--background G] [--design 0|1]
+//               [--language 0-9] [--steps N] [--seed S] [--cards C] [--back B] [--background G] [--design
+//               0|1]
 //               [--repaints N]   (the table: also measures N full repaints)
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
@@ -79,21 +80,36 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string opt = argv[i];
     const char* value = argv[i + 1];
-    if (opt == "--out") out = value;
-    else if (opt == "--screen") screenName = value;
-    else if (opt == "--size") options.WindowSize = std::atoi(value);
-    else if (opt == "--width") width = std::atoi(value);
-    else if (opt == "--height") height = std::atoi(value);
-    else if (opt == "--steps") steps = std::atoi(value);
-    else if (opt == "--repaints") repaints = std::atoi(value);
-    else if (opt == "--seed") seed = std::strtoull(value, nullptr, 10);
-    else if (opt == "--cards") options.CardSet = std::atoi(value);
-    else if (opt == "--back") options.DeckBack = std::atoi(value);
-    else if (opt == "--background") options.Background = std::atoi(value);
-    else if (opt == "--language") language = std::atoi(value) % 10;
-    else if (opt == "--date") date = QDate::fromString(QString::fromLatin1(value), Qt::ISODate);
-    else if (opt == "--leaf") leaf = std::atoi(value);
-    else if (opt == "--design") options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
+    if (opt == "--out")
+      out = value;
+    else if (opt == "--screen")
+      screenName = value;
+    else if (opt == "--size")
+      options.WindowSize = std::atoi(value);
+    else if (opt == "--width")
+      width = std::atoi(value);
+    else if (opt == "--height")
+      height = std::atoi(value);
+    else if (opt == "--steps")
+      steps = std::atoi(value);
+    else if (opt == "--repaints")
+      repaints = std::atoi(value);
+    else if (opt == "--seed")
+      seed = std::strtoull(value, nullptr, 10);
+    else if (opt == "--cards")
+      options.CardSet = std::atoi(value);
+    else if (opt == "--back")
+      options.DeckBack = std::atoi(value);
+    else if (opt == "--background")
+      options.Background = std::atoi(value);
+    else if (opt == "--language")
+      language = std::atoi(value) % 10;
+    else if (opt == "--date")
+      date = QDate::fromString(QString::fromLatin1(value), Qt::ISODate);
+    else if (opt == "--leaf")
+      leaf = std::atoi(value);
+    else if (opt == "--design")
+      options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
     else {
       std::fprintf(stderr, "tarvel-shot: unknown option %s\n", opt.c_str());
       return 2;
@@ -101,7 +117,8 @@ int main(int argc, char** argv) {
   }
   if (language >= 0) options.Language = static_cast<std::uint8_t>(language);
   if (out.empty()) {
-    std::fprintf(stderr, "usage: tarvel-shot --out FILE [--screen table|menu|intro|<window>] [--size 1-5] ...\n");
+    std::fprintf(stderr,
+                 "usage: tarvel-shot --out FILE [--screen table|menu|intro|<window>] [--size 1-5] ...\n");
     return 2;
   }
   auto pictures = std::make_unique<tarvel::LibraryPictures>(
@@ -139,7 +156,8 @@ int main(int argc, char** argv) {
       QElapsedTimer clock;
       clock.start();
       for (int i = 0; i < repaints; ++i) w.Screen().render(&target);
-      std::printf("full repaint %dx%d: %.2f ms\n", w.width(), w.height(), clock.nsecsElapsed() / 1e6 / repaints);
+      std::printf("full repaint %dx%d: %.2f ms\n", w.width(), w.height(),
+                  clock.nsecsElapsed() / 1e6 / repaints);
     }
   } else {
     // A window: opened over the menu as its button would, grabbed once it shows, then closed.

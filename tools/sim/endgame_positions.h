@@ -16,6 +16,7 @@ struct EndgameCase {
 
 // Up to `count` positions with `minCards` to `maxCards` cards (hands plus table), the four kinds
 // taken in turn as far as self-play offers them.
-std::vector<EndgameCase> CollectEndgamePositions(int count, std::uint64_t seed, int maxCards = 12, int minCards = 0);
+std::vector<EndgameCase> CollectEndgamePositions(int count, std::uint64_t seed, int maxCards = 12,
+                                                 int minCards = 0);
 
 }  // namespace tarvel

@@ -44,14 +44,20 @@ Args Parse(int argc, char** argv) {
     const std::string opt = argv[i];
     const bool hasValue = i + 1 < argc;
     long long n = 0;
-    if (opt == "--json") a.json = true;
-    else if (opt == "--fast-only") a.fastOnly = true;
-    else if ((opt == "--deals" || opt == "--positions" || opt == "--seed" || opt == "--min-cards") && hasValue &&
-             ParseNumber(argv[i + 1], n)) {
-      if (opt == "--deals") a.deals = n;
-      else if (opt == "--positions") a.positions = n;
-      else if (opt == "--min-cards") a.minCards = n;
-      else a.seed = static_cast<unsigned long long>(n);
+    if (opt == "--json")
+      a.json = true;
+    else if (opt == "--fast-only")
+      a.fastOnly = true;
+    else if ((opt == "--deals" || opt == "--positions" || opt == "--seed" || opt == "--min-cards") &&
+             hasValue && ParseNumber(argv[i + 1], n)) {
+      if (opt == "--deals")
+        a.deals = n;
+      else if (opt == "--positions")
+        a.positions = n;
+      else if (opt == "--min-cards")
+        a.minCards = n;
+      else
+        a.seed = static_cast<unsigned long long>(n);
       ++i;
     } else if (opt == "--rules" && hasValue) {
       a.rules = argv[++i];
@@ -63,11 +69,12 @@ Args Parse(int argc, char** argv) {
 }
 
 int Usage(const std::string& why) {
-  std::fprintf(stderr,
-               "tarvel-sim: %s\n"
-               "usage: tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]\n"
-               "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n",
-               why.c_str());
+  std::fprintf(
+      stderr,
+      "tarvel-sim: %s\n"
+      "usage: tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]\n"
+      "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n",
+      why.c_str());
   return 2;
 }
 
@@ -78,10 +85,14 @@ int Play(const Args& a) {
   std::size_t start = 0;
   while (start <= a.rules.size() && !a.rules.empty()) {
     const std::size_t comma = a.rules.find(',', start);
-    const std::string rule = a.rules.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (rule == "nofive") config.rules.OptNoFiveOfSuit = true;
-    else if (rule == "firstfive") config.rules.OptFirstDiscardFive = true;
-    else if (!rule.empty()) return Usage("unknown rule " + rule);
+    const std::string rule =
+        a.rules.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (rule == "nofive")
+      config.rules.OptNoFiveOfSuit = true;
+    else if (rule == "firstfive")
+      config.rules.OptFirstDiscardFive = true;
+    else if (!rule.empty())
+      return Usage("unknown rule " + rule);
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
@@ -102,16 +113,21 @@ int Play(const Args& a) {
   if (!r.violation.empty()) std::printf("VIOLATION           %s\n", r.violation.c_str());
   if (a.json)
     std::printf(
-        "{\"deals\":%d,\"wins_team_13\":%d,\"wins_team_24\":%d,\"draws\":%d,\"bouts\":%llu,\"decisions\":%llu,"
-        "\"endgame_decisions\":%llu,\"mean_decision_ms\":%.6f,\"max_decision_ms\":%.3f,\"deals_per_second\":%.0f,"
+        "{\"deals\":%d,\"wins_team_13\":%d,\"wins_team_24\":%d,\"draws\":%d,\"bouts\":%llu,\"decisions\":%"
+        "llu,"
+        "\"endgame_decisions\":%llu,\"mean_decision_ms\":%.6f,\"max_decision_ms\":%.3f,\"deals_per_second\":%"
+        ".0f,"
         "\"signature\":\"%016llx\",\"violations\":%d}\n",
         r.deals, r.winsTeam13, r.winsTeam24, r.draws, static_cast<unsigned long long>(r.bouts),
-        static_cast<unsigned long long>(r.decisions), static_cast<unsigned long long>(r.endgameDecisions), mean,
-        r.maxDecisionMs, perSecond, static_cast<unsigned long long>(r.signature), r.violation.empty() ? 0 : 1);
+        static_cast<unsigned long long>(r.decisions), static_cast<unsigned long long>(r.endgameDecisions),
+        mean, r.maxDecisionMs, perSecond, static_cast<unsigned long long>(r.signature),
+        r.violation.empty() ? 0 : 1);
   return r.violation.empty() ? 0 : 1;
 }
 
-int PrognozOf(int value) { return value == -2 ? 2 : value == 0 ? 4 : value == 2 ? 6 : 10; }
+int PrognozOf(int value) {
+  return value == -2 ? 2 : value == 0 ? 4 : value == 2 ? 6 : 10;
+}
 
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -121,7 +137,8 @@ double Percentile(std::vector<double> v, double q) {
 }
 
 int BenchEndgame(const Args& a) {
-  const std::vector<EndgameCase> cases = CollectEndgamePositions(static_cast<int>(a.positions), a.seed, 12, static_cast<int>(a.minCards));
+  const std::vector<EndgameCase> cases =
+      CollectEndgamePositions(static_cast<int>(a.positions), a.seed, 12, static_cast<int>(a.minCards));
   std::vector<double> refMs, fastMs, ratio, hardRatio;  // hard: the reference needs 1 ms or more
   int mismatches = 0, timeouts = 0;
   int kinds[5] = {};
@@ -140,24 +157,28 @@ int BenchEndgame(const Args& a) {
     fastMs.push_back(fm);
     ratio.push_back(rm / std::max(fm, 1e-6));
     if (rm >= 1.0) hardRatio.push_back(rm / std::max(fm, 1e-6));
-    if (ref.timedOut) ++timeouts;
-    else if (!a.fastOnly && (!(ref.card == fast.card) || PrognozOf(ref.value) != PrognozOf(fast.value))) ++mismatches;
+    if (ref.timedOut)
+      ++timeouts;
+    else if (!a.fastOnly && (!(ref.card == fast.card) || PrognozOf(ref.value) != PrognozOf(fast.value)))
+      ++mismatches;
     refNodes += ref.nodes;
     fastNodes += fast.nodes;
     signature = (signature ^ ref.nodes) * 0x100000001B3ull;
     signature = (signature ^ fast.nodes) * 0x100000001B3ull;
   }
   const double refMedian = Percentile(refMs, 0.5), refMax = Percentile(refMs, 1.0);
-  const double fastMedian = Percentile(fastMs, 0.5), fastP99 = Percentile(fastMs, 0.99), fastMax = Percentile(fastMs, 1.0);
+  const double fastMedian = Percentile(fastMs, 0.5), fastP99 = Percentile(fastMs, 0.99),
+               fastMax = Percentile(fastMs, 1.0);
   const double speedup = Percentile(ratio, 0.5), hardSpeedup = Percentile(hardRatio, 0.5);
-  std::printf("positions           %zu (lead %d, add %d, defend %d, throw-in %d)\n", cases.size(), kinds[1], kinds[2],
-              kinds[3], kinds[4]);
+  std::printf("positions           %zu (lead %d, add %d, defend %d, throw-in %d)\n", cases.size(), kinds[1],
+              kinds[2], kinds[3], kinds[4]);
   std::printf("mismatches          %d\n", mismatches);
   std::printf("reference timeouts  %d\n", timeouts);
   std::printf("reference ms median %.3f  max %.3f\n", refMedian, refMax);
   std::printf("fast ms median      %.4f  p99 %.4f  max %.4f\n", fastMedian, fastP99, fastMax);
-  std::printf("median speed-up     %.0fx (%.0fx over the %zu positions the reference needs 1 ms or more for)\n",
-              speedup, hardSpeedup, hardRatio.size());
+  std::printf(
+      "median speed-up     %.0fx (%.0fx over the %zu positions the reference needs 1 ms or more for)\n",
+      speedup, hardSpeedup, hardRatio.size());
   std::printf("nodes               reference %llu  fast %llu\n", static_cast<unsigned long long>(refNodes),
               static_cast<unsigned long long>(fastNodes));
   std::printf("node signature      %016llx\n", static_cast<unsigned long long>(signature));
@@ -165,11 +186,11 @@ int BenchEndgame(const Args& a) {
     std::printf(
         "{\"positions\":%zu,\"mismatches\":%d,\"reference_timeouts\":%d,\"reference_median_ms\":%.3f,"
         "\"reference_max_ms\":%.3f,\"fast_median_ms\":%.4f,\"fast_p99_ms\":%.4f,\"fast_max_ms\":%.4f,"
-        "\"median_speedup\":%.1f,\"hard_positions\":%zu,\"hard_median_speedup\":%.1f,\"reference_nodes\":%llu,\"fast_nodes\":%llu,\"node_signature\":\"%016llx\"}\n",
-        cases.size(), mismatches, timeouts, refMedian, refMax, fastMedian, fastP99, fastMax, speedup, hardRatio.size(),
-        hardSpeedup,
-        static_cast<unsigned long long>(refNodes), static_cast<unsigned long long>(fastNodes),
-        static_cast<unsigned long long>(signature));
+        "\"median_speedup\":%.1f,\"hard_positions\":%zu,\"hard_median_speedup\":%.1f,\"reference_nodes\":%"
+        "llu,\"fast_nodes\":%llu,\"node_signature\":\"%016llx\"}\n",
+        cases.size(), mismatches, timeouts, refMedian, refMax, fastMedian, fastP99, fastMax, speedup,
+        hardRatio.size(), hardSpeedup, static_cast<unsigned long long>(refNodes),
+        static_cast<unsigned long long>(fastNodes), static_cast<unsigned long long>(signature));
   return mismatches == 0 ? 0 : 1;
 }
 

@@ -34,8 +34,9 @@ class CheckedChooser : public MoveChooser {
     report_.endgameDecisions += player_.Stats().endgameDecisions - endgameBefore;
     report_.totalDecisionMs += ms;
     if (ms > report_.maxDecisionMs) report_.maxDecisionMs = ms;
-    Mix(report_.signature, (static_cast<std::uint64_t>(seat) << 16) | (static_cast<std::uint64_t>(kind) << 8) |
-                               (a.stop ? 0xFF : static_cast<std::uint64_t>(OrderNumber(g.CardsI[seat][a.slot]))));
+    Mix(report_.signature,
+        (static_cast<std::uint64_t>(seat) << 16) | (static_cast<std::uint64_t>(kind) << 8) |
+            (a.stop ? 0xFF : static_cast<std::uint64_t>(OrderNumber(g.CardsI[seat][a.slot]))));
     Check(g, kind, seat, a);
     return a;
   }
@@ -54,8 +55,8 @@ class CheckedChooser : public MoveChooser {
     }
     const CardTest t = TestUserCard(g, g.CardsI[seat][a.slot], g.CardsJ[seat][a.slot], kind);
     if (t.limitReached || t.wrongCard)
-      report_.violation = "illegal " + AsciiName(g.CardsI[seat][a.slot]) + " of seat " + std::to_string(seat) +
-                          " (kind " + std::to_string(static_cast<int>(kind)) + ")";
+      report_.violation = "illegal " + AsciiName(g.CardsI[seat][a.slot]) + " of seat " +
+                          std::to_string(seat) + " (kind " + std::to_string(static_cast<int>(kind)) + ")";
   }
 
   const SelfPlayConfig& config_;
@@ -98,18 +99,24 @@ SelfPlayReport PlaySelf(const SelfPlayConfig& config) {
         break;
       }
       const int actor = Actor(g.st);
-      if (actor >= 1 && actor <= 3) Tick(g);
-      else if (actor == 4) PlayStep(g, StepAnswer::Ask());  // seat 4 is a computer player too
-      else PlayStep(g, StepAnswer::Decline());  // the closing phases: the main button
+      if (actor >= 1 && actor <= 3)
+        Tick(g);
+      else if (actor == 4)
+        PlayStep(g, StepAnswer::Ask());  // seat 4 is a computer player too
+      else
+        PlayStep(g, StepAnswer::Decline());  // the closing phases: the main button
       const std::string fault = CheckInvariants(g.st);
       if (!fault.empty()) report.violation = fault;
     }
     if (!report.violation.empty()) break;
     Tick(g);  // shows the result
     ++report.deals;
-    if (g.st.LastRes == 0) ++report.draws;
-    else if (g.st.LastRes == 1 || g.st.LastRes == 3) ++report.winsTeam13;
-    else ++report.winsTeam24;
+    if (g.st.LastRes == 0)
+      ++report.draws;
+    else if (g.st.LastRes == 1 || g.st.LastRes == 3)
+      ++report.winsTeam13;
+    else
+      ++report.winsTeam24;
     if (g.st.GameComplete) first = true;  // a complete series: the next deal starts a new one
   }
   report.seconds = std::chrono::duration<double>(Clock::now() - start).count();
