@@ -7,8 +7,8 @@
 #include <QResource>
 #include <atomic>
 
-#include "media/resource_file_check.h"
 #include "media/voice_names.h"
+#include "settings/resource_file_check.h"
 
 namespace tarvel {
 

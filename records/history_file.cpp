@@ -210,11 +210,10 @@ std::vector<HistoryListItem> ListHistoryFiles(const std::filesystem::path& progr
   return items;
 }
 
-std::vector<HistoryRow> ReadHistoryRows(const std::filesystem::path& programDir, int number) {
+std::optional<std::vector<HistoryRow>> HistoryRowsOf(std::string_view bytes) {
+  const HistoryScan scan = ScanHistory(bytes);
+  if (!scan.Valid) return std::nullopt;
   std::vector<HistoryRow> rows;
-  if (number < 1 || number > kHistoryLastFile) return rows;
-  const HistoryScan scan = ScanHistoryFile(HistoryFilePath(programDir, number));
-  if (!scan.Valid) return rows;
   static constexpr std::array<std::pair<std::size_t, std::size_t>, 6> kCells = {
       {{0, 5}, {5, 10}, {15, 51}, {66, 3}, {69, 10}, {79, 10}}};
   for (const std::string& line : scan.Entries) {
@@ -240,6 +239,13 @@ std::vector<HistoryRow> ReadHistoryRows(const std::filesystem::path& programDir,
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::vector<HistoryRow> ReadHistoryRows(const std::filesystem::path& programDir, int number) {
+  if (number < 1 || number > kHistoryLastFile) return {};
+  const auto bytes = ReadFileBytes(HistoryFilePath(programDir, number), kMaxHistoryFileBytes);
+  if (!bytes) return {};
+  return HistoryRowsOf(*bytes).value_or(std::vector<HistoryRow>{});
 }
 
 }  // namespace tarvel

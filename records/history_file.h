@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/records_message.h"
@@ -93,6 +94,9 @@ struct HistoryRow {
   std::array<std::string, 7> Cells;
   HistoryTypeColour TypeColour = HistoryTypeColour::WindowText;
 };
+
+// The entry lines of the bytes of a history file; nothing when they are not a valid one.
+std::optional<std::vector<HistoryRow>> HistoryRowsOf(std::string_view bytes);
 
 // The entry lines of a valid file; nothing for a missing or invalid one.
 std::vector<HistoryRow> ReadHistoryRows(const std::filesystem::path& programDir, int number);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QResource>
 
+#include "settings/resource_file_check.h"
+
 // Outside any namespace, as the resource initialiser requires.
 static void InitTarvelPictures() {
   Q_INIT_RESOURCE(tarvel_pictures);
@@ -16,6 +18,8 @@ namespace tarvel {
 namespace {
 
 constexpr char kBuiltInRoot[] = ":/tarvel/";
+// The largest picture library is a few megabytes; a file far beyond that is not one and is not read.
+constexpr qint64 kMaxLibraryBytes = 256 << 20;
 
 QString Root(const QString& file) {
   return QStringLiteral("/tarvel-lib/") + file;
@@ -42,7 +46,7 @@ PictureLibraries::PictureLibraries(QString programDir) : programDir_(std::move(p
 
 PictureLibraries::~PictureLibraries() {
   for (auto it = opened_.cbegin(); it != opened_.cend(); ++it)
-    QResource::unregisterResource(it.value(), Root(it.key()));
+    QResource::unregisterResource(reinterpret_cast<const uchar*>(it->data.constData()), Root(it.key()));
 }
 
 bool PictureLibraries::Open(std::string_view file) {
@@ -50,10 +54,19 @@ bool PictureLibraries::Open(std::string_view file) {
   if (name.isEmpty() || opened_.contains(name)) return !name.isEmpty();
   const QDir dir(programDir_);
   for (const QString& path : {dir.filePath(name), dir.filePath(QStringLiteral("../") + name)}) {
-    if (QFileInfo(path).isFile() && QResource::registerResource(path, Root(name))) {
-      opened_.insert(name, path);
-      return true;
-    }
+    // Registered from memory after the check: Qt trusts every offset in the file, so a damaged or
+    // half-downloaded library is passed over here instead of crashing the program when a picture is read.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxLibraryBytes) continue;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    Opened library{path, f.readAll()};
+    if (!IsWellFormedResourceFile({library.data.constData(), static_cast<std::size_t>(library.data.size())}))
+      continue;
+    if (!QResource::registerResource(reinterpret_cast<const uchar*>(library.data.constData()), Root(name)))
+      continue;
+    opened_.insert(name, std::move(library));
+    return true;
   }
   return false;
 }
@@ -63,7 +76,8 @@ bool PictureLibraries::IsOpen(std::string_view file) const {
 }
 
 QString PictureLibraries::OpenedPath(std::string_view file) const {
-  return opened_.value(FileName(file));
+  const auto it = opened_.constFind(FileName(file));
+  return it == opened_.cend() ? QString() : it->path;
 }
 
 QString PictureLibraries::ResourcePath(std::string_view file, const QString& name) {

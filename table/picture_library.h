@@ -23,7 +23,8 @@ class PictureLibraries {
 
   QString ProgramDir() const { return programDir_; }
 
-  // Opens a resource file once: program directory first, then "../" + name. False when neither opens.
+  // Opens a resource file once: program directory first, then "../" + name. A file that is not a
+  // well-formed resource file is passed over. False when neither opens.
   bool Open(std::string_view file);
   bool IsOpen(std::string_view file) const;
   // The path a resource file was opened from; empty when it is not open.
@@ -39,7 +40,11 @@ class PictureLibraries {
 
  private:
   QString programDir_;
-  QMap<QString, QString> opened_;  // file name -> path it was registered from
+  struct Opened {
+    QString path;     // where it was read from
+    QByteArray data;  // the registered bytes, kept while they are registered
+  };
+  QMap<QString, Opened> opened_;  // by file name
 };
 
 // A visible stand-in for a picture that is missing: a framed plate with the picture's name, so that a

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "settings/resource_file_check.h"
 #include "table/cursors.h"
 #include "windows/resource_files.h"
 
@@ -45,6 +46,12 @@ struct WaitCursor {
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 };
+
+// The libraries are Qt resource files, which the program checks before it reads a picture from them; the
+// station list is plain text.
+bool IsResourceLibrary(const QString& name) {
+  return name.endsWith(QLatin1String(".dll"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -86,6 +93,8 @@ bool DownloadResourceFile(const QString& server, std::string_view file, const st
 
   qint64 received = 0;
   QByteArray head;
+  QByteArray library;  // the whole body of a library, for its check before it replaces the old file
+  const bool checkLibrary = IsResourceLibrary(name);
   QString problem;
   auto take = [&] {
     const QByteArray chunk = reply->readAll();
@@ -100,6 +109,7 @@ bool DownloadResourceFile(const QString& server, std::string_view file, const st
       return;
     }
     if (head.size() < 64) head += chunk.left(64 - head.size());
+    if (checkLibrary) library += chunk;
     received += chunk.size();
   };
   QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
@@ -132,6 +142,9 @@ bool DownloadResourceFile(const QString& server, std::string_view file, const st
     return fail(QStringLiteral("the file arrived incomplete"));
   if (LooksLikeHtml(head, contentType))
     return fail(QStringLiteral("the server sent a web page instead of the file"));
+  if (checkLibrary &&
+      !IsWellFormedResourceFile({library.constData(), static_cast<std::size_t>(library.size())}))
+    return fail(QStringLiteral("the file is damaged: it is not a resource library"));
   if (!out.commit()) return fail(QStringLiteral("cannot write ") + target + ": " + out.errorString());
   return true;
 }

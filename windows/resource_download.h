@@ -30,8 +30,9 @@ struct DownloadLimits {
 
 // GETs server + kResourceDownloadPath + file and writes the body as dir/file through a temporary file
 // that is renamed into place only when the transfer is complete. A connection error, a time-out, a
-// status other than 200, an empty body, an HTML page, a short or oversized body, or a file name that is
-// not a plain name leaves no file behind and returns false with `error` saying why. The wait runs a local
+// status other than 200, an empty body, an HTML page, a short or oversized body, a library (".dll") that
+// is not a well-formed resource file, or a file name that is not a plain name leaves no file behind (an
+// older copy stays as it was) and returns false with `error` saying why. The wait runs a local
 // event loop that takes no user input, so timers and painting go on meanwhile.
 bool DownloadResourceFile(const QString& server, std::string_view file, const std::filesystem::path& dir,
                           const DownloadLimits& limits = {}, QString* error = nullptr);

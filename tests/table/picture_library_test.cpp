@@ -103,6 +103,47 @@ TEST(CardImages, MissingLibraryFallsBackToTheBuiltInSetWithTheMessage) {
   EXPECT_FALSE(options.AuxDesignSpecial);
 }
 
+// Damaged libraries, as a broken download or a bad disk leaves them: Qt would trust their offsets and crash
+// when a picture is read, so they are passed over and the missing-file path is taken.
+TEST(CardImages, DamagedLibraryIsRefusedWithTheMessage) {
+  QFile goodFile(kBuilt + "/KexCards06B.dll");
+  ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+  const QByteArray good = goodFile.readAll();
+  QByteArray flipped = good;
+  flipped[9] = static_cast<char>(flipped[9] ^ 0x40);  // the tree's offset
+  const struct {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"twenty bytes", QByteArray::fromBase64("cXJlcwAAAAL//wHXAAAAAKAAoAA=")},
+      {"cut in half", good.left(good.size() / 2)},
+      {"one byte flipped", flipped},
+      {"empty", QByteArray()},
+  };
+  for (const auto& c : cases) {
+    ProgramDir dir({});
+    QFile damaged(dir.prog + "/KexCards06B.dll");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(c.bytes);
+    damaged.close();
+    PictureLibraries libs(dir.prog);
+    Messages messages;
+    Options options;
+    options.CardSet = 35;
+    TableImages images;
+    EXPECT_FALSE(LoadCardFaces(options, 1, FactorsFor(1), libs, images, messages.Sink())) << c.what;
+    EXPECT_EQ(messages.shown, QStringList{"Can`t find the file KexCards06B.dll"}) << c.what;
+    EXPECT_EQ(options.CardSet, 0) << c.what;
+
+    // A sound copy in the parent directory is taken instead.
+    ASSERT_TRUE(QFile::link(kBuilt + "/KexCards06B.dll", dir.root.filePath("KexCards06B.dll")));
+    PictureLibraries withParent(dir.prog);
+    ASSERT_TRUE(withParent.Open("KexCards06B.dll")) << c.what;
+    EXPECT_TRUE(withParent.OpenedPath("KexCards06B.dll").endsWith("prog/../KexCards06B.dll"));
+    EXPECT_FALSE(withParent.Picture("KexCards06B.dll", "Ch06DiaB").isNull());
+  }
+}
+
 TEST(CardImages, BuiltInBackgroundNeedsNoLibrary) {
   ProgramDir dir({});
   PictureLibraries libs(dir.prog);

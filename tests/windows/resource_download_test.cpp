@@ -87,8 +87,14 @@ struct DownloadFixture : ::testing::Test {
   }
 };
 
+QByteArray BuiltLibrary(const char* name) {
+  QFile file(QStringLiteral(TARVEL_BUILD_ROOT "/") + name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  return file.readAll();
+}
+
 TEST_F(DownloadFixture, FetchWritesTheFileIntoTheParentDirectory) {
-  const QByteArray body = Binary(300000);
+  const QByteArray body = BuiltLibrary("KexCGraph1.dll");
   CannedServer server(Reply(
       "200 OK",
       "Content-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n",
@@ -125,6 +131,9 @@ TEST_F(DownloadFixture, FailedFetchLeavesNothingBehind) {
       {"larger than allowed", Reply("200 OK", "Content-Length: 4096\r\n", Binary(4096)), false, 1000},
       {"no answer", QByteArray(), true},
       {"not HTTP at all", QByteArray("\x16\x03\x01 garbage\r\n\r\n")},
+      {"a damaged library", Reply("200 OK", "Content-Length: 4096\r\n", Binary(4096))},
+      {"a library cut short by the server",
+       Reply("200 OK", "Content-Length: 4096\r\n", BuiltLibrary("KexBackG03.dll").left(4096))},
   };
   for (const Case& c : cases) {
     played.clear();
@@ -143,6 +152,17 @@ TEST_F(DownloadFixture, FailedFetchLeavesNothingBehind) {
     EXPECT_TRUE(Left().isEmpty()) << c.what;
     EXPECT_TRUE(effects.fetched.isEmpty()) << c.what;
   }
+
+  // A damaged download leaves the copy already there as it was.
+  const QByteArray old = BuiltLibrary("KexBackG03.dll");
+  QFile oldFile(root.filePath("KexBackG03.dll"));
+  ASSERT_TRUE(oldFile.open(QIODevice::WriteOnly));
+  oldFile.write(old);
+  oldFile.close();
+  CannedServer server(Reply("200 OK", "Content-Length: 4096\r\n", Binary(4096)));
+  EXPECT_FALSE(DownloadResourceFile(server.Url(), "KexBackG03.dll", root.path().toStdString(), quick));
+  ASSERT_TRUE(oldFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(oldFile.readAll(), old);
 }
 
 TEST_F(DownloadFixture, NoServerAndUnsafeNamesFailAtOnce) {
@@ -173,7 +193,9 @@ TEST(ResourceDownloadServer, TheAccountServiceHostOrTheLocalServer) {
 }
 
 TEST_F(DownloadFixture, DialogButtonFetchesAndRefreshes) {
-  CannedServer server(Reply("200 OK", "Content-Length: 5\r\n", "abcde"));
+  const QByteArray library = BuiltLibrary("KexCGraph1.dll");
+  CannedServer server(
+      Reply("200 OK", "Content-Length: " + QByteArray::number(library.size()) + "\r\n", library));
   const WindowContext context = Context();
   OptionsDialog dialog(context, effects);
   dialog.SetDownloadServer(server.Url());

@@ -1,4 +1,4 @@
-#include "media/resource_file_check.h"
+#include "settings/resource_file_check.h"
 
 #include <cstdint>
 #include <vector>
