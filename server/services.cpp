@@ -1,0 +1,303 @@
+#include "server/services.h"
+
+#include <cmath>
+#include <ctime>
+
+#include "online/entry_rules.h"
+#include "online/reply_rules.h"
+#include "online/wire_text.h"
+#include "server/password_hash.h"
+
+namespace tarvel::services {
+
+using online::Marker;
+using online::ReplyRule;
+using online::Request;
+
+LoginThrottle::LoginThrottle(Clock clock) : clock_(std::move(clock)) {}
+
+bool LoginThrottle::Below(std::map<std::string, Count, std::less<>>& counts, std::string_view who,
+                          int limit) {
+  const auto it = counts.find(who);
+  if (it == counts.end()) return true;
+  if (clock_() - it->second.since >= kWindow) {
+    counts.erase(it);
+    return true;
+  }
+  return it->second.failures < limit;
+}
+
+void LoginThrottle::Add(std::map<std::string, Count, std::less<>>& counts, std::string_view who) {
+  auto it = counts.find(who);
+  if (it == counts.end() || clock_() - it->second.since >= kWindow) {
+    counts[std::string(who)] = Count{1, clock_()};
+    return;
+  }
+  ++it->second.failures;
+}
+
+bool LoginThrottle::Allowed(std::string_view nick, std::string_view address) {
+  return Below(nicks_, nick, kPerNick) && Below(addresses_, address, kPerAddress);
+}
+
+void LoginThrottle::Failed(std::string_view nick, std::string_view address) {
+  Add(nicks_, nick);
+  Add(addresses_, address);
+}
+
+Answer Refusal(ReplyRule rule) {
+  switch (rule) {
+    case ReplyRule::Marker:
+    case ReplyRule::MarkedRecord:
+    case ReplyRule::MarkedContactPage:
+      return {200, online::WriteMarker(Marker::Refused), {}};
+    case ReplyRule::Number:
+      return {200, online::WriteNumber(-1), {}};
+    case ReplyRule::Acknowledgement:
+      return {200, online::WriteAcknowledgement(false), {}};
+    case ReplyRule::Record:
+    case ReplyRule::List:
+    case ReplyRule::TableList:
+      break;
+  }
+  return {403, online::WriteMarker(Marker::Refused), {}};
+}
+
+namespace {
+
+Answer Ok(std::string body) {
+  return {200, std::move(body), {}};
+}
+
+std::optional<int> IntIn(std::string_view text, long long lo, long long hi) {
+  const std::optional<int> v = online::ParseInt(text);
+  if (!v || *v < lo || *v > hi) return std::nullopt;
+  return v;
+}
+
+// A short text that travels as one token: no separator, no space, 1 to `longest` bytes.
+bool Token(std::string_view text, std::size_t longest) {
+  return !text.empty() && text.size() <= longest && online::FreeTextTravels(text) &&
+         text.find(' ') == std::string_view::npos;
+}
+
+bool CountryName(std::string_view text) {
+  if (text.size() > 20) return false;
+  for (char c : text) {
+    if (!online::NickCharacter(c)) return false;
+  }
+  return true;
+}
+
+bool CountryCode(std::string_view text) {
+  return text.size() == 5 && text[0] >= '1' && text[0] <= '6' && text[1] == '-' && text[2] >= '0' &&
+         text[2] <= '9' && text[3] >= '0' && text[3] <= '9' && text[4] >= '0' && text[4] <= '9';
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%d.%m.%Y", &tm);
+  return buffer;
+}
+
+}  // namespace
+
+Services::Services(Storage& storage, LoginThrottle::Clock clock)
+    : storage_(storage), throttle_(std::move(clock)) {}
+
+Answer Services::Handle(online::Service service, std::string_view body, std::string_view address) {
+  const std::optional<online::DecodedRequest> request = online::DecodeRequest(service, body);
+  if (!request) return {400, online::WriteMarker(Marker::Refused), {}};
+  Answer answer;
+  try {
+    answer = Dispatch(*request, address);
+  } catch (const StorageFailure&) {
+    answer = {503, online::WriteMarker(Marker::Refused), {}};
+  }
+  answer.title = request->spec->title;
+  return answer;
+}
+
+Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view address) {
+  switch (r.spec->id) {
+    case Request::Register:
+      return Register(r);
+    case Request::LogIn:
+      return LogIn(r, address);
+    case Request::ClubSize:
+      return Ok(online::WriteNumber(storage_.CountAccounts()));
+    case Request::Results:
+      return Results(r, address);
+    case Request::SaveResults:
+      return SaveResults(r, address);
+    case Request::RatingPlace:
+      return RatingPlace(r);
+    case Request::RatingTopTen:
+      return RatingTopTen(r);
+    case Request::ContactPage:
+      return ContactPage(r);
+    case Request::SaveContactPage:
+      return SaveContactPage(r, address);
+    case Request::Balance:
+      return Balance(r);
+    case Request::Transfer:
+      return Transfer(r, address);
+    default:
+      break;
+  }
+  // Known to the game, not served by this server yet: failed, so the game keeps its defaults.
+  return {501, online::WriteMarker(Marker::Refused), {}};
+}
+
+std::optional<Account> Services::Authenticate(std::string_view nick, std::string_view password,
+                                              std::string_view address) {
+  if (!online::Valid(online::GradeNick(nick)) || !online::Valid(online::GradePassword(password)))
+    return std::nullopt;
+  if (!throttle_.Allowed(nick, address)) return std::nullopt;
+  std::optional<Account> account = storage_.FindAccount(nick);
+  if (!account || !PasswordMatches(account->PasswordHash, password)) {
+    throttle_.Failed(nick, address);
+    return std::nullopt;
+  }
+  return account;
+}
+
+Answer Services::Register(const online::DecodedRequest& r) {
+  Account a;
+  a.Nick = r.Value("nick");
+  const std::string_view password = r.Value("pw");
+  a.City = r.Value("city");
+  a.Country1 = r.Value("country1");
+  a.Country2 = r.Value("country2");
+  const std::string_view sex = r.Value("sex");
+  a.EMail = r.Value("email");
+  const std::string_view dater = r.Value("dater");
+  if (!online::Valid(online::GradeNick(a.Nick)) || !online::Valid(online::GradePassword(password)) ||
+      !online::Valid(online::GradeCity(a.City)) || !online::Valid(online::GradeEMail(a.EMail)) ||
+      !CountryName(a.Country1) || !CountryCode(a.Country2) || (sex != "M" && sex != "W"))
+    return Refusal(ReplyRule::Marker);
+  a.Sex = sex[0];
+  // The date as the player's system writes it, when it travels as one token; the server's own otherwise.
+  a.DateR = Token(dater, 10) ? std::string(dater) : Today();
+  // A new account starts from nothing, whatever the request says: no balance is made by a client.
+  a.PasswordHash = HashPassword(password);
+  if (a.PasswordHash.empty()) return {503, online::WriteMarker(Marker::Refused), {}};
+  return Ok(online::WriteMarker(storage_.CreateAccount(a) ? Marker::Ok : Marker::Exists));
+}
+
+Answer Services::LogIn(const online::DecodedRequest& r, std::string_view address) {
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::MarkedRecord);
+  online::AccountRecord record;
+  record.City = a->City;
+  record.Country1 = a->Country1;
+  record.Country2 = a->Country2;
+  record.Sex = a->Sex;
+  record.EMail = a->EMail;
+  record.DateR = a->DateR;
+  record.R01 = a->R01;
+  record.R02 = a->R02;
+  record.R03 = a->R03;
+  record.R04 = a->Balance;
+  record.R05 = a->R05;
+  record.R06 = a->R06;
+  return Ok(online::WriteLogIn(record));
+}
+
+Answer Services::Results(const online::DecodedRequest& r, std::string_view address) {
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Record);
+  return Ok(online::WriteResults(storage_.Results(a->Nick, r.params.key).value_or(online::GameResults{})));
+}
+
+Answer Services::SaveResults(const online::DecodedRequest& r, std::string_view address) {
+  online::GameResults g;
+  const auto kon = IntIn(r.Value("{key}kon"), 0, 100'000'000);
+  const auto best = IntIn(r.Value("{key}best"), -1'000'000, 1'000'000);
+  const auto rating = online::ParseReal(r.Value("{key}rating"));
+  const auto sessions = IntIn(r.Value("{key}ses"), 0, 10'000'000);
+  const auto konl = IntIn(r.Value("{key}konl"), 0, 29);
+  const auto score = IntIn(r.Value("{key}score"), -1'000'000, 1'000'000);
+  const auto r1 = IntIn(r.Value("{key}R1"), -2147483647LL - 1, 2147483647);
+  const std::string_view r2 = r.Value("{key}R2");
+  if (!kon || !best || !rating || !std::isfinite(*rating) || std::fabs(*rating) > 1e6 || !sessions || !konl ||
+      !score || !r1 || !(r2.empty() || Token(r2, 20)))
+    return Refusal(ReplyRule::Marker);
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Marker);
+  g.Kon = *kon;
+  g.Best = *best;
+  g.Rating = *rating;
+  g.Sessions = *sessions;
+  g.KonL = *konl;
+  g.Score = *score;
+  g.R1 = *r1;
+  g.R2 = std::string(r2);
+  storage_.SaveResults(a->Nick, r.params.key, g);
+  return Ok(online::WriteMarker(Marker::Ok));
+}
+
+Answer Services::RatingPlace(const online::DecodedRequest& r) {
+  const auto rating = online::ParseReal(r.Value("{key}rating"));
+  if (!rating || !std::isfinite(*rating)) return Refusal(ReplyRule::Number);
+  return Ok(online::WriteNumber(storage_.RatingPlace(r.params.key, *rating)));
+}
+
+Answer Services::RatingTopTen(const online::DecodedRequest& r) {
+  std::vector<online::RatingRowOut> rows;
+  int place = 0;
+  for (const RatingEntry& e : storage_.RatingTop(r.params.key, 10)) {
+    rows.push_back({++place, e.Nick, e.City, e.Country1, e.Country2, e.Sex, e.Rating});
+  }
+  return Ok(online::WriteRatingTopTen(rows));
+}
+
+Answer Services::ContactPage(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("nick");
+  if (!online::Valid(online::GradeNick(nick))) return Refusal(ReplyRule::MarkedContactPage);
+  const std::optional<online::ContactPage> page = storage_.ReadContactPage(nick);
+  if (!page) return Refusal(ReplyRule::MarkedContactPage);
+  return Ok(online::WriteContactPage(*page));
+}
+
+Answer Services::SaveContactPage(const online::DecodedRequest& r, std::string_view address) {
+  online::ContactPage page;
+  static constexpr std::string_view kNames[] = {"namei",    "name2",   "about",      "telephone", "emailo",
+                                                "website",  "skype",   "ok",         "vk",        "telegram",
+                                                "facebook", "twitter", "instagramm", "youtube"};
+  std::size_t i = 0;
+  for (std::string* field : online::WireOrder(page)) {
+    const std::string_view value = r.Value(kNames[i]);
+    const std::size_t longest = kNames[i] == "about" ? 500 : 100;
+    ++i;
+    if (value.size() > longest || !online::FreeTextTravels(value)) return Refusal(ReplyRule::Marker);
+    *field = value;
+  }
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Marker);
+  storage_.SaveContactPage(a->Nick, page);
+  return Ok(online::WriteMarker(Marker::Ok));
+}
+
+Answer Services::Balance(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("nick");
+  if (!online::Valid(online::GradeNick(nick))) return Refusal(ReplyRule::MarkedRecord);
+  const std::optional<Account> a = storage_.FindAccount(nick);
+  if (!a) return Refusal(ReplyRule::MarkedRecord);
+  return Ok(online::WriteBalance(a->Balance));
+}
+
+Answer Services::Transfer(const online::DecodedRequest& r, std::string_view address) {
+  const auto amount = IntIn(r.Value("R04"), 1, 1'000'000);
+  const std::string_view to = r.Value("to");
+  if (!amount || !online::Valid(online::GradeNick(to))) return Refusal(ReplyRule::Marker);
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a || a->Nick == to) return Refusal(ReplyRule::Marker);
+  return Ok(online::WriteMarker(
+      storage_.Transfer(a->Nick, to, *amount) == TransferOutcome::Done ? Marker::Ok : Marker::Refused));
+}
+
+}  // namespace tarvel::services

@@ -1,0 +1,272 @@
+// The request logic of tarvel-services over each storage backend, fed the requests the game builds and
+// read with the game's own readers.
+#include "server/services.h"
+
+#include <gtest/gtest.h>
+
+#include "online/replies.h"
+#include "online/reply_rules.h"
+#include "online/wire_text.h"
+#include "settings/cp1251.h"
+#include "storage_fixture.h"
+
+namespace tarvel::services {
+namespace {
+
+using online::Marker;
+using online::Request;
+
+class ServicesTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    services_ = std::make_unique<Services>(*storage_, [this] { return now_; });
+  }
+
+  Answer Post(Request id, const std::vector<std::string>& values, const online::CommandParams& params = {},
+              const std::string& address = "10.0.0.1") {
+    const auto built = online::BuildRequest(id, params, values);
+    EXPECT_TRUE(built);
+    return services_->Handle(online::Spec(id).service, built ? built->body : "", address);
+  }
+  Marker MarkerOf(Request id, const std::vector<std::string>& values) {
+    const Answer a = Post(id, values);
+    EXPECT_EQ(a.status, 200) << a.body;
+    return online::ReadMarker(a.body);
+  }
+  Marker Register(const std::string& nick, const std::string& pw, const std::string& city = "Krasnodar",
+                  const std::string& email = "nobody@isp.no") {
+    return MarkerOf(Request::Register, {nick, pw, city, "Russia", "1-001", "M", email, "01.02.2024", "xxx",
+                                        "xxx", "xxx", "0", "0", "0"});
+  }
+  int ClubSize() { return online::ReadNumberReply(Post(Request::ClubSize, {}).body).value; }
+  int BalanceOf(const std::string& nick) {
+    return online::ReadBalance(Post(Request::Balance, {nick}).body).value;
+  }
+  std::vector<std::string> SaveValues(const std::string& nick, const std::string& pw,
+                                      const online::GameResults& g) {
+    return {nick,
+            pw,
+            std::to_string(g.Kon),
+            std::to_string(g.Best),
+            online::FormatReal(g.Rating),
+            std::to_string(g.Sessions),
+            std::to_string(g.KonL),
+            std::to_string(g.Score),
+            std::to_string(g.R1),
+            g.R2};
+  }
+
+  std::chrono::steady_clock::time_point now_{};
+  std::unique_ptr<Services> services_;
+};
+
+TEST_P(ServicesTest, RegisterAndLogIn) {
+  EXPECT_EQ(ClubSize(), 0);
+  EXPECT_EQ(Register("Snowman", "secret1"), Marker::Ok);
+  EXPECT_EQ(Register("snowMAN", "other12"), Marker::Exists);  // nicks differ in more than letter case
+  EXPECT_EQ(ClubSize(), 1);
+
+  // A city and an e-mail holding "no" and a nick holding "no": the log-in still reads as done.
+  const Answer in = Post(Request::LogIn, {"Snowman", "secret1"});
+  const online::Read<online::AccountRecord> account = online::ReadLogIn(in.body);
+  ASSERT_TRUE(account.done) << in.body;
+  EXPECT_EQ(account.value.City, "Krasnodar");
+  EXPECT_EQ(account.value.EMail, "nobody@isp.no");
+  EXPECT_EQ(account.value.Country2, "1-001");
+  EXPECT_EQ(account.value.DateR, "01.02.2024");
+  EXPECT_EQ(account.value.R04, 0);
+
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Snowman", "wrong12"}).body).done);
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Nobody", "secret1"}).body).done);
+  // The password is kept as a hash only.
+  EXPECT_EQ(storage_->FindAccount("Snowman")->PasswordHash.rfind("$argon2id$", 0), 0u);
+}
+
+TEST_P(ServicesTest, RegisterRefusesBrokenEntriesAndForgedBalances) {
+  const std::string cyrillic = Utf8ToCp1251("Иван");
+  const struct {
+    std::vector<std::string> values;
+  } bad[] = {
+      {{"I", "secret1", "Tver", "Russia", "1-001", "M", "a@b", "01.02.2024", "xxx", "xxx", "xxx", "0", "0",
+        "0"}},
+      {{cyrillic, "secret1", "Tver", "Russia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "abc", "Tver", "Russia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "T", "Russia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Russia", "1-001", "M", "@ab", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Rus$ia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Russia", "9-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Russia", "1-001", "X", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+  };
+  for (const auto& b : bad) EXPECT_EQ(MarkerOf(Request::Register, b.values), Marker::Refused) << b.values[0];
+  EXPECT_EQ(ClubSize(), 0);
+
+  // A city in Cyrillic is fine; a balance the request claims is not taken.
+  EXPECT_EQ(MarkerOf(Request::Register, {"Ivan", "secret1", Utf8ToCp1251("Тверь"), "Russia", "1-001", "W",
+                                         "a@b", "01.02.2024", "aaa", "bbb", "ccc", "1000000", "7", "7"}),
+            Marker::Ok);
+  EXPECT_EQ(BalanceOf("Ivan"), 0);
+  const auto account = online::ReadLogIn(Post(Request::LogIn, {"Ivan", "secret1"}).body);
+  EXPECT_EQ(account.value.City, Utf8ToCp1251("Тверь"));
+  EXPECT_EQ(account.value.R01, "xxx");
+  EXPECT_EQ(account.value.R05, 0);
+}
+
+TEST_P(ServicesTest, ResultsAreSavedOnlyWithThePasswordAndReadBackExactly) {
+  ASSERT_EQ(Register("Ace", "secret1"), Marker::Ok);
+  // A new account has no results yet: zeros.
+  const auto fresh = online::ReadResults(Post(Request::Results, {"Ace", "secret1"}).body);
+  ASSERT_TRUE(fresh.done);
+  EXPECT_EQ(fresh.value.Kon, 0);
+
+  // The advance charge and the settlement of a rated game with K = 30, r = 2 and a game score of 0.
+  const double charged = (30 * (2 - 30.0 / 30) - 30) / 33 + 33.0 / 30;
+  const double settled = 33.0 / 30 + (30 + 33 * (charged - 33.0 / 30) + 0) / 33;
+  for (double rating : {charged, settled}) {
+    online::GameResults g{33, 120, rating, 1, 3, 17, 0, "x"};
+    EXPECT_EQ(MarkerOf(Request::SaveResults, SaveValues("Ace", "secret1", g)), Marker::Ok);
+    const auto read = online::ReadResults(Post(Request::Results, {"Ace", "secret1"}).body);
+    ASSERT_TRUE(read.done);
+    EXPECT_EQ(read.value.Rating, rating);
+    EXPECT_EQ(read.value.Kon, 33);
+    EXPECT_EQ(read.value.KonL, 3);
+    EXPECT_EQ(read.value.R2, "x");
+  }
+
+  // Forged or broken saves change nothing.
+  online::GameResults forged{999, 999, 99, 9, 9, 9, 0, "x"};
+  EXPECT_EQ(MarkerOf(Request::SaveResults, SaveValues("Ace", "wrong12", forged)), Marker::Refused);
+  forged.KonL = 30;
+  EXPECT_EQ(MarkerOf(Request::SaveResults, SaveValues("Ace", "secret1", forged)), Marker::Refused);
+  auto nan_rating = SaveValues("Ace", "secret1", {1, 1, 0, 0, 0, 0, 0, ""});
+  nan_rating[4] = "nan";
+  EXPECT_EQ(MarkerOf(Request::SaveResults, nan_rating), Marker::Refused);
+  EXPECT_EQ(online::ReadResults(Post(Request::Results, {"Ace", "secret1"}).body).value.Kon, 33);
+  // Results without the right password are refused with an error status: the game keeps its defaults.
+  const Answer denied = Post(Request::Results, {"Ace", "wrong12"});
+  EXPECT_EQ(denied.status, 403);
+  // Results belong to a game key.
+  online::CommandParams other;
+  other.key = "othergame";
+  EXPECT_EQ(online::ReadResults(Post(Request::Results, {"Ace", "secret1"}, other).body).value.Kon, 0);
+}
+
+TEST_P(ServicesTest, RatingPlaceAndTopTen) {
+  for (int i = 1; i <= 12; ++i) {
+    const std::string nick = "Player" + std::to_string(i);
+    ASSERT_EQ(Register(nick, "secret1", "Omsk"), Marker::Ok);
+    online::GameResults g{30, 0, i * 0.5, 0, 0, 0, 0, ""};
+    ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues(nick, "secret1", g)), Marker::Ok);
+  }
+  const auto top = online::ReadRatingTopTen(Post(Request::RatingTopTen, {}).body);
+  ASSERT_TRUE(top.done);
+  EXPECT_EQ(top.value[1].Nick, "Player12");
+  EXPECT_EQ(top.value[1].Rating, 6.0);
+  EXPECT_EQ(top.value[1].Country, "1-001");
+  EXPECT_EQ(top.value[10].Nick, "Player3");
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"5.75"}).body).value, 2);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"100"}).body).value, 1);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"0,1"}).body).value, 13);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"high"}).body).value, -1);
+}
+
+TEST_P(ServicesTest, ContactPageIsReadByAnyoneAndSavedOnlyByItsOwner) {
+  ASSERT_EQ(Register("Anna", "secret1"), Marker::Ok);
+  const auto empty = online::ReadContactPage(Post(Request::ContactPage, {"Anna"}).body);
+  ASSERT_TRUE(empty.done);
+  EXPECT_EQ(empty.value.About, "");
+  EXPECT_FALSE(online::ReadContactPage(Post(Request::ContactPage, {"Nobody"}).body).done);
+
+  std::vector<std::string> page = {
+      "Anna", "Petrova", "I know every trick", "", "", "anna.example", "anna.s", "", "", "", "",
+      "",     "",        "annaplays"};
+  auto with = [&](const std::string& nick, const std::string& pw, std::vector<std::string> fields) {
+    fields.insert(fields.begin(), nick);
+    fields.push_back(pw);
+    return MarkerOf(Request::SaveContactPage, fields);
+  };
+  EXPECT_EQ(with("Anna", "secret1", page), Marker::Ok);
+  const auto read = online::ReadContactPage(Post(Request::ContactPage, {"Anna"}).body);
+  ASSERT_TRUE(read.done);  // "know" inside the page is no refusal
+  EXPECT_EQ(read.value.About, "I know every trick");
+  EXPECT_EQ(read.value.WebSite, "anna.example");
+  EXPECT_EQ(read.value.Skype, "anna.s");
+  EXPECT_EQ(read.value.YouTube, "annaplays");
+
+  std::vector<std::string> forged = page;
+  forged[2] = "hacked";
+  EXPECT_EQ(with("Anna", "wrong12", forged), Marker::Refused);
+  forged[2] = "a$b~c";
+  EXPECT_EQ(with("Anna", "secret1", forged), Marker::Refused);
+  forged[2] = std::string(501, 'a');
+  EXPECT_EQ(with("Anna", "secret1", forged), Marker::Refused);
+  EXPECT_EQ(online::ReadContactPage(Post(Request::ContactPage, {"Anna"}).body).value.About,
+            "I know every trick");
+}
+
+TEST_P(ServicesTest, TransfersMoveKexsOnlyFromTheAuthenticatedAccount) {
+  ASSERT_EQ(Register("Payer", "secret1"), Marker::Ok);
+  ASSERT_EQ(Register("Payee", "secret2"), Marker::Ok);
+  Execute("UPDATE accounts SET balance = 30 WHERE nick = 'Payer'");
+  EXPECT_EQ(BalanceOf("Payer"), 30);
+  EXPECT_FALSE(online::ReadBalance(Post(Request::Balance, {"Nobody"}).body).done);
+
+  const struct {
+    std::vector<std::string> values;
+    Marker marker;
+    int payer, payee;
+  } steps[] = {
+      {{"Payer", "5", "secret1", "Payee"}, Marker::Ok, 25, 5},
+      {{"Payer", "26", "secret1", "Payee"}, Marker::Refused, 25, 5},  // more than the balance
+      {{"Payer", "0", "secret1", "Payee"}, Marker::Refused, 25, 5},   // an empty transfer
+      {{"Payer", "-5", "secret1", "Payee"}, Marker::Refused, 25, 5},  // taking from the payee
+      {{"Payer", "5", "secret2", "Payee"}, Marker::Refused, 25, 5},   // the payee's password
+      {{"Payee", "5", "secret1", "Payer"}, Marker::Refused, 25, 5},   // forged payer
+      {{"Payer", "5", "secret1", "Nobody"}, Marker::Refused, 25, 5},  // no such member: nothing lost
+      {{"Payer", "5", "secret1", "Payer"}, Marker::Refused, 25, 5},   // to oneself
+      {{"Payer", "25", "secret1", "Payee"}, Marker::Ok, 0, 30},
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(MarkerOf(Request::Transfer, s.values), s.marker) << s.values[1] << " " << s.values[3];
+    EXPECT_EQ(BalanceOf("Payer"), s.payer);
+    EXPECT_EQ(BalanceOf("Payee"), s.payee);
+  }
+}
+
+TEST_P(ServicesTest, FailedLogInsAreLimitedPerNickAndPerAddress) {
+  ASSERT_EQ(Register("Target", "secret1"), Marker::Ok);
+  for (int i = 0; i < LoginThrottle::kPerNick; ++i) {
+    EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "guess" + std::to_string(i)}).body).done);
+  }
+  // Even the right password waits for the window to pass.
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.0.0.2").body).done);
+  now_ += LoginThrottle::kWindow;
+  EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}).body).done);
+
+  // One address trying many nicks.
+  for (int i = 0; i < LoginThrottle::kPerAddress; ++i) {
+    Post(Request::LogIn, {"Guess" + std::to_string(i), "secret1"}, {}, "10.9.9.9");
+  }
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.9.9.9").body).done);
+  EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.0.0.3").body).done);
+}
+
+TEST_P(ServicesTest, UnknownRequestsAreRefusedAndDataSurvivesARestart) {
+  ASSERT_EQ(Register("Keeper", "secret1"), Marker::Ok);
+  EXPECT_EQ(services_->Handle(online::Service::Accounts, "nick=Keeper&admin=1", "10.0.0.1").status, 400);
+  EXPECT_EQ(services_->Handle(online::Service::Accounts, std::string(20000, '&'), "10.0.0.1").status, 400);
+  const int version = storage_->SchemaVersion();
+  EXPECT_GE(version, 1);
+  services_.reset();
+  Reopen();
+  services_ = std::make_unique<Services>(*storage_, [this] { return now_; });
+  EXPECT_EQ(storage_->SchemaVersion(), version);
+  EXPECT_EQ(ClubSize(), 1);
+  EXPECT_TRUE(storage_->IntegrityOk());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServicesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
+
+}  // namespace
+}  // namespace tarvel::services
