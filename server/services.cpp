@@ -1,6 +1,7 @@
 #include "server/services.h"
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 #include "online/entry_rules.h"
@@ -103,6 +104,43 @@ std::string Today() {
   return buffer;
 }
 
+std::optional<int> RecordTable(std::string_view text) {
+  const std::optional<int> table = online::ParseInt(text);
+  if (!table ||
+      (*table != kSystemTable && *table != kMobileTable && *table != kAccountTable && *table != kChatTable))
+    return std::nullopt;
+  return table;
+}
+
+// A free text of a record (the chat line, its time stamp) as one token: spaces become "_", "#" alone is
+// the empty field; nothing when it holds a separator or is longer than `longest`.
+std::optional<std::string> RecordText(std::string_view text, std::size_t longest) {
+  if (text == "#") return std::string("#");
+  if (text.empty() || text.size() > longest || !online::FreeTextTravels(text)) return std::nullopt;
+  return online::EncodeFreeText(text);
+}
+
+// The fields of a submitted record that any table shares; nothing when one breaks its rule.
+std::optional<RecordEntry> RecordFields(const online::DecodedRequest& r, int table) {
+  RecordEntry e;
+  e.Table = table;
+  e.Nick = r.Value("nick");
+  e.City = r.Value("city");
+  e.Country = r.Value("country");
+  e.R07 = r.Value("R7");
+  e.R08 = r.Value("R8");
+  const auto score = IntIn(r.Value("score"), -100'000, 100'000);
+  const auto r09 = RecordText(r.Value("R9"), 60);
+  const auto r10 = RecordText(r.Value("R10"), 100);
+  if (!online::Valid(online::GradeNick(e.Nick, true)) || !online::Valid(online::GradeCity(e.City)) ||
+      !score || (e.R07 != "M" && e.R07 != "W") || !Token(e.R08, 10) || !r09 || !r10)
+    return std::nullopt;
+  e.Score = *score;
+  e.R09 = *r09;
+  e.R10 = *r10;
+  return e;
+}
+
 }  // namespace
 
 Services::Services(Storage& storage, LoginThrottle::Clock clock)
@@ -114,7 +152,9 @@ Answer Services::Handle(online::Service service, std::string_view body, std::str
   Answer answer;
   try {
     answer = Dispatch(*request, address);
-  } catch (const StorageFailure&) {
+  } catch (const StorageFailure& e) {
+    std::fprintf(stderr, "tarvel-services: %.*s: database: %s\n",
+                 static_cast<int>(request->spec->title.size()), request->spec->title.data(), e.what());
     answer = {503, online::WriteMarker(Marker::Refused), {}};
   }
   answer.title = request->spec->title;
@@ -145,6 +185,24 @@ Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view addr
       return Balance(r);
     case Request::Transfer:
       return Transfer(r, address);
+    case Request::RecordList:
+      return RecordList(r);
+    case Request::OwnRecords:
+      return OwnRecords(r);
+    case Request::RecordCount:
+      return RecordCount(r);
+    case Request::SubmitRecord:
+      return SubmitRecord(r);
+    case Request::SubmitAccountRecord:
+      return SubmitAccountRecord(r, address);
+    case Request::Statistics:
+      return Statistics(r);
+    case Request::StartReport:
+      return StartReport(r);
+    case Request::Like:
+      return Like(r);
+    case Request::SeriesReport:
+      return SeriesReport(r);
     default:
       break;
   }
@@ -298,6 +356,105 @@ Answer Services::Transfer(const online::DecodedRequest& r, std::string_view addr
   if (!a || a->Nick == to) return Refusal(ReplyRule::Marker);
   return Ok(online::WriteMarker(
       storage_.Transfer(a->Nick, to, *amount) == TransferOutcome::Done ? Marker::Ok : Marker::Refused));
+}
+
+Answer Services::RecordList(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("gid"));
+  if (!table) return Refusal(ReplyRule::List);
+  return Ok(online::WriteRecordList(storage_.RecordTop(*table, 10)));
+}
+
+Answer Services::OwnRecords(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("gid"));
+  const std::string_view nick = r.Value("nick"), city = r.Value("city");
+  if (!table || !online::Valid(online::GradeNick(nick, true)) || !online::Valid(online::GradeCity(city)))
+    return Refusal(ReplyRule::List);
+  return Ok(online::WriteRecordList(storage_.RecordTop(*table, 10, nick, city)));
+}
+
+Answer Services::RecordCount(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("rgid"));
+  if (!table) return Refusal(ReplyRule::Number);
+  return Ok(online::WriteNumber(storage_.RecordCount(*table)));
+}
+
+Answer Services::SubmitRecord(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("gid"));
+  // The account table takes only records that carry their account's password.
+  if (!table || *table == kAccountTable) return Refusal(ReplyRule::Number);
+  std::optional<RecordEntry> e = RecordFields(r, *table);
+  if (!e || !CountryCode(e->Country)) return Refusal(ReplyRule::Number);
+  return Ok(online::WriteNumber(storage_.SubmitRecord(*e, nullptr)));
+}
+
+Answer Services::SubmitAccountRecord(const online::DecodedRequest& r, std::string_view address) {
+  const auto table = RecordTable(r.Value("gid"));
+  if (table != kAccountTable) return Refusal(ReplyRule::Number);
+  std::optional<RecordEntry> e = RecordFields(r, *table);
+  if (!e) return Refusal(ReplyRule::Number);
+  const std::optional<Account> a = Authenticate(e->Nick, r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Number);
+  // A cycle's score, once per completed cycle: no higher than the account's best, and no more records
+  // than completed cycles. The row shows the account as it is kept.
+  const std::optional<online::GameResults> results = storage_.Results(a->Nick, online::kGameKey);
+  if (!results || e->Score > results->Best || storage_.RecordsOf(*table, a->Nick) >= results->Sessions)
+    return Refusal(ReplyRule::Number);
+  e->Nick = a->Nick;
+  e->City = a->City;
+  e->Country = online::EncodeNameToken(a->Country1);
+  e->R07 = std::string(1, a->Sex);
+  RecordReward reward;
+  reward.Account = a->Nick;
+  return Ok(online::WriteNumber(storage_.SubmitRecord(*e, &reward)));
+}
+
+Answer Services::Statistics(const online::DecodedRequest& r) {
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Record);
+  return Ok(online::WriteStatistics(storage_.Statistics(online::kGameKind)));
+}
+
+Answer Services::StartReport(const online::DecodedRequest& r) {
+  const std::string_view first = r.Value("stat2");
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind || r.Value("stat1") != "1" ||
+      (first != "0" && first != "1"))
+    return Refusal(ReplyRule::Acknowledgement);
+  storage_.ReportStart(online::kGameKind, first == "1");
+  return Ok(online::WriteAcknowledgement(true));
+}
+
+Answer Services::Like(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("stat4");
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind || r.Value("stat3") != "1" ||
+      !online::Valid(online::GradeNick(nick, true)))
+    return Refusal(ReplyRule::Acknowledgement);
+  return Ok(online::WriteAcknowledgement(storage_.ReportLike(online::kGameKind, nick)));
+}
+
+Answer Services::SeriesReport(const online::DecodedRequest& r) {
+  // What a series can report: its deals, a 30-deal mark, its score won or lost, a LAN game on the host
+  // (3) and a tournament game at seat 1 (1). The counters: deals with the computer, cycles, series won,
+  // series lost, network games, tournament games; 7-12 add what is reported in their fields.
+  struct Bound {
+    const char* name;
+    int lo, hi;
+  };
+  static constexpr Bound kBounds[] = {{"R1", 0, 1000}, {"R2", 0, 1},     {"R3", 0, 100000}, {"R4", 0, 100000},
+                                      {"R5", 0, 3},    {"R6", 0, 1},     {"R7", 0, 1000},   {"R8", 0, 1000},
+                                      {"R9", 0, 1000}, {"R10", 0, 1000}, {"R11", 0, 1000},  {"R12", 0, 1000}};
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Acknowledgement);
+  std::array<int, 13> values{};
+  for (int i = 1; i <= 12; ++i) {
+    const auto v = IntIn(r.Value(kBounds[i - 1].name), kBounds[i - 1].lo, kBounds[i - 1].hi);
+    if (!v) return Refusal(ReplyRule::Acknowledgement);
+    values[i] = *v;
+  }
+  std::array<int, 13> counts = values;
+  counts[3] = values[3] > 0 ? 1 : 0;
+  counts[4] = values[4] > 0 ? 1 : 0;
+  counts[5] = values[5] > 0 ? 1 : 0;
+  counts[6] = values[6] > 0 ? 1 : 0;
+  storage_.ReportSeries(online::kGameKind, counts);
+  return Ok(online::WriteAcknowledgement(true));
 }
 
 }  // namespace tarvel::services

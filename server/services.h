@@ -42,6 +42,12 @@ class LoginThrottle {
   std::map<std::string, Count, std::less<>> nicks_, addresses_;
 };
 
+// The record tables: this game's on this system, the mobile edition's, account play's and the chat.
+inline constexpr int kSystemTable = online::kGameKind;
+inline constexpr int kMobileTable = online::kGameKind + 100;
+inline constexpr int kAccountTable = online::kGameKind + 300;
+inline constexpr int kChatTable = 100;
+
 class Services {
  public:
   explicit Services(Storage& storage, LoginThrottle::Clock clock = std::chrono::steady_clock::now);
@@ -65,6 +71,15 @@ class Services {
   Answer SaveContactPage(const online::DecodedRequest& r, std::string_view address);
   Answer Balance(const online::DecodedRequest& r);
   Answer Transfer(const online::DecodedRequest& r, std::string_view address);
+  Answer RecordList(const online::DecodedRequest& r);
+  Answer OwnRecords(const online::DecodedRequest& r);
+  Answer RecordCount(const online::DecodedRequest& r);
+  Answer SubmitRecord(const online::DecodedRequest& r);
+  Answer SubmitAccountRecord(const online::DecodedRequest& r, std::string_view address);
+  Answer Statistics(const online::DecodedRequest& r);
+  Answer StartReport(const online::DecodedRequest& r);
+  Answer Like(const online::DecodedRequest& r);
+  Answer SeriesReport(const online::DecodedRequest& r);
 
   Storage& storage_;
   LoginThrottle throttle_;

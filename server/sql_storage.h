@@ -34,6 +34,15 @@ class SqlStorage : public Storage {
   std::optional<online::ContactPage> ReadContactPage(std::string_view nick) override;
   void SaveContactPage(std::string_view nick, const online::ContactPage& page) override;
   TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) override;
+  int SubmitRecord(RecordEntry entry, const RecordReward* reward) override;
+  std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick,
+                                           std::string_view city) override;
+  int RecordCount(int table) override;
+  int RecordsOf(int table, std::string_view nick) override;
+  online::KexStat Statistics(int gid) override;
+  void ReportStart(int gid, bool first) override;
+  bool ReportLike(int gid, std::string_view nick) override;
+  void ReportSeries(int gid, const std::array<int, 13>& counts) override;
 
  private:
   SqlStorage(QString connection, bool postgres);

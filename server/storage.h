@@ -2,6 +2,7 @@
 // What tarvel-services keeps, as the request logic sees it: plain values in, plain values out. Texts
 // are Windows-1251, as on the wire. An implementation that cannot reach its database throws
 // StorageFailure; the request is then answered as failed and nothing is half written.
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,20 @@ struct RatingEntry {
   double Rating = 0;
 };
 
+// One row of a record table as submitted; the texts are the tokens that travel (no spaces).
+struct RecordEntry {
+  int Table = 0, Score = 0;
+  std::string Nick, Country, City, R07, R08, R09, R10;
+};
+
+// A top-ten reward owed to an account for an account record: paid in the same transaction as the record.
+struct RecordReward {
+  std::string Account;
+  int Kexs = 0;
+  // Places 1-10 earn `First` for place 1 and `Other` for the rest.
+  int First = 25, Other = 10;
+};
+
 enum class TransferOutcome { Done, NoPayer, NoRecipient, NotEnough };
 
 class Storage {
@@ -52,6 +67,27 @@ class Storage {
   // The page of an existing account (empty fields when never saved); nothing when there is no account.
   virtual std::optional<online::ContactPage> ReadContactPage(std::string_view nick) = 0;
   virtual void SaveContactPage(std::string_view nick, const online::ContactPage& page) = 0;
+
+  // Keeps a record and gives its place in its table (ranked by score, highest first; of equal scores the
+  // earlier first). With `reward`, the reward of that place is credited to the account in the same
+  // transaction. A record of the chat (table 100) is numbered by the server: its score becomes the
+  // newest number + 1.
+  virtual int SubmitRecord(RecordEntry entry, const RecordReward* reward) = 0;
+  // The first `count` rows of a table with their places; `nick` and `city` given: only that player's rows.
+  virtual std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick = {},
+                                                   std::string_view city = {}) = 0;
+  virtual int RecordCount(int table) = 0;
+  // How many records the nick holds in a table.
+  virtual int RecordsOf(int table, std::string_view nick) = 0;
+
+  // Statistics of a game kind: all zero until something is reported.
+  virtual online::KexStat Statistics(int gid) = 0;
+  // Adds a start (and a first start) to the counters.
+  virtual void ReportStart(int gid, bool first) = 0;
+  // Counts a like once per nick; the nick becomes the last liker. False when that nick had liked before.
+  virtual bool ReportLike(int gid, std::string_view nick) = 0;
+  // Adds `counts` (1-12) to StatX 1-12.
+  virtual void ReportSeries(int gid, const std::array<int, 13>& counts) = 0;
 
   // Moves `amount` (> 0) from one account to another in one transaction.
   virtual TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) = 0;

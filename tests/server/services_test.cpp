@@ -265,6 +265,133 @@ TEST_P(ServicesTest, UnknownRequestsAreRefusedAndDataSurvivesARestart) {
   EXPECT_TRUE(storage_->IntegrityOk());
 }
 
+std::vector<std::string> RecordValues(int table, const std::string& nick, int score,
+                                      const std::string& text = "#") {
+  return {std::to_string(table), nick, "Tver", "1-001", std::to_string(score), "M", "5.7f", "#", text};
+}
+
+TEST_P(ServicesTest, RecordTablesRankTheirRows) {
+  const int scores[] = {50, 70, 60, 70, 10, 20, 30, 40, 80, 90, 5};
+  const int places[] = {1, 1, 2, 2, 5, 5, 5, 5, 1, 1, 11};  // equal scores: the earlier ranks first
+  for (int i = 0; i < 11; ++i) {
+    const Answer a = Post(Request::SubmitRecord, RecordValues(16, "P" + std::to_string(i + 1), scores[i]));
+    EXPECT_EQ(online::ReadNumberReply(a.body).value, places[i]) << i << " " << a.status << " " << a.body;
+  }
+  const auto list = online::ReadRecordList(Post(Request::RecordList, {"16"}).body, 16);
+  ASSERT_TRUE(list.done);
+  const char* order[] = {"", "P10", "P9", "P2", "P4", "P3", "P1", "P8", "P7", "P6", "P5"};  // P11 is eleventh
+  for (int row = 1; row <= 10; ++row) {
+    EXPECT_EQ(list.value[row].Nick, order[row]) << row;
+    EXPECT_EQ(list.value[row].Place, row);
+  }
+  EXPECT_EQ(list.value[1].R10, "#");
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 11);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"116"}).body).value, 0);
+
+  // Three records fill rows 1-3 of another table; the rest stay empty.
+  for (int i = 1; i <= 3; ++i) Post(Request::SubmitRecord, RecordValues(116, "M" + std::to_string(i), i));
+  const auto three = online::ReadRecordList(Post(Request::RecordList, {"116"}).body, 116);
+  ASSERT_TRUE(three.done);
+  EXPECT_EQ(three.value[3].Nick, "M1");
+  EXPECT_TRUE(three.value[4].Empty());
+  EXPECT_EQ(three.value[10].R10, "#*");
+
+  // A player's own rows keep their places in the whole table.
+  Post(Request::SubmitRecord, RecordValues(16, "P4", 1));
+  const auto own = online::ReadRecordList(Post(Request::OwnRecords, {"16", "P4", "Tver"}).body, 16);
+  ASSERT_TRUE(own.done);
+  EXPECT_EQ(own.value[1].Place, 4);
+  EXPECT_EQ(own.value[1].Score, 70);
+  EXPECT_EQ(own.value[2].Place, 12);
+  EXPECT_TRUE(own.value[3].Empty());
+
+  const std::vector<std::string> refused[] = {
+      RecordValues(316, "P1", 10),  // the account table wants the account's password
+      RecordValues(17, "P1", 10),   // no such table
+      RecordValues(16, "P 1", 10),  // a space in the nick
+      RecordValues(16, "P1", 1000000),
+      {"16", "P1", "Tver", "9-001", "10", "M", "5.7f", "#", "#"},
+      {"16", "P1", "Tver", "1-001", "10", "X", "5.7f", "#", "#"},
+      {"16", "P1", "Tver", "1-001", "10", "M", "5.7f", "#", "a$b"},
+  };
+  for (const auto& values : refused) {
+    EXPECT_EQ(online::ReadNumberReply(Post(Request::SubmitRecord, values).body).value, -1) << values[1];
+  }
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 12);
+  EXPECT_EQ(Post(Request::RecordList, {"17"}).status, 403);
+}
+
+TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
+  for (const char* text : {"Hello all", "Who plays tonight?"}) {
+    EXPECT_GE(
+        online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(100, "Lena", 999, text)).body).value,
+        1);
+  }
+  const auto chat = online::ReadRecordList(Post(Request::RecordList, {"100"}).body, 100);
+  ASSERT_TRUE(chat.done);
+  EXPECT_EQ(chat.value[1].Score, 2);  // the newest first
+  EXPECT_EQ(chat.value[1].R10, "Who_plays_tonight?");
+  EXPECT_EQ(chat.value[2].Score, 1);
+  EXPECT_EQ(chat.value[2].R10, "Hello_all");
+}
+
+TEST_P(ServicesTest, AccountRecordsEarnTheirRewardOncePerCycle) {
+  for (const char* nick : {"First", "Second"}) ASSERT_EQ(Register(nick, "secret1", "Omsk"), Marker::Ok);
+  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("First", "secret1", {30, 50, 1.5, 1, 0, 0, 0, ""})),
+            Marker::Ok);
+  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("Second", "secret1", {60, 40, 1.2, 2, 0, 0, 0, ""})),
+            Marker::Ok);
+  auto submit = [&](const std::string& nick, const std::string& pw, int score) {
+    return online::ReadNumberReply(
+               Post(Request::SubmitAccountRecord,
+                    {"316", nick, pw, "Forged", "1-001", std::to_string(score), "M", "5.7f", "#", "#"})
+                   .body)
+        .value;
+  };
+  EXPECT_EQ(submit("First", "wrong12", 50), -1);
+  EXPECT_EQ(submit("First", "secret1", 51), -1);  // above the account's best
+  EXPECT_EQ(submit("First", "secret1", 50), 1);
+  EXPECT_EQ(BalanceOf("First"), 25);
+  EXPECT_EQ(submit("First", "secret1", 50), -1);  // one record per completed cycle
+  EXPECT_EQ(BalanceOf("First"), 25);
+  EXPECT_EQ(submit("Second", "secret1", 40), 2);
+  EXPECT_EQ(BalanceOf("Second"), 10);
+  const auto rows = online::ReadRecordList(Post(Request::RecordList, {"316"}).body, 316);
+  EXPECT_EQ(rows.value[1].City, "Omsk");  // the account's own city, not the one sent
+  EXPECT_EQ(rows.value[1].Country, "Russia");
+}
+
+TEST_P(ServicesTest, StatisticsCountWhatIsReported) {
+  auto ack = [&](Request id, const std::vector<std::string>& values) {
+    return online::ReadAcknowledgement(Post(id, values).body);
+  };
+  EXPECT_TRUE(ack(Request::StartReport, {"16", "1", "1"}));
+  EXPECT_TRUE(ack(Request::StartReport, {"16", "1", "0"}));
+  EXPECT_FALSE(ack(Request::StartReport, {"16", "5", "0"}));
+  EXPECT_TRUE(ack(Request::Like, {"16", "1", "Lena"}));
+  EXPECT_FALSE(ack(Request::Like, {"16", "1", "Lena"}));  // a nick likes once
+  EXPECT_FALSE(ack(Request::Like, {"16", "1", "L"}));
+  EXPECT_TRUE(
+      ack(Request::SeriesReport, {"16", "30", "1", "12", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_TRUE(ack(Request::SeriesReport, {"16", "3", "0", "0", "7", "3", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_FALSE(
+      ack(Request::SeriesReport, {"16", "3", "0", "0", "7", "9", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_FALSE(
+      ack(Request::SeriesReport, {"16", "-3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+  const auto stat = online::ReadStatistics(Post(Request::Statistics, {"16"}).body);
+  ASSERT_TRUE(stat.done);
+  EXPECT_EQ(stat.value.Stat1, 2);
+  EXPECT_EQ(stat.value.Stat2, 1);
+  EXPECT_EQ(stat.value.Stat3, 1);
+  EXPECT_EQ(stat.value.Stat4, "Lena");
+  EXPECT_EQ(stat.value.StatX[1], 33);  // deals with the computer
+  EXPECT_EQ(stat.value.StatX[2], 1);   // cycles
+  EXPECT_EQ(stat.value.StatX[3], 1);   // series won
+  EXPECT_EQ(stat.value.StatX[4], 1);   // series lost
+  EXPECT_EQ(stat.value.StatX[5], 1);   // network games
+  EXPECT_EQ(stat.value.StatX[6], 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServicesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
 
