@@ -47,6 +47,14 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     body = CallerAddress(request).toUtf8();
     type = "text/plain; charset=utf-8";
     title = "address";
+  } else if ((path == "/news" || path == "/config.txt") &&
+             request.method() == QHttpServerRequest::Method::Get) {
+    status = 200;
+    const std::string page =
+        services_.Page(path == "/news" ? Services::PageKind::News : Services::PageKind::Configuration);
+    body = QByteArray(page.data(), static_cast<qsizetype>(page.size()));
+    type = path == "/news" ? "text/html; charset=utf-8" : "text/plain; charset=utf-8";
+    title = path == "/news" ? "news" : "configuration";
   } else if (const std::optional<online::Service> service = ServiceOf(path)) {
     if (!post) {
       status = 405;

@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP front of tarvel-services: it takes a request's bytes to Services and the reply's bytes back.
-// POST /accounts, /records, /stats, /tournament; GET /get_ip.php (the address the connection comes from).
+// POST /accounts, /records, /stats, /tournament; GET /get_ip.php (the address the connection comes from),
+// /news (the news page) and /config.txt (the remote configuration).
 // Bodies over 16 KiB are refused. One log line per request: method, path, request, status, time.
 #include <QAbstractHttpServer>
 

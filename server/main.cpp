@@ -1,5 +1,6 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
+//   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
 #include <sys/socket.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "server/club_pages.h"
 #include "server/http_front.h"
 #include "server/services.h"
 #include "server/sql_storage.h"
@@ -39,7 +41,12 @@ int main(int argc, char** argv) {
   parser.addOption({"database", "postgresql://user:password@host:port/name, or an SQLite file.", "where"});
   parser.addOption({"data", "Directory of the server's files (the SQLite database among them).", "dir"});
   parser.addOption({"quiet", "No log line per request."});
+  parser.addPositionalArgument("admin",
+                               "admin news TEXT | message TEXT | tournament on|off | config KEY VALUE");
   parser.process(app);
+  const QStringList positional = parser.positionalArguments();
+  const bool admin = !positional.isEmpty() && positional[0] == "admin";
+  if (!positional.isEmpty() && !admin) parser.showHelp(2);
 
   const QString listen = parser.value("listen");
   const qsizetype colon = listen.lastIndexOf(':');
@@ -63,6 +70,19 @@ int main(int argc, char** argv) {
   if (!storage) {
     std::fprintf(stderr, "tarvel-services: cannot open the database: %s\n", error.c_str());
     return 1;
+  }
+  if (admin) {
+    std::vector<std::string> args;
+    for (qsizetype i = 1; i < positional.size(); ++i) args.push_back(positional[i].toStdString());
+    std::string out;
+    int status = 1;
+    try {
+      status = tarvel::services::RunAdmin(*storage, args, out);
+    } catch (const tarvel::services::StorageFailure& e) {
+      out = std::string("database: ") + e.what() + "\n";
+    }
+    std::fputs(out.c_str(), status == 0 ? stdout : stderr);
+    return status;
   }
   tarvel::services::Services services(*storage);
   tarvel::services::HttpFront front(services, !parser.isSet("quiet"));

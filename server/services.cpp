@@ -7,6 +7,7 @@
 #include "online/entry_rules.h"
 #include "online/reply_rules.h"
 #include "online/wire_text.h"
+#include "server/club_pages.h"
 #include "server/password_hash.h"
 
 namespace tarvel::services {
@@ -161,6 +162,15 @@ Answer Services::Handle(online::Service service, std::string_view body, std::str
   return answer;
 }
 
+std::string Services::Page(PageKind kind) {
+  try {
+    return kind == PageKind::News ? NewsPage(storage_) : RemoteConfigurationText(storage_);
+  } catch (const StorageFailure& e) {
+    std::fprintf(stderr, "tarvel-services: page: database: %s\n", e.what());
+    return {};
+  }
+}
+
 Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view address) {
   switch (r.spec->id) {
     case Request::Register:
@@ -203,6 +213,9 @@ Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view addr
       return Like(r);
     case Request::SeriesReport:
       return SeriesReport(r);
+    case Request::ServerState:
+      if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Record);
+      return Ok(online::WriteServerState(TournamentState(storage_)));
     default:
       break;
   }

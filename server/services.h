@@ -55,6 +55,10 @@ class Services {
   // `address` is the caller's address as the connection shows it.
   Answer Handle(online::Service service, std::string_view body, std::string_view address);
 
+  // The pages fetched with GET; on a database error the page is empty.
+  enum class PageKind { News, Configuration };
+  std::string Page(PageKind kind);
+
  private:
   Answer Dispatch(const online::DecodedRequest& request, std::string_view address);
   // The account whose nick and password the request carries, or nothing (and a failure counted).

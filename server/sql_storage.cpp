@@ -62,6 +62,7 @@ const Migration kMigrations[] = {
       "x10 INTEGER NOT NULL DEFAULT 0, x11 INTEGER NOT NULL DEFAULT 0, x12 INTEGER NOT NULL DEFAULT 0, "
       "staty INTEGER NOT NULL DEFAULT 0, statz TEXT NOT NULL DEFAULT '')",
       "CREATE TABLE likes (gid INTEGER NOT NULL, nick TEXT NOT NULL, PRIMARY KEY (gid, nick))"}},
+    {3, {"CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"}},
 };
 
 // "{id}" in a migration stands for an integer key the database numbers itself.
@@ -549,6 +550,27 @@ void SqlStorage::ReportSeries(int gid, const std::array<int, 13>& c) {
   for (int i = 1; i <= 12; ++i) s.Bind(c[i]);
   s.Bind(gid).Run();
   t.Commit();
+}
+
+std::optional<std::string> SqlStorage::Setting(std::string_view key) {
+  Statement q(QSqlDatabase::database(connection_), "SELECT value FROM settings WHERE key = ?");
+  q.Bind(key).Run();
+  if (!q.Next()) return std::nullopt;
+  return Text(q.At(0));
+}
+
+void SqlStorage::SetSetting(std::string_view key, std::string_view value) {
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  if (value.empty()) {
+    Statement(db, "DELETE FROM settings WHERE key = ?").Bind(key).Run();
+    return;
+  }
+  Statement(db,
+            "INSERT INTO settings (key, value) VALUES (?, ?) ON CONFLICT (key) DO UPDATE SET value = "
+            "excluded.value")
+      .Bind(key)
+      .Bind(value)
+      .Run();
 }
 
 }  // namespace tarvel::services

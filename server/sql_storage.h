@@ -43,6 +43,8 @@ class SqlStorage : public Storage {
   void ReportStart(int gid, bool first) override;
   bool ReportLike(int gid, std::string_view nick) override;
   void ReportSeries(int gid, const std::array<int, 13>& counts) override;
+  std::optional<std::string> Setting(std::string_view key) override;
+  void SetSetting(std::string_view key, std::string_view value) override;
 
  private:
   SqlStorage(QString connection, bool postgres);

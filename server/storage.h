@@ -89,6 +89,11 @@ class Storage {
   // Adds `counts` (1-12) to StatX 1-12.
   virtual void ReportSeries(int gid, const std::array<int, 13>& counts) = 0;
 
+  // The club's settings (news, server message, tournament flag, remote configuration keys); texts.
+  virtual std::optional<std::string> Setting(std::string_view key) = 0;
+  // An empty value removes the setting.
+  virtual void SetSetting(std::string_view key, std::string_view value) = 0;
+
   // Moves `amount` (> 0) from one account to another in one transaction.
   virtual TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) = 0;
 };

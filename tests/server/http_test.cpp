@@ -104,6 +104,21 @@ TEST_F(ServerProcess, AnswersTheGamesAccountRequests) {
   EXPECT_EQ(ip.body, "127.0.0.1");
 }
 
+TEST_F(ServerProcess, TheAdministratorPublishesNewsWhileTheServerRuns) {
+  QProcess admin;
+  admin.start(TARVEL_SERVICES, {"--data", dir_.path(), "admin", "news", "Spring cup on Sunday"});
+  ASSERT_TRUE(admin.waitForFinished(30000));
+  EXPECT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+  const Reply news = Send(http_.get(QNetworkRequest(QUrl(Url("news")))));
+  EXPECT_EQ(news.status, 200);
+  EXPECT_NE(news.body.find("KexNews00001"), std::string::npos) << news.body;
+  EXPECT_NE(news.body.find("Spring cup on Sunday"), std::string::npos);
+  EXPECT_EQ(Send(http_.get(QNetworkRequest(QUrl(Url("config.txt"))))).status, 200);
+  admin.start(TARVEL_SERVICES, {"--data", dir_.path(), "admin", "tournament", "maybe"});
+  ASSERT_TRUE(admin.waitForFinished(30000));
+  EXPECT_EQ(admin.exitCode(), 2);
+}
+
 TEST_F(ServerProcess, RefusesHostileRequestsAndStaysUp) {
   const struct {
     const char* path;

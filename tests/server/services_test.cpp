@@ -7,7 +7,9 @@
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "online/wire_text.h"
+#include "server/club_pages.h"
 #include "settings/cp1251.h"
+#include "settings/remote_configuration.h"
 #include "storage_fixture.h"
 
 namespace tarvel::services {
@@ -390,6 +392,50 @@ TEST_P(ServicesTest, StatisticsCountWhatIsReported) {
   EXPECT_EQ(stat.value.StatX[4], 1);   // series lost
   EXPECT_EQ(stat.value.StatX[5], 1);   // network games
   EXPECT_EQ(stat.value.StatX[6], 0);
+}
+
+TEST_P(ServicesTest, TheClubPublishesNewsStateAndConfiguration) {
+  auto admin = [&](std::vector<std::string> args) {
+    std::string out;
+    return RunAdmin(*storage_, args, out);
+  };
+  // The game reads the five characters after the first "KexNews" as the news number.
+  auto news_number = [&] {
+    const std::string page = services_->Page(Services::PageKind::News);
+    const std::size_t at = page.find("KexNews");
+    return at == std::string::npos ? -1 : std::stoi(page.substr(at + 7, 5));
+  };
+  EXPECT_EQ(news_number(), 0);
+  EXPECT_EQ(admin({"news", "Spring <tournament> opens"}), 0);
+  EXPECT_EQ(admin({"news", "Новый сезон"}), 0);
+  EXPECT_EQ(news_number(), 2);
+  const std::string page = services_->Page(Services::PageKind::News);
+  EXPECT_NE(page.find("Новый сезон"), std::string::npos);
+
+  EXPECT_EQ(online::ReadServerState(Post(Request::ServerState, {"16"}).body).value.Flag, 'N');
+  EXPECT_EQ(admin({"tournament", "on"}), 0);
+  EXPECT_EQ(admin({"message", "Final at nine"}), 0);
+  EXPECT_EQ(admin({"message", "a$b"}), 2);
+  const auto state = online::ReadServerState(Post(Request::ServerState, {"16"}).body);
+  EXPECT_EQ(state.value.Flag, 'Y');
+  EXPECT_EQ(state.value.Message, "Final at nine");
+
+  EXPECT_EQ(ParseRemoteConfiguration(services_->Page(Services::PageKind::Configuration)).ChatPaused, false);
+  EXPECT_EQ(admin({"config", "chat", "off"}), 0);
+  EXPECT_EQ(admin({"config", "stats", "http://club.example:8765/stats"}), 0);
+  EXPECT_EQ(admin({"config", "accounts", "not a url"}), 2);
+  EXPECT_EQ(admin({"config", "colour", "on"}), 2);
+  EXPECT_EQ(admin({"tournament"}), 2);
+  const RemoteConfiguration remote =
+      ParseRemoteConfiguration(services_->Page(Services::PageKind::Configuration));
+  EXPECT_TRUE(remote.ChatPaused);
+  EXPECT_FALSE(remote.TopTenPaused);
+  ASSERT_TRUE(remote.StatsServiceAddress);
+  EXPECT_EQ(DecipherAddress(*remote.StatsServiceAddress), "http://club.example:8765/stats");
+  EXPECT_FALSE(remote.AccountServiceAddress);
+  EXPECT_EQ(admin({"config", "stats", "default"}), 0);
+  EXPECT_EQ(admin({"config", "chat", "on"}), 0);
+  EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServicesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
