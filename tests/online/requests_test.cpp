@@ -60,26 +60,31 @@ TEST(Requests, EveryRequestIsRecognisedAsItselfAndNothingElse) {
 TEST(Requests, BodiesAsTheGameSendsThem) {
   const struct {
     Request id;
-    CommandParams params;
+    int seat;
+    char ranking;
     std::vector<std::string> values;
     const char* body;
   } cases[] = {
-      {Request::LogIn, {}, {"Ivan", "secret"}, "nick=Ivan&pw=secret&label0=0"},
-      {Request::Results, {}, {"Ivan", "secret"}, "nick=Ivan&pw=secret&crdtr4best=0"},
-      {Request::RatingTopTen, {}, {}, "crdtr4kon=0"},
-      {Request::RecordList, {}, {"316"}, "gid=316"},
+      {Request::LogIn, 0, 0, {"Ivan", "secret"}, "nick=Ivan&pw=secret&label0=0"},
+      {Request::Results, 0, 0, {"Ivan", "secret"}, "nick=Ivan&pw=secret&crdtr4best=0"},
+      {Request::RatingTopTen, 0, 0, {}, "crdtr4kon=0"},
+      {Request::RecordList, 0, 0, {"316"}, "gid=316"},
       {Request::SubmitRecord,
-       {},
+       0,
+       0,
        {"16", "Ivan", "Tver", "1-001", "57", "M", "5.7f", "#", "#"},
        "gid=16&nick=Ivan&city=Tver&country=1-001&score=57&R7=M&R8=5.7f&R9=#&R10=#*"},
-      {Request::TableList, {}, {"16"}, "readtable410=16&gid=16"},
-      {Request::SeatRead, {2, 0, 16, "crdtr4"}, {"16", "7"}, "readclient2=0&gid=16&num=7"},
-      {Request::Standing, {}, {"Ivan"}, "readrating16=0&nick=Ivan"},
-      {Request::PlaceByRating, {}, {"4"}, "placer16=0&rating1=4"},
-      {Request::TournamentTopTen, {0, 'k', 16, "crdtr4"}, {}, "top10k16=0&nick=z"},
+      {Request::TableList, 0, 0, {"16"}, "readtable410=16&gid=16"},
+      {Request::SeatRead, 2, 0, {"16", "7"}, "readclient2=0&gid=16&num=7"},
+      {Request::Standing, 0, 0, {"Ivan"}, "readrating16=0&nick=Ivan"},
+      {Request::PlaceByRating, 0, 0, {"4"}, "placer16=0&rating1=4"},
+      {Request::TournamentTopTen, 0, 'k', {}, "top10k16=0&nick=z"},
   };
   for (const auto& c : cases) {
-    const auto built = BuildRequest(c.id, c.params, c.values);
+    CommandParams params;
+    params.seat = c.seat;
+    params.ranking = c.ranking;
+    const auto built = BuildRequest(c.id, params, c.values);
     ASSERT_TRUE(built) << c.body;
     EXPECT_EQ(built->body, c.body);
   }
