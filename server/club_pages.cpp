@@ -1,0 +1,140 @@
+#include "server/club_pages.h"
+
+#include <cstdio>
+
+#include "online/wire_text.h"
+#include "settings/address_cipher.h"
+#include "settings/cp1251.h"
+
+namespace tarvel::services {
+namespace {
+
+constexpr int kLastNews = 99999;
+
+int NewsNumber(Storage& storage) {
+  const auto number = storage.Setting("news.number");
+  const auto value = number ? online::ParseInt(*number) : std::nullopt;
+  return value && *value >= 0 && *value <= kLastNews ? *value : 0;
+}
+
+std::string HtmlEscaped(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+struct ConfigAddress {
+  const char* name;  // as the administrator says it
+  const char* key;   // in the remote text
+};
+constexpr ConfigAddress kAddresses[] = {
+    {"records", "WTGamesPatt"}, {"stats", "StatPath"}, {"accounts", "AccPath"}};
+
+int Usage(std::string& out) {
+  out =
+      "usage: tarvel-services admin news TEXT | message TEXT | tournament on|off |\n"
+      "       config chat|topten on|off | config records|stats|accounts URL|default\n";
+  return 2;
+}
+
+}  // namespace
+
+std::string NewsPage(Storage& storage) {
+  char marker[16];
+  std::snprintf(marker, sizeof marker, "KexNews%05d", NewsNumber(storage));
+  const std::string text = Cp1251ToUtf8(storage.Setting("news.text").value_or(""));
+  return std::string(
+             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Club news</title></head>\n") +
+         "<body><!-- " + marker + " -->\n<p>" + HtmlEscaped(text) + "</p>\n</body></html>\n";
+}
+
+online::ServerState TournamentState(Storage& storage) {
+  online::ServerState state;
+  state.Flag = storage.Setting("tournament.on").value_or("") == "1" ? 'Y' : 'N';
+  state.Message = storage.Setting("tournament.message").value_or("");
+  return state;
+}
+
+std::string RemoteConfigurationText(Storage& storage) {
+  std::string text;
+  if (storage.Setting("config.chat.paused")) text += "CTGamesPause=1#\r\n";
+  if (storage.Setting("config.topten.paused")) text += "WTGamesPause=1#\r\n";
+  for (const ConfigAddress& a : kAddresses) {
+    if (const auto url = storage.Setting(std::string("config.address.") + a.name)) {
+      text += std::string(a.key) + "=" + EncipherAddress(*url) + "#\r\n";
+    }
+  }
+  return text;
+}
+
+int RunAdmin(Storage& storage, const std::vector<std::string>& args, std::string& out) {
+  if (args.size() < 2) return Usage(out);
+  const std::string& what = args[0];
+  if (what == "news" && args.size() == 2) {
+    const int number = NewsNumber(storage) + 1;
+    if (number > kLastNews) {
+      out = "the news numbers are used up\n";
+      return 1;
+    }
+    storage.SetSetting("news.text", Utf8ToCp1251(args[1]));
+    storage.SetSetting("news.number", std::to_string(number));
+    out = "news " + std::to_string(number) + " published\n";
+    return 0;
+  }
+  if (what == "message" && args.size() == 2) {
+    const std::string text = Utf8ToCp1251(args[1]);
+    // The message travels as one token of the state reply.
+    if (!online::FreeTextTravels(text) || text.size() > 200) {
+      out = "a message holds none of $ * ~ # and at most 200 characters\n";
+      return 2;
+    }
+    storage.SetSetting("tournament.message", text);
+    out = "message set\n";
+    return 0;
+  }
+  if (what == "tournament" && args.size() == 2 && (args[1] == "on" || args[1] == "off")) {
+    storage.SetSetting("tournament.on", args[1] == "on" ? "1" : "");
+    out = "tournament " + args[1] + "\n";
+    return 0;
+  }
+  if (what == "config" && args.size() == 3) {
+    const std::string& key = args[1];
+    const std::string& value = args[2];
+    if ((key == "chat" || key == "topten") && (value == "on" || value == "off")) {
+      storage.SetSetting("config." + key + ".paused", value == "off" ? "1" : "");
+      out = key + " " + value + "\n";
+      return 0;
+    }
+    for (const ConfigAddress& a : kAddresses) {
+      if (key != a.name) continue;
+      if (value == "default") {
+        storage.SetSetting(std::string("config.address.") + a.name, "");
+      } else {
+        if (!DecipherAddress(EncipherAddress(value)) || value.find("://") == std::string::npos) {
+          out = "an address is a URL in printable ASCII, as http://host:8765/" + key + "\n";
+          return 2;
+        }
+        storage.SetSetting(std::string("config.address.") + a.name, value);
+      }
+      out = key + " " + value + "\n";
+      return 0;
+    }
+  }
+  return Usage(out);
+}
+
+}  // namespace tarvel::services

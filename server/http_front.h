@@ -1,0 +1,27 @@
+#pragma once
+// The HTTP front of tarvel-services: it takes a request's bytes to Services and the reply's bytes back.
+// POST /accounts, /records, /stats, /tournament; GET /get_ip.php (the address the connection comes from),
+// /news (the news page) and /config.txt (the remote configuration).
+// Bodies over 16 KiB are refused. One log line per request: method, path, request, status, time.
+#include <QAbstractHttpServer>
+
+#include "server/services.h"
+
+namespace tarvel::services {
+
+inline constexpr qsizetype kLargestBody = 16 * 1024;
+
+class HttpFront : public QAbstractHttpServer {
+ public:
+  HttpFront(Services& services, bool log, QObject* parent = nullptr);
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+ private:
+  Services& services_;
+  bool log_;
+};
+
+}  // namespace tarvel::services

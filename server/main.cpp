@@ -1,0 +1,105 @@
+// tarvel-services: the club's own server for the game's online features.
+//   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
+//   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
+// By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
+// SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QSocketNotifier>
+#include <QStandardPaths>
+#include <csignal>
+#include <cstdio>
+
+#include "server/club_pages.h"
+#include "server/http_front.h"
+#include "server/services.h"
+#include "server/sql_storage.h"
+
+namespace {
+
+int signal_pipe[2];
+
+void OnSignal(int) {
+  const char c = 1;
+  [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &c, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName("tarvel-services");
+  QCommandLineParser parser;
+  parser.setApplicationDescription("The club's own server for Tarvel's online features.");
+  parser.addHelpOption();
+  parser.addOption({"listen", "Address and port to listen on.", "host:port", "127.0.0.1:8765"});
+  parser.addOption({"database", "postgresql://user:password@host:port/name, or an SQLite file.", "where"});
+  parser.addOption({"data", "Directory of the server's files (the SQLite database among them).", "dir"});
+  parser.addOption({"quiet", "No log line per request."});
+  parser.addPositionalArgument("admin",
+                               "admin news TEXT | message TEXT | tournament on|off | config KEY VALUE");
+  parser.process(app);
+  const QStringList positional = parser.positionalArguments();
+  const bool admin = !positional.isEmpty() && positional[0] == "admin";
+  if (!positional.isEmpty() && !admin) parser.showHelp(2);
+
+  const QString listen = parser.value("listen");
+  const qsizetype colon = listen.lastIndexOf(':');
+  bool port_ok = false;
+  const uint port = colon < 0 ? 0 : listen.mid(colon + 1).toUInt(&port_ok);
+  const QHostAddress host(colon < 0 ? QString() : listen.left(colon));
+  if (!port_ok || port > 65535 || host.isNull()) {
+    std::fprintf(stderr, "tarvel-services: --listen wants HOST:PORT, as 127.0.0.1:8765\n");
+    return 2;
+  }
+  QString data = parser.value("data");
+  if (data.isEmpty())
+    data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tarvel/services";
+  QDir().mkpath(data);
+  QString database = parser.value("database");
+  if (database.isEmpty()) database = QDir(data).filePath("tarvel-services.sqlite");
+
+  std::string error;
+  std::unique_ptr<tarvel::services::SqlStorage> storage =
+      tarvel::services::SqlStorage::Open(database.toStdString(), &error);
+  if (!storage) {
+    std::fprintf(stderr, "tarvel-services: cannot open the database: %s\n", error.c_str());
+    return 1;
+  }
+  if (admin) {
+    std::vector<std::string> args;
+    for (qsizetype i = 1; i < positional.size(); ++i) args.push_back(positional[i].toStdString());
+    std::string out;
+    int status = 1;
+    try {
+      status = tarvel::services::RunAdmin(*storage, args, out);
+    } catch (const tarvel::services::StorageFailure& e) {
+      out = std::string("database: ") + e.what() + "\n";
+    }
+    std::fputs(out.c_str(), status == 0 ? stdout : stderr);
+    return status;
+  }
+  tarvel::services::Services services(*storage);
+  tarvel::services::HttpFront front(services, !parser.isSet("quiet"));
+  const quint16 bound = front.listen(host, static_cast<quint16>(port));
+  if (bound == 0) {
+    std::fprintf(stderr, "tarvel-services: cannot listen on %s\n", listen.toUtf8().constData());
+    return 1;
+  }
+
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0) return 1;
+  QSocketNotifier notifier(signal_pipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGINT, OnSignal);
+
+  std::printf("tarvel-services listening on %s:%u, database %s\n", host.toString().toUtf8().constData(),
+              bound, storage->IsPostgres() ? "PostgreSQL" : database.toUtf8().constData());
+  std::fflush(stdout);
+  return app.exec();
+}

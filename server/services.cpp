@@ -1,0 +1,473 @@
+#include "server/services.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "online/entry_rules.h"
+#include "online/reply_rules.h"
+#include "online/wire_text.h"
+#include "server/club_pages.h"
+#include "server/password_hash.h"
+
+namespace tarvel::services {
+
+using online::Marker;
+using online::ReplyRule;
+using online::Request;
+
+LoginThrottle::LoginThrottle(Clock clock) : clock_(std::move(clock)) {}
+
+bool LoginThrottle::Below(std::map<std::string, Count, std::less<>>& counts, std::string_view who,
+                          int limit) {
+  const auto it = counts.find(who);
+  if (it == counts.end()) return true;
+  if (clock_() - it->second.since >= kWindow) {
+    counts.erase(it);
+    return true;
+  }
+  return it->second.failures < limit;
+}
+
+void LoginThrottle::Add(std::map<std::string, Count, std::less<>>& counts, std::string_view who) {
+  auto it = counts.find(who);
+  if (it == counts.end() || clock_() - it->second.since >= kWindow) {
+    counts[std::string(who)] = Count{1, clock_()};
+    return;
+  }
+  ++it->second.failures;
+}
+
+bool LoginThrottle::Allowed(std::string_view nick, std::string_view address) {
+  return Below(nicks_, nick, kPerNick) && Below(addresses_, address, kPerAddress);
+}
+
+void LoginThrottle::Failed(std::string_view nick, std::string_view address) {
+  Add(nicks_, nick);
+  Add(addresses_, address);
+}
+
+Answer Refusal(ReplyRule rule) {
+  switch (rule) {
+    case ReplyRule::Marker:
+    case ReplyRule::MarkedRecord:
+    case ReplyRule::MarkedContactPage:
+      return {200, online::WriteMarker(Marker::Refused), {}};
+    case ReplyRule::Number:
+      return {200, online::WriteNumber(-1), {}};
+    case ReplyRule::Acknowledgement:
+      return {200, online::WriteAcknowledgement(false), {}};
+    case ReplyRule::Record:
+    case ReplyRule::List:
+    case ReplyRule::TableList:
+      break;
+  }
+  return {403, online::WriteMarker(Marker::Refused), {}};
+}
+
+namespace {
+
+Answer Ok(std::string body) {
+  return {200, std::move(body), {}};
+}
+
+std::optional<int> IntIn(std::string_view text, long long lo, long long hi) {
+  const std::optional<int> v = online::ParseInt(text);
+  if (!v || *v < lo || *v > hi) return std::nullopt;
+  return v;
+}
+
+// A short text that travels as one token: no separator, no space, 1 to `longest` bytes.
+bool Token(std::string_view text, std::size_t longest) {
+  return !text.empty() && text.size() <= longest && online::FreeTextTravels(text) &&
+         text.find(' ') == std::string_view::npos;
+}
+
+bool CountryName(std::string_view text) {
+  if (text.size() > 20) return false;
+  for (char c : text) {
+    if (!online::NickCharacter(c)) return false;
+  }
+  return true;
+}
+
+bool CountryCode(std::string_view text) {
+  return text.size() == 5 && text[0] >= '1' && text[0] <= '6' && text[1] == '-' && text[2] >= '0' &&
+         text[2] <= '9' && text[3] >= '0' && text[3] <= '9' && text[4] >= '0' && text[4] <= '9';
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%d.%m.%Y", &tm);
+  return buffer;
+}
+
+std::optional<int> RecordTable(std::string_view text) {
+  const std::optional<int> table = online::ParseInt(text);
+  if (!table ||
+      (*table != kSystemTable && *table != kMobileTable && *table != kAccountTable && *table != kChatTable))
+    return std::nullopt;
+  return table;
+}
+
+// A free text of a record (the chat line, its time stamp) as one token: spaces become "_", "#" alone is
+// the empty field; nothing when it holds a separator or is longer than `longest`.
+std::optional<std::string> RecordText(std::string_view text, std::size_t longest) {
+  if (text == "#") return std::string("#");
+  if (text.empty() || text.size() > longest || !online::FreeTextTravels(text)) return std::nullopt;
+  return online::EncodeFreeText(text);
+}
+
+// The fields of a submitted record that any table shares; nothing when one breaks its rule.
+std::optional<RecordEntry> RecordFields(const online::DecodedRequest& r, int table) {
+  RecordEntry e;
+  e.Table = table;
+  e.Nick = r.Value("nick");
+  e.City = r.Value("city");
+  e.Country = r.Value("country");
+  e.R07 = r.Value("R7");
+  e.R08 = r.Value("R8");
+  const auto score = IntIn(r.Value("score"), -100'000, 100'000);
+  const auto r09 = RecordText(r.Value("R9"), 60);
+  const auto r10 = RecordText(r.Value("R10"), 100);
+  if (!online::Valid(online::GradeNick(e.Nick, true)) || !online::Valid(online::GradeCity(e.City)) ||
+      !score || (e.R07 != "M" && e.R07 != "W") || !Token(e.R08, 10) || !r09 || !r10)
+    return std::nullopt;
+  e.Score = *score;
+  e.R09 = *r09;
+  e.R10 = *r10;
+  return e;
+}
+
+}  // namespace
+
+Services::Services(Storage& storage, LoginThrottle::Clock clock)
+    : storage_(storage), throttle_(std::move(clock)) {}
+
+Answer Services::Handle(online::Service service, std::string_view body, std::string_view address) {
+  const std::optional<online::DecodedRequest> request = online::DecodeRequest(service, body);
+  if (!request) return {400, online::WriteMarker(Marker::Refused), {}};
+  Answer answer;
+  try {
+    answer = Dispatch(*request, address);
+  } catch (const StorageFailure& e) {
+    std::fprintf(stderr, "tarvel-services: %.*s: database: %s\n",
+                 static_cast<int>(request->spec->title.size()), request->spec->title.data(), e.what());
+    answer = {503, online::WriteMarker(Marker::Refused), {}};
+  }
+  answer.title = request->spec->title;
+  return answer;
+}
+
+std::string Services::Page(PageKind kind) {
+  try {
+    return kind == PageKind::News ? NewsPage(storage_) : RemoteConfigurationText(storage_);
+  } catch (const StorageFailure& e) {
+    std::fprintf(stderr, "tarvel-services: page: database: %s\n", e.what());
+    return {};
+  }
+}
+
+Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view address) {
+  switch (r.spec->id) {
+    case Request::Register:
+      return Register(r);
+    case Request::LogIn:
+      return LogIn(r, address);
+    case Request::ClubSize:
+      return Ok(online::WriteNumber(storage_.CountAccounts()));
+    case Request::Results:
+      return Results(r, address);
+    case Request::SaveResults:
+      return SaveResults(r, address);
+    case Request::RatingPlace:
+      return RatingPlace(r);
+    case Request::RatingTopTen:
+      return RatingTopTen(r);
+    case Request::ContactPage:
+      return ContactPage(r);
+    case Request::SaveContactPage:
+      return SaveContactPage(r, address);
+    case Request::Balance:
+      return Balance(r);
+    case Request::Transfer:
+      return Transfer(r, address);
+    case Request::RecordList:
+      return RecordList(r);
+    case Request::OwnRecords:
+      return OwnRecords(r);
+    case Request::RecordCount:
+      return RecordCount(r);
+    case Request::SubmitRecord:
+      return SubmitRecord(r);
+    case Request::SubmitAccountRecord:
+      return SubmitAccountRecord(r, address);
+    case Request::Statistics:
+      return Statistics(r);
+    case Request::StartReport:
+      return StartReport(r);
+    case Request::Like:
+      return Like(r);
+    case Request::SeriesReport:
+      return SeriesReport(r);
+    case Request::ServerState:
+      if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Record);
+      return Ok(online::WriteServerState(TournamentState(storage_)));
+    default:
+      break;
+  }
+  // Known to the game, not served by this server yet: failed, so the game keeps its defaults.
+  return {501, online::WriteMarker(Marker::Refused), {}};
+}
+
+std::optional<Account> Services::Authenticate(std::string_view nick, std::string_view password,
+                                              std::string_view address) {
+  if (!online::Valid(online::GradeNick(nick)) || !online::Valid(online::GradePassword(password)))
+    return std::nullopt;
+  if (!throttle_.Allowed(nick, address)) return std::nullopt;
+  std::optional<Account> account = storage_.FindAccount(nick);
+  if (!account || !PasswordMatches(account->PasswordHash, password)) {
+    throttle_.Failed(nick, address);
+    return std::nullopt;
+  }
+  return account;
+}
+
+Answer Services::Register(const online::DecodedRequest& r) {
+  Account a;
+  a.Nick = r.Value("nick");
+  const std::string_view password = r.Value("pw");
+  a.City = r.Value("city");
+  a.Country1 = r.Value("country1");
+  a.Country2 = r.Value("country2");
+  const std::string_view sex = r.Value("sex");
+  a.EMail = r.Value("email");
+  const std::string_view dater = r.Value("dater");
+  if (!online::Valid(online::GradeNick(a.Nick)) || !online::Valid(online::GradePassword(password)) ||
+      !online::Valid(online::GradeCity(a.City)) || !online::Valid(online::GradeEMail(a.EMail)) ||
+      !CountryName(a.Country1) || !CountryCode(a.Country2) || (sex != "M" && sex != "W"))
+    return Refusal(ReplyRule::Marker);
+  a.Sex = sex[0];
+  // The date as the player's system writes it, when it travels as one token; the server's own otherwise.
+  a.DateR = Token(dater, 10) ? std::string(dater) : Today();
+  // A new account starts from nothing, whatever the request says: no balance is made by a client.
+  a.PasswordHash = HashPassword(password);
+  if (a.PasswordHash.empty()) return {503, online::WriteMarker(Marker::Refused), {}};
+  return Ok(online::WriteMarker(storage_.CreateAccount(a) ? Marker::Ok : Marker::Exists));
+}
+
+Answer Services::LogIn(const online::DecodedRequest& r, std::string_view address) {
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::MarkedRecord);
+  online::AccountRecord record;
+  record.City = a->City;
+  record.Country1 = a->Country1;
+  record.Country2 = a->Country2;
+  record.Sex = a->Sex;
+  record.EMail = a->EMail;
+  record.DateR = a->DateR;
+  record.R01 = a->R01;
+  record.R02 = a->R02;
+  record.R03 = a->R03;
+  record.R04 = a->Balance;
+  record.R05 = a->R05;
+  record.R06 = a->R06;
+  return Ok(online::WriteLogIn(record));
+}
+
+Answer Services::Results(const online::DecodedRequest& r, std::string_view address) {
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Record);
+  return Ok(online::WriteResults(storage_.Results(a->Nick, r.params.key).value_or(online::GameResults{})));
+}
+
+Answer Services::SaveResults(const online::DecodedRequest& r, std::string_view address) {
+  online::GameResults g;
+  const auto kon = IntIn(r.Value("{key}kon"), 0, 100'000'000);
+  const auto best = IntIn(r.Value("{key}best"), -1'000'000, 1'000'000);
+  const auto rating = online::ParseReal(r.Value("{key}rating"));
+  const auto sessions = IntIn(r.Value("{key}ses"), 0, 10'000'000);
+  const auto konl = IntIn(r.Value("{key}konl"), 0, 29);
+  const auto score = IntIn(r.Value("{key}score"), -1'000'000, 1'000'000);
+  const auto r1 = IntIn(r.Value("{key}R1"), -2147483647LL - 1, 2147483647);
+  const std::string_view r2 = r.Value("{key}R2");
+  if (!kon || !best || !rating || !std::isfinite(*rating) || std::fabs(*rating) > 1e6 || !sessions || !konl ||
+      !score || !r1 || !(r2.empty() || Token(r2, 20)))
+    return Refusal(ReplyRule::Marker);
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Marker);
+  g.Kon = *kon;
+  g.Best = *best;
+  g.Rating = *rating;
+  g.Sessions = *sessions;
+  g.KonL = *konl;
+  g.Score = *score;
+  g.R1 = *r1;
+  g.R2 = std::string(r2);
+  storage_.SaveResults(a->Nick, r.params.key, g);
+  return Ok(online::WriteMarker(Marker::Ok));
+}
+
+Answer Services::RatingPlace(const online::DecodedRequest& r) {
+  const auto rating = online::ParseReal(r.Value("{key}rating"));
+  if (!rating || !std::isfinite(*rating)) return Refusal(ReplyRule::Number);
+  return Ok(online::WriteNumber(storage_.RatingPlace(r.params.key, *rating)));
+}
+
+Answer Services::RatingTopTen(const online::DecodedRequest& r) {
+  std::vector<online::RatingRowOut> rows;
+  int place = 0;
+  for (const RatingEntry& e : storage_.RatingTop(r.params.key, 10)) {
+    rows.push_back({++place, e.Nick, e.City, e.Country1, e.Country2, e.Sex, e.Rating});
+  }
+  return Ok(online::WriteRatingTopTen(rows));
+}
+
+Answer Services::ContactPage(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("nick");
+  if (!online::Valid(online::GradeNick(nick))) return Refusal(ReplyRule::MarkedContactPage);
+  const std::optional<online::ContactPage> page = storage_.ReadContactPage(nick);
+  if (!page) return Refusal(ReplyRule::MarkedContactPage);
+  return Ok(online::WriteContactPage(*page));
+}
+
+Answer Services::SaveContactPage(const online::DecodedRequest& r, std::string_view address) {
+  online::ContactPage page;
+  static constexpr std::string_view kNames[] = {"namei",    "name2",   "about",      "telephone", "emailo",
+                                                "website",  "skype",   "ok",         "vk",        "telegram",
+                                                "facebook", "twitter", "instagramm", "youtube"};
+  std::size_t i = 0;
+  for (std::string* field : online::WireOrder(page)) {
+    const std::string_view value = r.Value(kNames[i]);
+    const std::size_t longest = kNames[i] == "about" ? 500 : 100;
+    ++i;
+    if (value.size() > longest || !online::FreeTextTravels(value)) return Refusal(ReplyRule::Marker);
+    *field = value;
+  }
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Marker);
+  storage_.SaveContactPage(a->Nick, page);
+  return Ok(online::WriteMarker(Marker::Ok));
+}
+
+Answer Services::Balance(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("nick");
+  if (!online::Valid(online::GradeNick(nick))) return Refusal(ReplyRule::MarkedRecord);
+  const std::optional<Account> a = storage_.FindAccount(nick);
+  if (!a) return Refusal(ReplyRule::MarkedRecord);
+  return Ok(online::WriteBalance(a->Balance));
+}
+
+Answer Services::Transfer(const online::DecodedRequest& r, std::string_view address) {
+  const auto amount = IntIn(r.Value("R04"), 1, 1'000'000);
+  const std::string_view to = r.Value("to");
+  if (!amount || !online::Valid(online::GradeNick(to))) return Refusal(ReplyRule::Marker);
+  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
+  if (!a || a->Nick == to) return Refusal(ReplyRule::Marker);
+  return Ok(online::WriteMarker(
+      storage_.Transfer(a->Nick, to, *amount) == TransferOutcome::Done ? Marker::Ok : Marker::Refused));
+}
+
+Answer Services::RecordList(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("gid"));
+  if (!table) return Refusal(ReplyRule::List);
+  return Ok(online::WriteRecordList(storage_.RecordTop(*table, 10)));
+}
+
+Answer Services::OwnRecords(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("gid"));
+  const std::string_view nick = r.Value("nick"), city = r.Value("city");
+  if (!table || !online::Valid(online::GradeNick(nick, true)) || !online::Valid(online::GradeCity(city)))
+    return Refusal(ReplyRule::List);
+  return Ok(online::WriteRecordList(storage_.RecordTop(*table, 10, nick, city)));
+}
+
+Answer Services::RecordCount(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("rgid"));
+  if (!table) return Refusal(ReplyRule::Number);
+  return Ok(online::WriteNumber(storage_.RecordCount(*table)));
+}
+
+Answer Services::SubmitRecord(const online::DecodedRequest& r) {
+  const auto table = RecordTable(r.Value("gid"));
+  // The account table takes only records that carry their account's password.
+  if (!table || *table == kAccountTable) return Refusal(ReplyRule::Number);
+  std::optional<RecordEntry> e = RecordFields(r, *table);
+  if (!e || !CountryCode(e->Country)) return Refusal(ReplyRule::Number);
+  return Ok(online::WriteNumber(storage_.SubmitRecord(*e, nullptr)));
+}
+
+Answer Services::SubmitAccountRecord(const online::DecodedRequest& r, std::string_view address) {
+  const auto table = RecordTable(r.Value("gid"));
+  if (table != kAccountTable) return Refusal(ReplyRule::Number);
+  std::optional<RecordEntry> e = RecordFields(r, *table);
+  if (!e) return Refusal(ReplyRule::Number);
+  const std::optional<Account> a = Authenticate(e->Nick, r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Number);
+  // A cycle's score, once per completed cycle: no higher than the account's best, and no more records
+  // than completed cycles. The row shows the account as it is kept.
+  const std::optional<online::GameResults> results = storage_.Results(a->Nick, online::kGameKey);
+  if (!results || e->Score > results->Best || storage_.RecordsOf(*table, a->Nick) >= results->Sessions)
+    return Refusal(ReplyRule::Number);
+  e->Nick = a->Nick;
+  e->City = a->City;
+  e->Country = online::EncodeNameToken(a->Country1);
+  e->R07 = std::string(1, a->Sex);
+  RecordReward reward;
+  reward.Account = a->Nick;
+  return Ok(online::WriteNumber(storage_.SubmitRecord(*e, &reward)));
+}
+
+Answer Services::Statistics(const online::DecodedRequest& r) {
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Record);
+  return Ok(online::WriteStatistics(storage_.Statistics(online::kGameKind)));
+}
+
+Answer Services::StartReport(const online::DecodedRequest& r) {
+  const std::string_view first = r.Value("stat2");
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind || r.Value("stat1") != "1" ||
+      (first != "0" && first != "1"))
+    return Refusal(ReplyRule::Acknowledgement);
+  storage_.ReportStart(online::kGameKind, first == "1");
+  return Ok(online::WriteAcknowledgement(true));
+}
+
+Answer Services::Like(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("stat4");
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind || r.Value("stat3") != "1" ||
+      !online::Valid(online::GradeNick(nick, true)))
+    return Refusal(ReplyRule::Acknowledgement);
+  return Ok(online::WriteAcknowledgement(storage_.ReportLike(online::kGameKind, nick)));
+}
+
+Answer Services::SeriesReport(const online::DecodedRequest& r) {
+  // What a series can report: its deals, a 30-deal mark, its score won or lost, a LAN game on the host
+  // (3) and a tournament game at seat 1 (1). The counters: deals with the computer, cycles, series won,
+  // series lost, network games, tournament games; 7-12 add what is reported in their fields.
+  struct Bound {
+    const char* name;
+    int lo, hi;
+  };
+  static constexpr Bound kBounds[] = {{"R1", 0, 1000}, {"R2", 0, 1},     {"R3", 0, 100000}, {"R4", 0, 100000},
+                                      {"R5", 0, 3},    {"R6", 0, 1},     {"R7", 0, 1000},   {"R8", 0, 1000},
+                                      {"R9", 0, 1000}, {"R10", 0, 1000}, {"R11", 0, 1000},  {"R12", 0, 1000}};
+  if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Acknowledgement);
+  std::array<int, 13> values{};
+  for (int i = 1; i <= 12; ++i) {
+    const auto v = IntIn(r.Value(kBounds[i - 1].name), kBounds[i - 1].lo, kBounds[i - 1].hi);
+    if (!v) return Refusal(ReplyRule::Acknowledgement);
+    values[i] = *v;
+  }
+  std::array<int, 13> counts = values;
+  counts[3] = values[3] > 0 ? 1 : 0;
+  counts[4] = values[4] > 0 ? 1 : 0;
+  counts[5] = values[5] > 0 ? 1 : 0;
+  counts[6] = values[6] > 0 ? 1 : 0;
+  storage_.ReportSeries(online::kGameKind, counts);
+  return Ok(online::WriteAcknowledgement(true));
+}
+
+}  // namespace tarvel::services

@@ -1,0 +1,57 @@
+#pragma once
+// Storage in an SQL database through QtSql: SQLite (one file, WAL) by default, PostgreSQL for a club that
+// outgrows one machine. The schema is brought up to date by numbered migrations when the database is
+// opened; every statement is prepared with bound values; a change of two rows is one transaction.
+#include <QSqlDatabase>
+#include <memory>
+#include <string>
+
+#include "server/storage.h"
+
+namespace tarvel::services {
+
+class SqlStorage : public Storage {
+ public:
+  // `where` is "postgresql://user:password@host:port/database" (a "host=" query item may name a socket
+  // directory) or the path of an SQLite file, created with its directory when missing. Nothing, with the
+  // reason in `error`, when the database cannot be opened or migrated.
+  static std::unique_ptr<SqlStorage> Open(const std::string& where, std::string* error);
+  ~SqlStorage() override;
+
+  // The schema version the database is at after opening.
+  int SchemaVersion();
+  // True when the database reports no corruption (SQLite's integrity check; PostgreSQL always).
+  bool IntegrityOk();
+  bool IsPostgres() const { return postgres_; }
+
+  bool CreateAccount(const Account& account) override;
+  std::optional<Account> FindAccount(std::string_view nick) override;
+  int CountAccounts() override;
+  std::optional<online::GameResults> Results(std::string_view nick, std::string_view key) override;
+  void SaveResults(std::string_view nick, std::string_view key, const online::GameResults& results) override;
+  int RatingPlace(std::string_view key, double rating) override;
+  std::vector<RatingEntry> RatingTop(std::string_view key, int count) override;
+  std::optional<online::ContactPage> ReadContactPage(std::string_view nick) override;
+  void SaveContactPage(std::string_view nick, const online::ContactPage& page) override;
+  TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) override;
+  int SubmitRecord(RecordEntry entry, const RecordReward* reward) override;
+  std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick,
+                                           std::string_view city) override;
+  int RecordCount(int table) override;
+  int RecordsOf(int table, std::string_view nick) override;
+  online::KexStat Statistics(int gid) override;
+  void ReportStart(int gid, bool first) override;
+  bool ReportLike(int gid, std::string_view nick) override;
+  void ReportSeries(int gid, const std::array<int, 13>& counts) override;
+  std::optional<std::string> Setting(std::string_view key) override;
+  void SetSetting(std::string_view key, std::string_view value) override;
+
+ private:
+  SqlStorage(QString connection, bool postgres);
+  bool Migrate(std::string* error);
+
+  QString connection_;
+  bool postgres_;
+};
+
+}  // namespace tarvel::services

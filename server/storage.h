@@ -1,0 +1,101 @@
+#pragma once
+// What tarvel-services keeps, as the request logic sees it: plain values in, plain values out. Texts
+// are Windows-1251, as on the wire. An implementation that cannot reach its database throws
+// StorageFailure; the request is then answered as failed and nothing is half written.
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "online/replies.h"
+
+namespace tarvel::services {
+
+struct StorageFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Account {
+  std::string Nick, PasswordHash, City, Country1, Country2;
+  char Sex = 'M';
+  std::string EMail, DateR, R01 = "xxx", R02 = "xxx", R03 = "xxx";
+  int Balance = 0, R05 = 0, R06 = 0;
+};
+
+struct RatingEntry {
+  std::string Nick, City, Country1, Country2;
+  char Sex = 'M';
+  double Rating = 0;
+};
+
+// One row of a record table as submitted; the texts are the tokens that travel (no spaces).
+struct RecordEntry {
+  int Table = 0, Score = 0;
+  std::string Nick, Country, City, R07, R08, R09, R10;
+};
+
+// A top-ten reward owed to an account for an account record: paid in the same transaction as the record.
+struct RecordReward {
+  std::string Account;
+  int Kexs = 0;
+  // Places 1-10 earn `First` for place 1 and `Other` for the rest.
+  int First = 25, Other = 10;
+};
+
+enum class TransferOutcome { Done, NoPayer, NoRecipient, NotEnough };
+
+class Storage {
+ public:
+  virtual ~Storage() = default;
+
+  // False when an account of that nick (in any letter case) exists.
+  virtual bool CreateAccount(const Account& account) = 0;
+  virtual std::optional<Account> FindAccount(std::string_view nick) = 0;
+  virtual int CountAccounts() = 0;
+
+  // The results of `nick` in the game `key`; nothing when never saved.
+  virtual std::optional<online::GameResults> Results(std::string_view nick, std::string_view key) = 0;
+  virtual void SaveResults(std::string_view nick, std::string_view key,
+                           const online::GameResults& results) = 0;
+  // 1 + the number of accounts of game `key` whose rating is above `rating`.
+  virtual int RatingPlace(std::string_view key, double rating) = 0;
+  // The best ratings of game `key`, highest first (ties by nick).
+  virtual std::vector<RatingEntry> RatingTop(std::string_view key, int count) = 0;
+
+  // The page of an existing account (empty fields when never saved); nothing when there is no account.
+  virtual std::optional<online::ContactPage> ReadContactPage(std::string_view nick) = 0;
+  virtual void SaveContactPage(std::string_view nick, const online::ContactPage& page) = 0;
+
+  // Keeps a record and gives its place in its table (ranked by score, highest first; of equal scores the
+  // earlier first). With `reward`, the reward of that place is credited to the account in the same
+  // transaction. A record of the chat (table 100) is numbered by the server: its score becomes the
+  // newest number + 1.
+  virtual int SubmitRecord(RecordEntry entry, const RecordReward* reward) = 0;
+  // The first `count` rows of a table with their places; `nick` and `city` given: only that player's rows.
+  virtual std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick = {},
+                                                   std::string_view city = {}) = 0;
+  virtual int RecordCount(int table) = 0;
+  // How many records the nick holds in a table.
+  virtual int RecordsOf(int table, std::string_view nick) = 0;
+
+  // Statistics of a game kind: all zero until something is reported.
+  virtual online::KexStat Statistics(int gid) = 0;
+  // Adds a start (and a first start) to the counters.
+  virtual void ReportStart(int gid, bool first) = 0;
+  // Counts a like once per nick; the nick becomes the last liker. False when that nick had liked before.
+  virtual bool ReportLike(int gid, std::string_view nick) = 0;
+  // Adds `counts` (1-12) to StatX 1-12.
+  virtual void ReportSeries(int gid, const std::array<int, 13>& counts) = 0;
+
+  // The club's settings (news, server message, tournament flag, remote configuration keys); texts.
+  virtual std::optional<std::string> Setting(std::string_view key) = 0;
+  // An empty value removes the setting.
+  virtual void SetSetting(std::string_view key, std::string_view value) = 0;
+
+  // Moves `amount` (> 0) from one account to another in one transaction.
+  virtual TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) = 0;
+};
+
+}  // namespace tarvel::services

@@ -1,0 +1,445 @@
+// The request logic of tarvel-services over each storage backend, fed the requests the game builds and
+// read with the game's own readers.
+#include "server/services.h"
+
+#include <gtest/gtest.h>
+
+#include "online/replies.h"
+#include "online/reply_rules.h"
+#include "online/wire_text.h"
+#include "server/club_pages.h"
+#include "settings/cp1251.h"
+#include "settings/remote_configuration.h"
+#include "storage_fixture.h"
+
+namespace tarvel::services {
+namespace {
+
+using online::Marker;
+using online::Request;
+
+class ServicesTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    services_ = std::make_unique<Services>(*storage_, [this] { return now_; });
+  }
+
+  Answer Post(Request id, const std::vector<std::string>& values, const online::CommandParams& params = {},
+              const std::string& address = "10.0.0.1") {
+    const auto built = online::BuildRequest(id, params, values);
+    EXPECT_TRUE(built);
+    return services_->Handle(online::Spec(id).service, built ? built->body : "", address);
+  }
+  Marker MarkerOf(Request id, const std::vector<std::string>& values) {
+    const Answer a = Post(id, values);
+    EXPECT_EQ(a.status, 200) << a.body;
+    return online::ReadMarker(a.body);
+  }
+  Marker Register(const std::string& nick, const std::string& pw, const std::string& city = "Krasnodar",
+                  const std::string& email = "nobody@isp.no") {
+    return MarkerOf(Request::Register, {nick, pw, city, "Russia", "1-001", "M", email, "01.02.2024", "xxx",
+                                        "xxx", "xxx", "0", "0", "0"});
+  }
+  int ClubSize() { return online::ReadNumberReply(Post(Request::ClubSize, {}).body).value; }
+  int BalanceOf(const std::string& nick) {
+    return online::ReadBalance(Post(Request::Balance, {nick}).body).value;
+  }
+  std::vector<std::string> SaveValues(const std::string& nick, const std::string& pw,
+                                      const online::GameResults& g) {
+    return {nick,
+            pw,
+            std::to_string(g.Kon),
+            std::to_string(g.Best),
+            online::FormatReal(g.Rating),
+            std::to_string(g.Sessions),
+            std::to_string(g.KonL),
+            std::to_string(g.Score),
+            std::to_string(g.R1),
+            g.R2};
+  }
+
+  std::chrono::steady_clock::time_point now_{};
+  std::unique_ptr<Services> services_;
+};
+
+TEST_P(ServicesTest, RegisterAndLogIn) {
+  EXPECT_EQ(ClubSize(), 0);
+  EXPECT_EQ(Register("Snowman", "secret1"), Marker::Ok);
+  EXPECT_EQ(Register("snowMAN", "other12"), Marker::Exists);  // nicks differ in more than letter case
+  EXPECT_EQ(ClubSize(), 1);
+
+  // A city and an e-mail holding "no" and a nick holding "no": the log-in still reads as done.
+  const Answer in = Post(Request::LogIn, {"Snowman", "secret1"});
+  const online::Read<online::AccountRecord> account = online::ReadLogIn(in.body);
+  ASSERT_TRUE(account.done) << in.body;
+  EXPECT_EQ(account.value.City, "Krasnodar");
+  EXPECT_EQ(account.value.EMail, "nobody@isp.no");
+  EXPECT_EQ(account.value.Country2, "1-001");
+  EXPECT_EQ(account.value.DateR, "01.02.2024");
+  EXPECT_EQ(account.value.R04, 0);
+
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Snowman", "wrong12"}).body).done);
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Nobody", "secret1"}).body).done);
+  // The password is kept as a hash only.
+  EXPECT_EQ(storage_->FindAccount("Snowman")->PasswordHash.rfind("$argon2id$", 0), 0u);
+}
+
+TEST_P(ServicesTest, RegisterRefusesBrokenEntriesAndForgedBalances) {
+  const std::string cyrillic = Utf8ToCp1251("Иван");
+  const struct {
+    std::vector<std::string> values;
+  } bad[] = {
+      {{"I", "secret1", "Tver", "Russia", "1-001", "M", "a@b", "01.02.2024", "xxx", "xxx", "xxx", "0", "0",
+        "0"}},
+      {{cyrillic, "secret1", "Tver", "Russia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "abc", "Tver", "Russia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "T", "Russia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Russia", "1-001", "M", "@ab", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Rus$ia", "1-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Russia", "9-001", "M", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+      {{"Ivan", "secret1", "Tver", "Russia", "1-001", "X", "a@b", "x", "xxx", "xxx", "xxx", "0", "0", "0"}},
+  };
+  for (const auto& b : bad) EXPECT_EQ(MarkerOf(Request::Register, b.values), Marker::Refused) << b.values[0];
+  EXPECT_EQ(ClubSize(), 0);
+
+  // A city in Cyrillic is fine; a balance the request claims is not taken.
+  EXPECT_EQ(MarkerOf(Request::Register, {"Ivan", "secret1", Utf8ToCp1251("Тверь"), "Russia", "1-001", "W",
+                                         "a@b", "01.02.2024", "aaa", "bbb", "ccc", "1000000", "7", "7"}),
+            Marker::Ok);
+  EXPECT_EQ(BalanceOf("Ivan"), 0);
+  const auto account = online::ReadLogIn(Post(Request::LogIn, {"Ivan", "secret1"}).body);
+  EXPECT_EQ(account.value.City, Utf8ToCp1251("Тверь"));
+  EXPECT_EQ(account.value.R01, "xxx");
+  EXPECT_EQ(account.value.R05, 0);
+}
+
+TEST_P(ServicesTest, ResultsAreSavedOnlyWithThePasswordAndReadBackExactly) {
+  ASSERT_EQ(Register("Ace", "secret1"), Marker::Ok);
+  // A new account has no results yet: zeros.
+  const auto fresh = online::ReadResults(Post(Request::Results, {"Ace", "secret1"}).body);
+  ASSERT_TRUE(fresh.done);
+  EXPECT_EQ(fresh.value.Kon, 0);
+
+  // The advance charge and the settlement of a rated game with K = 30, r = 2 and a game score of 0.
+  const double charged = (30 * (2 - 30.0 / 30) - 30) / 33 + 33.0 / 30;
+  const double settled = 33.0 / 30 + (30 + 33 * (charged - 33.0 / 30) + 0) / 33;
+  for (double rating : {charged, settled}) {
+    online::GameResults g{33, 120, rating, 1, 3, 17, 0, "x"};
+    EXPECT_EQ(MarkerOf(Request::SaveResults, SaveValues("Ace", "secret1", g)), Marker::Ok);
+    const auto read = online::ReadResults(Post(Request::Results, {"Ace", "secret1"}).body);
+    ASSERT_TRUE(read.done);
+    EXPECT_EQ(read.value.Rating, rating);
+    EXPECT_EQ(read.value.Kon, 33);
+    EXPECT_EQ(read.value.KonL, 3);
+    EXPECT_EQ(read.value.R2, "x");
+  }
+
+  // Forged or broken saves change nothing.
+  online::GameResults forged{999, 999, 99, 9, 9, 9, 0, "x"};
+  EXPECT_EQ(MarkerOf(Request::SaveResults, SaveValues("Ace", "wrong12", forged)), Marker::Refused);
+  forged.KonL = 30;
+  EXPECT_EQ(MarkerOf(Request::SaveResults, SaveValues("Ace", "secret1", forged)), Marker::Refused);
+  auto nan_rating = SaveValues("Ace", "secret1", {1, 1, 0, 0, 0, 0, 0, ""});
+  nan_rating[4] = "nan";
+  EXPECT_EQ(MarkerOf(Request::SaveResults, nan_rating), Marker::Refused);
+  EXPECT_EQ(online::ReadResults(Post(Request::Results, {"Ace", "secret1"}).body).value.Kon, 33);
+  // Results without the right password are refused with an error status: the game keeps its defaults.
+  const Answer denied = Post(Request::Results, {"Ace", "wrong12"});
+  EXPECT_EQ(denied.status, 403);
+  // Results belong to a game key.
+  online::CommandParams other;
+  other.key = "othergame";
+  EXPECT_EQ(online::ReadResults(Post(Request::Results, {"Ace", "secret1"}, other).body).value.Kon, 0);
+}
+
+TEST_P(ServicesTest, RatingPlaceAndTopTen) {
+  for (int i = 1; i <= 12; ++i) {
+    const std::string nick = "Player" + std::to_string(i);
+    ASSERT_EQ(Register(nick, "secret1", "Omsk"), Marker::Ok);
+    online::GameResults g{30, 0, i * 0.5, 0, 0, 0, 0, ""};
+    ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues(nick, "secret1", g)), Marker::Ok);
+  }
+  const auto top = online::ReadRatingTopTen(Post(Request::RatingTopTen, {}).body);
+  ASSERT_TRUE(top.done);
+  EXPECT_EQ(top.value[1].Nick, "Player12");
+  EXPECT_EQ(top.value[1].Rating, 6.0);
+  EXPECT_EQ(top.value[1].Country, "1-001");
+  EXPECT_EQ(top.value[10].Nick, "Player3");
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"5.75"}).body).value, 2);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"100"}).body).value, 1);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"0,1"}).body).value, 13);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RatingPlace, {"high"}).body).value, -1);
+}
+
+TEST_P(ServicesTest, ContactPageIsReadByAnyoneAndSavedOnlyByItsOwner) {
+  ASSERT_EQ(Register("Anna", "secret1"), Marker::Ok);
+  const auto empty = online::ReadContactPage(Post(Request::ContactPage, {"Anna"}).body);
+  ASSERT_TRUE(empty.done);
+  EXPECT_EQ(empty.value.About, "");
+  EXPECT_FALSE(online::ReadContactPage(Post(Request::ContactPage, {"Nobody"}).body).done);
+
+  std::vector<std::string> page = {
+      "Anna", "Petrova", "I know every trick", "", "", "anna.example", "anna.s", "", "", "", "",
+      "",     "",        "annaplays"};
+  auto with = [&](const std::string& nick, const std::string& pw, std::vector<std::string> fields) {
+    fields.insert(fields.begin(), nick);
+    fields.push_back(pw);
+    return MarkerOf(Request::SaveContactPage, fields);
+  };
+  EXPECT_EQ(with("Anna", "secret1", page), Marker::Ok);
+  const auto read = online::ReadContactPage(Post(Request::ContactPage, {"Anna"}).body);
+  ASSERT_TRUE(read.done);  // "know" inside the page is no refusal
+  EXPECT_EQ(read.value.About, "I know every trick");
+  EXPECT_EQ(read.value.WebSite, "anna.example");
+  EXPECT_EQ(read.value.Skype, "anna.s");
+  EXPECT_EQ(read.value.YouTube, "annaplays");
+
+  std::vector<std::string> forged = page;
+  forged[2] = "hacked";
+  EXPECT_EQ(with("Anna", "wrong12", forged), Marker::Refused);
+  forged[2] = "a$b~c";
+  EXPECT_EQ(with("Anna", "secret1", forged), Marker::Refused);
+  forged[2] = std::string(501, 'a');
+  EXPECT_EQ(with("Anna", "secret1", forged), Marker::Refused);
+  EXPECT_EQ(online::ReadContactPage(Post(Request::ContactPage, {"Anna"}).body).value.About,
+            "I know every trick");
+}
+
+TEST_P(ServicesTest, TransfersMoveKexsOnlyFromTheAuthenticatedAccount) {
+  ASSERT_EQ(Register("Payer", "secret1"), Marker::Ok);
+  ASSERT_EQ(Register("Payee", "secret2"), Marker::Ok);
+  Execute("UPDATE accounts SET balance = 30 WHERE nick = 'Payer'");
+  EXPECT_EQ(BalanceOf("Payer"), 30);
+  EXPECT_FALSE(online::ReadBalance(Post(Request::Balance, {"Nobody"}).body).done);
+
+  const struct {
+    std::vector<std::string> values;
+    Marker marker;
+    int payer, payee;
+  } steps[] = {
+      {{"Payer", "5", "secret1", "Payee"}, Marker::Ok, 25, 5},
+      {{"Payer", "26", "secret1", "Payee"}, Marker::Refused, 25, 5},  // more than the balance
+      {{"Payer", "0", "secret1", "Payee"}, Marker::Refused, 25, 5},   // an empty transfer
+      {{"Payer", "-5", "secret1", "Payee"}, Marker::Refused, 25, 5},  // taking from the payee
+      {{"Payer", "5", "secret2", "Payee"}, Marker::Refused, 25, 5},   // the payee's password
+      {{"Payee", "5", "secret1", "Payer"}, Marker::Refused, 25, 5},   // forged payer
+      {{"Payer", "5", "secret1", "Nobody"}, Marker::Refused, 25, 5},  // no such member: nothing lost
+      {{"Payer", "5", "secret1", "Payer"}, Marker::Refused, 25, 5},   // to oneself
+      {{"Payer", "25", "secret1", "Payee"}, Marker::Ok, 0, 30},
+  };
+  for (const auto& s : steps) {
+    EXPECT_EQ(MarkerOf(Request::Transfer, s.values), s.marker) << s.values[1] << " " << s.values[3];
+    EXPECT_EQ(BalanceOf("Payer"), s.payer);
+    EXPECT_EQ(BalanceOf("Payee"), s.payee);
+  }
+}
+
+TEST_P(ServicesTest, FailedLogInsAreLimitedPerNickAndPerAddress) {
+  ASSERT_EQ(Register("Target", "secret1"), Marker::Ok);
+  for (int i = 0; i < LoginThrottle::kPerNick; ++i) {
+    EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "guess" + std::to_string(i)}).body).done);
+  }
+  // Even the right password waits for the window to pass.
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.0.0.2").body).done);
+  now_ += LoginThrottle::kWindow;
+  EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}).body).done);
+
+  // One address trying many nicks.
+  for (int i = 0; i < LoginThrottle::kPerAddress; ++i) {
+    Post(Request::LogIn, {"Guess" + std::to_string(i), "secret1"}, {}, "10.9.9.9");
+  }
+  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.9.9.9").body).done);
+  EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.0.0.3").body).done);
+}
+
+TEST_P(ServicesTest, UnknownRequestsAreRefusedAndDataSurvivesARestart) {
+  ASSERT_EQ(Register("Keeper", "secret1"), Marker::Ok);
+  EXPECT_EQ(services_->Handle(online::Service::Accounts, "nick=Keeper&admin=1", "10.0.0.1").status, 400);
+  EXPECT_EQ(services_->Handle(online::Service::Accounts, std::string(20000, '&'), "10.0.0.1").status, 400);
+  const int version = storage_->SchemaVersion();
+  EXPECT_GE(version, 1);
+  services_.reset();
+  Reopen();
+  services_ = std::make_unique<Services>(*storage_, [this] { return now_; });
+  EXPECT_EQ(storage_->SchemaVersion(), version);
+  EXPECT_EQ(ClubSize(), 1);
+  EXPECT_TRUE(storage_->IntegrityOk());
+}
+
+std::vector<std::string> RecordValues(int table, const std::string& nick, int score,
+                                      const std::string& text = "#") {
+  return {std::to_string(table), nick, "Tver", "1-001", std::to_string(score), "M", "5.7f", "#", text};
+}
+
+TEST_P(ServicesTest, RecordTablesRankTheirRows) {
+  const int scores[] = {50, 70, 60, 70, 10, 20, 30, 40, 80, 90, 5};
+  const int places[] = {1, 1, 2, 2, 5, 5, 5, 5, 1, 1, 11};  // equal scores: the earlier ranks first
+  for (int i = 0; i < 11; ++i) {
+    const Answer a = Post(Request::SubmitRecord, RecordValues(16, "P" + std::to_string(i + 1), scores[i]));
+    EXPECT_EQ(online::ReadNumberReply(a.body).value, places[i]) << i << " " << a.status << " " << a.body;
+  }
+  const auto list = online::ReadRecordList(Post(Request::RecordList, {"16"}).body, 16);
+  ASSERT_TRUE(list.done);
+  const char* order[] = {"", "P10", "P9", "P2", "P4", "P3", "P1", "P8", "P7", "P6", "P5"};  // P11 is eleventh
+  for (int row = 1; row <= 10; ++row) {
+    EXPECT_EQ(list.value[row].Nick, order[row]) << row;
+    EXPECT_EQ(list.value[row].Place, row);
+  }
+  EXPECT_EQ(list.value[1].R10, "#");
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 11);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"116"}).body).value, 0);
+
+  // Three records fill rows 1-3 of another table; the rest stay empty.
+  for (int i = 1; i <= 3; ++i) Post(Request::SubmitRecord, RecordValues(116, "M" + std::to_string(i), i));
+  const auto three = online::ReadRecordList(Post(Request::RecordList, {"116"}).body, 116);
+  ASSERT_TRUE(three.done);
+  EXPECT_EQ(three.value[3].Nick, "M1");
+  EXPECT_TRUE(three.value[4].Empty());
+  EXPECT_EQ(three.value[10].R10, "#*");
+
+  // A player's own rows keep their places in the whole table.
+  Post(Request::SubmitRecord, RecordValues(16, "P4", 1));
+  const auto own = online::ReadRecordList(Post(Request::OwnRecords, {"16", "P4", "Tver"}).body, 16);
+  ASSERT_TRUE(own.done);
+  EXPECT_EQ(own.value[1].Place, 4);
+  EXPECT_EQ(own.value[1].Score, 70);
+  EXPECT_EQ(own.value[2].Place, 12);
+  EXPECT_TRUE(own.value[3].Empty());
+
+  const std::vector<std::string> refused[] = {
+      RecordValues(316, "P1", 10),  // the account table wants the account's password
+      RecordValues(17, "P1", 10),   // no such table
+      RecordValues(16, "P 1", 10),  // a space in the nick
+      RecordValues(16, "P1", 1000000),
+      {"16", "P1", "Tver", "9-001", "10", "M", "5.7f", "#", "#"},
+      {"16", "P1", "Tver", "1-001", "10", "X", "5.7f", "#", "#"},
+      {"16", "P1", "Tver", "1-001", "10", "M", "5.7f", "#", "a$b"},
+  };
+  for (const auto& values : refused) {
+    EXPECT_EQ(online::ReadNumberReply(Post(Request::SubmitRecord, values).body).value, -1) << values[1];
+  }
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 12);
+  EXPECT_EQ(Post(Request::RecordList, {"17"}).status, 403);
+}
+
+TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
+  for (const char* text : {"Hello all", "Who plays tonight?"}) {
+    EXPECT_GE(
+        online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(100, "Lena", 999, text)).body).value,
+        1);
+  }
+  const auto chat = online::ReadRecordList(Post(Request::RecordList, {"100"}).body, 100);
+  ASSERT_TRUE(chat.done);
+  EXPECT_EQ(chat.value[1].Score, 2);  // the newest first
+  EXPECT_EQ(chat.value[1].R10, "Who_plays_tonight?");
+  EXPECT_EQ(chat.value[2].Score, 1);
+  EXPECT_EQ(chat.value[2].R10, "Hello_all");
+}
+
+TEST_P(ServicesTest, AccountRecordsEarnTheirRewardOncePerCycle) {
+  for (const char* nick : {"First", "Second"}) ASSERT_EQ(Register(nick, "secret1", "Omsk"), Marker::Ok);
+  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("First", "secret1", {30, 50, 1.5, 1, 0, 0, 0, ""})),
+            Marker::Ok);
+  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("Second", "secret1", {60, 40, 1.2, 2, 0, 0, 0, ""})),
+            Marker::Ok);
+  auto submit = [&](const std::string& nick, const std::string& pw, int score) {
+    return online::ReadNumberReply(
+               Post(Request::SubmitAccountRecord,
+                    {"316", nick, pw, "Forged", "1-001", std::to_string(score), "M", "5.7f", "#", "#"})
+                   .body)
+        .value;
+  };
+  EXPECT_EQ(submit("First", "wrong12", 50), -1);
+  EXPECT_EQ(submit("First", "secret1", 51), -1);  // above the account's best
+  EXPECT_EQ(submit("First", "secret1", 50), 1);
+  EXPECT_EQ(BalanceOf("First"), 25);
+  EXPECT_EQ(submit("First", "secret1", 50), -1);  // one record per completed cycle
+  EXPECT_EQ(BalanceOf("First"), 25);
+  EXPECT_EQ(submit("Second", "secret1", 40), 2);
+  EXPECT_EQ(BalanceOf("Second"), 10);
+  const auto rows = online::ReadRecordList(Post(Request::RecordList, {"316"}).body, 316);
+  EXPECT_EQ(rows.value[1].City, "Omsk");  // the account's own city, not the one sent
+  EXPECT_EQ(rows.value[1].Country, "Russia");
+}
+
+TEST_P(ServicesTest, StatisticsCountWhatIsReported) {
+  auto ack = [&](Request id, const std::vector<std::string>& values) {
+    return online::ReadAcknowledgement(Post(id, values).body);
+  };
+  EXPECT_TRUE(ack(Request::StartReport, {"16", "1", "1"}));
+  EXPECT_TRUE(ack(Request::StartReport, {"16", "1", "0"}));
+  EXPECT_FALSE(ack(Request::StartReport, {"16", "5", "0"}));
+  EXPECT_TRUE(ack(Request::Like, {"16", "1", "Lena"}));
+  EXPECT_FALSE(ack(Request::Like, {"16", "1", "Lena"}));  // a nick likes once
+  EXPECT_FALSE(ack(Request::Like, {"16", "1", "L"}));
+  EXPECT_TRUE(
+      ack(Request::SeriesReport, {"16", "30", "1", "12", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_TRUE(ack(Request::SeriesReport, {"16", "3", "0", "0", "7", "3", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_FALSE(
+      ack(Request::SeriesReport, {"16", "3", "0", "0", "7", "9", "0", "0", "0", "0", "0", "0", "0"}));
+  EXPECT_FALSE(
+      ack(Request::SeriesReport, {"16", "-3", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+  const auto stat = online::ReadStatistics(Post(Request::Statistics, {"16"}).body);
+  ASSERT_TRUE(stat.done);
+  EXPECT_EQ(stat.value.Stat1, 2);
+  EXPECT_EQ(stat.value.Stat2, 1);
+  EXPECT_EQ(stat.value.Stat3, 1);
+  EXPECT_EQ(stat.value.Stat4, "Lena");
+  EXPECT_EQ(stat.value.StatX[1], 33);  // deals with the computer
+  EXPECT_EQ(stat.value.StatX[2], 1);   // cycles
+  EXPECT_EQ(stat.value.StatX[3], 1);   // series won
+  EXPECT_EQ(stat.value.StatX[4], 1);   // series lost
+  EXPECT_EQ(stat.value.StatX[5], 1);   // network games
+  EXPECT_EQ(stat.value.StatX[6], 0);
+}
+
+TEST_P(ServicesTest, TheClubPublishesNewsStateAndConfiguration) {
+  auto admin = [&](std::vector<std::string> args) {
+    std::string out;
+    return RunAdmin(*storage_, args, out);
+  };
+  // The game reads the five characters after the first "KexNews" as the news number.
+  auto news_number = [&] {
+    const std::string page = services_->Page(Services::PageKind::News);
+    const std::size_t at = page.find("KexNews");
+    return at == std::string::npos ? -1 : std::stoi(page.substr(at + 7, 5));
+  };
+  EXPECT_EQ(news_number(), 0);
+  EXPECT_EQ(admin({"news", "Spring <tournament> opens"}), 0);
+  EXPECT_EQ(admin({"news", "Новый сезон"}), 0);
+  EXPECT_EQ(news_number(), 2);
+  const std::string page = services_->Page(Services::PageKind::News);
+  EXPECT_NE(page.find("Новый сезон"), std::string::npos);
+
+  EXPECT_EQ(online::ReadServerState(Post(Request::ServerState, {"16"}).body).value.Flag, 'N');
+  EXPECT_EQ(admin({"tournament", "on"}), 0);
+  EXPECT_EQ(admin({"message", "Final at nine"}), 0);
+  EXPECT_EQ(admin({"message", "a$b"}), 2);
+  const auto state = online::ReadServerState(Post(Request::ServerState, {"16"}).body);
+  EXPECT_EQ(state.value.Flag, 'Y');
+  EXPECT_EQ(state.value.Message, "Final at nine");
+
+  EXPECT_EQ(ParseRemoteConfiguration(services_->Page(Services::PageKind::Configuration)).ChatPaused, false);
+  EXPECT_EQ(admin({"config", "chat", "off"}), 0);
+  EXPECT_EQ(admin({"config", "stats", "http://club.example:8765/stats"}), 0);
+  EXPECT_EQ(admin({"config", "accounts", "not a url"}), 2);
+  EXPECT_EQ(admin({"config", "colour", "on"}), 2);
+  EXPECT_EQ(admin({"tournament"}), 2);
+  const RemoteConfiguration remote =
+      ParseRemoteConfiguration(services_->Page(Services::PageKind::Configuration));
+  EXPECT_TRUE(remote.ChatPaused);
+  EXPECT_FALSE(remote.TopTenPaused);
+  ASSERT_TRUE(remote.StatsServiceAddress);
+  EXPECT_EQ(DecipherAddress(*remote.StatsServiceAddress), "http://club.example:8765/stats");
+  EXPECT_FALSE(remote.AccountServiceAddress);
+  EXPECT_EQ(admin({"config", "stats", "default"}), 0);
+  EXPECT_EQ(admin({"config", "chat", "on"}), 0);
+  EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ServicesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
+
+}  // namespace
+}  // namespace tarvel::services

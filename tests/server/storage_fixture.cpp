@@ -1,0 +1,78 @@
+#include "storage_fixture.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace tarvel::services {
+namespace {
+
+QSqlDatabase AdminConnection(const std::string& where) {
+  const QString name = "tarvel-test-admin";
+  const QString spec = QString::fromStdString(where);
+  const bool postgres = spec.startsWith("postgresql://");
+  QSqlDatabase db = QSqlDatabase::contains(name)
+                        ? QSqlDatabase::database(name, false)
+                        : QSqlDatabase::addDatabase(postgres ? "QPSQL" : "QSQLITE", name);
+  if (db.isOpen()) db.close();
+  if (postgres) {
+    const QUrl url(spec);
+    db.setHostName(QUrlQuery(url).queryItemValue("host", QUrl::FullyDecoded));
+    db.setDatabaseName(url.path().mid(1));
+    db.setUserName(url.userName());
+  } else {
+    db.setDatabaseName(spec);
+  }
+  return db;
+}
+
+void RunOn(const std::string& where, const std::string& sql) {
+  {
+    QSqlDatabase db = AdminConnection(where);
+    ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
+    q.finish();
+    db.close();
+  }
+}
+
+}  // namespace
+
+void StorageTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  if (GetParam() == Backend::Postgres) {
+    QFile state(TARVEL_POSTGRES_STATE);
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly)) << "the PostgreSQL cluster of the test run is not running";
+    where_ = state.readAll().trimmed().toStdString();
+    RunOn(where_, "DROP SCHEMA public CASCADE");
+    RunOn(where_, "CREATE SCHEMA public");
+  } else {
+    where_ = dir_.filePath("club/tarvel-services.sqlite").toStdString();
+  }
+  Reopen();
+}
+
+void StorageTest::TearDown() {
+  storage_.reset();
+}
+
+void StorageTest::Reopen() {
+  storage_.reset();
+  std::string error;
+  storage_ = SqlStorage::Open(where_, &error);
+  ASSERT_TRUE(storage_) << error;
+}
+
+void StorageTest::Execute(const std::string& sql) {
+  RunOn(where_, sql);
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+}  // namespace tarvel::services
