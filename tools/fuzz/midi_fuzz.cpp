@@ -7,7 +7,8 @@
 #include "media/midi_length.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto seconds = tarvel::MidiDurationSeconds(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto seconds =
+      tarvel::MidiDurationSeconds(std::string_view(reinterpret_cast<const char*>(data), size));
   if (seconds && !(std::isfinite(*seconds) && *seconds >= 0)) __builtin_trap();
   return 0;
 }
