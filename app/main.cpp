@@ -1,6 +1,7 @@
 // Tarvel: four-player Durak. Start-up: options, club files, the main window with its intro and menu;
 // at exit the options are written (unless a club file was found invalid) and the song file removed.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -14,6 +15,14 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tarvel"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
+  // The game takes no options of its own; --help and --version answer and end, anything else is refused.
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Four-player Durak: two teams of partners, a 36-card deck, computer players, LAN and online play."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  parser.process(app);
   tarvel::InstallFontSubstitutes();
 
   tarvel::Options options;

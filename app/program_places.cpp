@@ -10,7 +10,11 @@ namespace fs = std::filesystem;
 
 ProgramPlaces FindProgramPlaces(const fs::path& executableDir, const fs::path& dataDir) {
   ProgramPlaces places;
-  places.portable = ::access(executableDir.c_str(), W_OK) == 0;
+  // An installed program (its prefix's share/tarvel holds the shipped club files) keeps the user's files in
+  // the data directory even where bin/ is writable, as it is for root: a game never writes into /usr/bin.
+  std::error_code ec;
+  const bool installed = fs::exists(executableDir.parent_path() / "share" / "tarvel" / "Tarvel.clb", ec);
+  places.portable = !installed && ::access(executableDir.c_str(), W_OK) == 0;
   places.programDir = places.portable ? executableDir : dataDir;
   places.shippedDirs = {executableDir / "shipped", executableDir.parent_path() / "share" / "tarvel"};
   if (!places.portable) places.resourceDir = executableDir.parent_path() / "share" / "tarvel";

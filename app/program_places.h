@@ -1,8 +1,9 @@
 #pragma once
 // Where the program keeps its files. Run from a writable directory (the build tree, an unpacked copy) the
-// program directory is the executable's own, as a portable program. Installed under a read-only prefix it
-// is the user's data directory. Either way a fresh program directory (no options file and no club files)
-// is seeded with the club files that ship with the program; after that a missing club file is an error.
+// program directory is the executable's own, as a portable program. Installed (its prefix's share/tarvel
+// holds the shipped club files), it is the user's data directory, whoever runs it. Either way a fresh program
+// directory (no options file and no club files) is seeded with the club files that ship with the program;
+// after that a missing club file is an error.
 #include <filesystem>
 #include <vector>
 

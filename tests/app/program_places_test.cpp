@@ -50,6 +50,24 @@ TEST(ProgramPlaces, AFreshDirectoryIsSeededOnceAndAMissingClubFileStopsTheStart)
   EXPECT_TRUE(again.BlocksOptionsSave());
 }
 
+TEST(ProgramPlaces, PortableFromAWritableDirectoryInstalledEvenWhereBinIsWritable) {
+  QTemporaryDir temp;
+  const fs::path root = temp.path().toStdString();
+  fs::create_directories(root / "build");
+  const ProgramPlaces build = FindProgramPlaces(root / "build", root / "home");
+  EXPECT_TRUE(build.portable);
+  EXPECT_EQ(build.programDir, root / "build");
+  EXPECT_TRUE(build.resourceDir.empty());
+
+  // A prefix the user may write to, as root may write to /usr: still an installed program.
+  Write(root / "usr" / "share" / "tarvel" / "Tarvel.clb", ShippedClubFile(ClubKind::Local));
+  fs::create_directories(root / "usr" / "bin");
+  const ProgramPlaces installed = FindProgramPlaces(root / "usr" / "bin", root / "home");
+  EXPECT_FALSE(installed.portable);
+  EXPECT_EQ(installed.programDir, root / "home");
+  EXPECT_EQ(installed.resourceDir, root / "usr" / "share" / "tarvel");
+}
+
 TEST(ProgramPlaces, AnInstalledProgramLinksItsResourceFiles) {
   QTemporaryDir temp;
   const fs::path root = temp.path().toStdString();

@@ -1,0 +1,42 @@
+# Debian packages, one per component: "tarvel" (the game, tarvel-sim and their files) and, when the server
+# is built, "tarvel-services". Built by scripts/package; dependencies are computed with dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarvel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Tarvel developers")
+set(CPACK_PACKAGE_CONTACT "The Tarvel developers <developers@tarvel.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarvel.org/)
+
+set(CPACK_DEBIAN_GAME_PACKAGE_NAME tarvel)
+set(CPACK_COMPONENT_GAME_DESCRIPTION "four-player Durak with two teams of partners
+Tarvel is the card game Durak for four players in two teams: partners sit opposite each other and play
+a 36-card deck against the other team, with computer players for the free seats, network play for two
+or four people, a local club with a top ten and history files, sounds and spoken card names, and every
+text in ten languages.")
+# The spoken card names and the song need no extra package; the fonts stand in for the program's own.
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-comic-neue, fonts-dejavu, fonts-wqy-zenhei")
+
+set(CPACK_COMPONENTS_ALL game)
+if(TARGET tarvel-services)
+  list(APPEND CPACK_COMPONENTS_ALL services)
+  set(CPACK_DEBIAN_SERVICES_PACKAGE_NAME tarvel-services)
+  set(CPACK_DEBIAN_SERVICES_PACKAGE_SECTION net)
+  set(CPACK_COMPONENT_SERVICES_DESCRIPTION "the club server for Tarvel's online features
+tarvel-services answers the game's online requests: accounts and the rating, world records and top
+tens, statistics, chat, news, the tournament's tables and the downloads of resource files. It keeps
+its data in SQLite or PostgreSQL and runs as a systemd service.")
+  set(CPACK_DEBIAN_SERVICES_PACKAGE_DEPENDS "libqt6sql6-sqlite")
+  set(CPACK_DEBIAN_SERVICES_PACKAGE_SUGGESTS "libqt6sql6-psql")
+  set(CPACK_DEBIAN_SERVICES_PACKAGE_CONTROL_EXTRA
+      ${PROJECT_SOURCE_DIR}/packaging/services/postinst ${PROJECT_SOURCE_DIR}/packaging/services/prerm
+      ${PROJECT_SOURCE_DIR}/packaging/services/postrm ${PROJECT_SOURCE_DIR}/packaging/services/conffiles)
+  set(CPACK_DEBIAN_SERVICES_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
+include(CPack)
