@@ -63,10 +63,11 @@ std::uint32_t Pack(const double mean[3]) {
 
 }  // namespace
 
-ColourHistogram::ColourHistogram() : cells_(std::size_t{1} << 18) {}
+ColourHistogram::ColourHistogram() = default;
 
 void ColourHistogram::Add(std::uint32_t rgb) {
   rgb &= 0xFFFFFF;
+  if (cells_.empty()) cells_.resize(std::size_t{1} << 18);  // on first use: an encoder is often made and left
   Cell& cell = cells_[static_cast<std::size_t>(CellOf(rgb))];
   ++cell.count;
   cell.r += static_cast<std::uint64_t>(R(rgb));
@@ -110,6 +111,7 @@ std::vector<std::uint32_t> ChoosePalette(const ColourHistogram& histogram, int m
 
   // The rest: the grid cells without the kept colours' pixels.
   std::vector<ColourHistogram::Cell> cells = histogram.Cells();
+  if (cells.empty()) return palette;
   for (std::uint32_t colour : palette) {
     const std::uint64_t n = exact.at(colour);
     ColourHistogram::Cell& cell = cells[static_cast<std::size_t>(ColourHistogram::CellOf(colour))];
