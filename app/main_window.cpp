@@ -47,7 +47,8 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
       presenter_(*screen_, texts_),
       player_(&presenter_),
       lan_(game_),
-      chat_(new LanChatPanel(*pictures_, screen_)) {
+      chat_(new LanChatPanel(*pictures_, screen_)),
+      recorder_(options_, programDir_, *this) {
   game_.view = &presenter_;
   game_.chooser = &player_;
   game_.counters = this;
@@ -72,6 +73,14 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   screen_->speakCard = [this](TStr2 card) { sounds_.SayCard(card, false); };
   screen_->wrongCard = [this] { presenter_.PlaySound(sound::kWrong, true); };
   screen_->seriesEnded = [this](const SeriesOutcome& outcome) { OnSeriesEnded(outcome); };
+
+  // Each deal is recorded as a GIF while SaveGamesAsGif is on (the small window only).
+  presenter_.dealLaidOut = [this] { DealLaidOut(); };
+  presenter_.dealEnded = [this] { recorder_.FinishRecording(); };
+  screen_->flightStep = [this] { recorder_.FrameDue(); };
+  recorder_.failed = [this](const QString& reason) {
+    if (dialogs.message) dialogs.message(Q(texts_.Text(text_row::kCreatingAGif)) + "\n" + reason);
+  };
 
   // Network play: this machine's moves go out, the peers' moves come in between ticks.
   presenter_.announce = [this](const MoveNote& note) {
@@ -111,6 +120,8 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  // A deal still being recorded is written before the window goes.
+  recorder_.FinishRecording();
   // The session outlives this body: it must not call into the screens once they are gone.
   lan_.moveApplied = nullptr;
   lan_.dealLaidOut = nullptr;
@@ -169,7 +180,16 @@ void MainWindow::OnTick() {
   if (screen_->isVisible()) Tick(game_);
 }
 
+void MainWindow::DealLaidOut() {
+  // The plain background while deals are recorded; the chosen one comes back in the menu.
+  screen_->SetPlainBackground(recorder_.Enabled());
+  recorder_.SetPlaque(pictures_->Named(QStringLiteral("AdvBar3")), Q(texts_.Text(text_row::kCreatingAGif)));
+  recorder_.StartRecording();
+}
+
 void MainWindow::ShowMenu() {
+  recorder_.FinishRecording();
+  screen_->SetPlainBackground(false);
   intro_->hide();
   screen_->hide();
   timer_.setInterval(20);
@@ -303,6 +323,8 @@ void MainWindow::LeaveDuringDeal() {
 }
 
 void MainWindow::AbandonDeal() {
+  // The recording ends on the position the player left.
+  recorder_.FinishRecording();
   if (lan_.GameRunning()) lan_.Leave();
   chat_->hide();
   if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
@@ -421,6 +443,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     AbandonDeal();
   }
   timer_.stop();
+  recorder_.FinishRecording();
   event->accept();
 }
 

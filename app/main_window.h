@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ai/computer_player.h"
+#include "app/deal_recorder.h"
 #include "engine/game.h"
 #include "lan/lan_session.h"
 #include "media/audio_out.h"
@@ -77,6 +78,7 @@ class MainWindow : public QWidget, private CounterSource {
   Sounds& SoundsOut() { return sounds_; }
   LanSession& Lan() { return lan_; }
   LanChatPanel& Chat() { return *chat_; }
+  DealRecorder& Recorder() { return recorder_; }
 
   // The dialogs the menu and the pop-up menu open; each returns when its window has closed. They are set
   // by the program (app/dialogs.cpp) and may be replaced by tests.
@@ -104,6 +106,7 @@ class MainWindow : public QWidget, private CounterSource {
   void SitDown();
   void PlaceChat();
   void NetworkGameInterrupted();
+  void DealLaidOut();
   void LeaveNetworkGame();
   void BuildPopupMenu();
   void EnableGameItems(bool atTable);
@@ -130,6 +133,7 @@ class MainWindow : public QWidget, private CounterSource {
   LanChatPanel* chat_;
   QMenu popup_;
   std::array<QAction*, 8> popupActions_{};
+  DealRecorder recorder_;
 };
 
 }  // namespace tarvel

@@ -62,6 +62,10 @@ void TablePresenter::ShowResult(DealOutcome outcome) {
   const DealResultLook& look = LookOf(outcome);
   screen_.SetResult(&look);
   PlaySound(look.sound, false);
+  if (dealEnded) dealEnded();
+}
+void TablePresenter::SetDealHints(int, int) {
+  if (dealLaidOut) dealLaidOut();
 }
 void TablePresenter::HideTableForMenu() {
   screen_.SetResult(nullptr);

@@ -22,6 +22,9 @@ class TablePresenter : public Presenter {
   std::function<void(bool running)> setStepTimer;
   // Every move of this machine in a network game, to be sent to the other machines.
   std::function<void(const MoveNote& note)> announce;
+  // A new deal has been laid out (the last report of a new deal), and a deal's result is shown.
+  std::function<void()> dealLaidOut;
+  std::function<void()> dealEnded;
   // Answers "The first move" itself instead of asking (tests); 0 asks the user.
   int firstMoveAnswer = 0;
 
@@ -36,6 +39,7 @@ class TablePresenter : public Presenter {
   void ShowFirstBoutMarker(bool shown) override;
   void Say(int seat, Speech what) override;
   void ShowResult(DealOutcome outcome) override;
+  void SetDealHints(int konAll, int dealsPerCycle) override;
   void HideTableForMenu() override;
   void FlyToTable(int seat, TStr2 card, MoveKind kind, int attackNumber) override;
   void FlyTableToHand(int seat, int cards) override;

@@ -275,7 +275,8 @@ void TableScreen::paintEvent(QPaintEvent* event) {
 void TableScreen::PaintScene(QPainter& p, bool withCards) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
-  p.drawPixmap(rect(), pictures_.Background());
+  const QPixmap plain = plainBackground_ ? pictures_.Named(QStringLiteral("GIFBackGr")) : QPixmap();
+  p.drawPixmap(rect(), plain.isNull() ? pictures_.Background() : plain);
   PaintPanels(p);
   PaintStock(p);
   if (withCards) PaintTable(p);
@@ -513,6 +514,7 @@ void TableScreen::StepFlight(const std::vector<QPoint>& from, const std::vector<
       dirty += QRect(next, cardSize).adjusted(-2, -2, 2, 2);
     }
     repaint(dirty);
+    if (flightStep) flightStep();
     switch (options_.Speed) {
       case 1:
         QThread::msleep(2);
@@ -535,6 +537,12 @@ void TableScreen::StepFlight(const std::vector<QPoint>& from, const std::vector<
   repaint();
 }
 
+void TableScreen::SetPlainBackground(bool plain) {
+  if (plain == plainBackground_) return;
+  plainBackground_ = plain;
+  update();
+}
+
 void TableScreen::TouchBurst(QPoint at) {
   const QPixmap strip = pictures_.Named(QStringLiteral("GTouch"));
   if (strip.isNull() || !isVisible()) return;
@@ -549,6 +557,7 @@ void TableScreen::TouchBurst(QPoint at) {
   for (int i = 1; i <= frames; ++i) {
     burst_ = strip.copy((i - 1) * 100, 0, 100, 100);
     repaint(area);
+    if (flightStep) flightStep();
     QThread::msleep(12);
   }
   burst_ = QPixmap();

@@ -87,6 +87,11 @@ class TableScreen : public QWidget {
   std::function<void()> userActed;
   // A text written over a seat's hand while it holds no cards yet ("Expectation of the server...").
   void SetHandNote(int seat, const QString& text);
+  // The plain "GIFBackGr" picture instead of the chosen background, while deals are recorded.
+  void SetPlainBackground(bool plain);
+  bool PlainBackground() const { return plainBackground_; }
+  // After each step of a flight or a burst has been drawn (the step timer does not run meanwhile).
+  std::function<void()> flightStep;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -143,6 +148,7 @@ class TableScreen : public QWidget {
   QPoint burstAt_;
   std::vector<std::pair<QPoint, TStr2>> sprites_;
   int pauseCounter_ = 0;
+  bool plainBackground_ = false;
   std::optional<QPoint> flyFrom_;
 };
 

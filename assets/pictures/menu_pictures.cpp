@@ -3,9 +3,9 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "assets/pictures/animation_gif.h"
 #include "assets/pictures/backgrounds.h"
 #include "assets/pictures/drawing.h"
-#include "assets/pictures/gif_writer.h"
 #include "settings/text_table.h"
 #include "table/picture_names.h"
 

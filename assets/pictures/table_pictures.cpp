@@ -4,8 +4,8 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "assets/pictures/animation_gif.h"
 #include "assets/pictures/drawing.h"
-#include "assets/pictures/gif_writer.h"
 
 namespace tarvel::assets {
 namespace {

@@ -1,6 +1,5 @@
 #pragma once
-// A small animated-GIF encoder for the result and menu animations: one fixed 252-colour palette plus a
-// transparent entry, LZW-coded full frames, endless looping. Frames must all have the size of the first.
+// The result and menu animations as GIF files, written by the program's GIF encoder (gif/).
 #include <QByteArray>
 #include <QImage>
 #include <QList>
