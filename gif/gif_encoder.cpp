@@ -60,11 +60,15 @@ std::vector<GifPixelType> MapPixels(const std::vector<std::uint32_t>& px,
                                     const std::vector<std::uint8_t>* draw, int w, int h, PaletteMap& map,
                                     bool dither, int transparent) {
   std::vector<GifPixelType> out(px.size(), static_cast<GifPixelType>(std::max(transparent, 0)));
-  // Errors of this row and the next, three channels, one spare pixel each side.
-  std::vector<int> cur(static_cast<std::size_t>(w + 2) * 3, 0), next(cur.size(), 0);
+  // Errors of this row and the next, three channels, one spare pixel each side; the two rows take turns
+  // in one buffer.
+  const std::size_t rowSize = static_cast<std::size_t>(w + 2) * 3;
+  std::vector<int> rows(2 * rowSize, 0);
   for (int y = 0; y < h; ++y) {
     const bool leftToRight = y % 2 == 0;
-    std::fill(next.begin(), next.end(), 0);
+    int* cur = rows.data() + (leftToRight ? 0 : rowSize);
+    int* next = rows.data() + (leftToRight ? rowSize : 0);
+    std::fill(next, next + rowSize, 0);
     for (int step = 0; step < w; ++step) {
       const int x = leftToRight ? step : w - 1 - step;
       const std::size_t i =
@@ -96,7 +100,6 @@ std::vector<GifPixelType> MapPixels(const std::vector<std::uint32_t>& px,
         next[static_cast<std::size_t>(x + 1 + dir) * 3 + static_cast<std::size_t>(k)] += err * 1;
       }
     }
-    std::swap(cur, next);
   }
   return out;
 }
