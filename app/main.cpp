@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <string_view>
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
@@ -12,17 +13,44 @@
 #include "table/font_substitutes.h"
 #include "table/library_pictures.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("tarvel"));
-  QCoreApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
-  // The game takes no options of its own; --help and --version answer and end, anything else is refused.
+namespace {
+
+// The game takes no options of its own: --help and --version answer and end, anything else is refused.
+void ProcessCommandLine(const QCoreApplication& app) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Four-player Durak: two teams of partners, a 36-card deck, computer players, LAN and online play."));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.process(app);
+}
+
+bool AsksOnlyForAnAnswer(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "-v" || arg == "--version") return true;
+  }
+  return false;
+}
+
+void NameTheProgram() {
+  QCoreApplication::setApplicationName(QStringLiteral("tarvel"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TARVEL_VERSION));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Answered without a display, as over a remote shell.
+  if (AsksOnlyForAnAnswer(argc, argv)) {
+    QCoreApplication core(argc, argv);
+    NameTheProgram();
+    ProcessCommandLine(core);
+    return 0;
+  }
+  QApplication app(argc, argv);
+  NameTheProgram();
+  ProcessCommandLine(app);
   tarvel::InstallFontSubstitutes();
 
   tarvel::Options options;

@@ -16,10 +16,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tarvel.org/)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME tarvel)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "four-player Durak with two teams of partners
-Tarvel is the card game Durak for four players in two teams: partners sit opposite each other and play
-a 36-card deck against the other team, with computer players for the free seats, network play for two
-or four people, a local club with a top ten and history files, sounds and spoken card names, and every
-text in ten languages.")
+Tarvel is the card game Durak for four players in two teams: partners
+sit opposite each other and play a 36-card deck against the other team.
+Computer players take the free seats; two or four people can play over
+a local network. A local club keeps a top ten and history files; sounds,
+spoken card names and every text come in ten languages.")
 # The spoken card names and the song need no extra package; the fonts stand in for the program's own.
 set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-comic-neue, fonts-dejavu, fonts-wqy-zenhei")
 
@@ -28,9 +29,10 @@ if(TARGET tarvel-services)
   list(APPEND CPACK_COMPONENTS_ALL services)
   set(CPACK_DEBIAN_SERVICES_PACKAGE_NAME tarvel-services)
   set(CPACK_DEBIAN_SERVICES_PACKAGE_SECTION net)
-  set(CPACK_COMPONENT_SERVICES_DESCRIPTION "the club server for Tarvel's online features
-tarvel-services answers the game's online requests: accounts and the rating, world records and top
-tens, statistics, chat, news, the tournament's tables and the downloads of resource files. It keeps
+  set(CPACK_COMPONENT_SERVICES_DESCRIPTION "club server for Tarvel's online features
+tarvel-services answers the online requests of the Tarvel card game:
+accounts and the rating, world records and top tens, statistics, chat,
+news, the tournament's tables and downloads of resource files. It keeps
 its data in SQLite or PostgreSQL and runs as a systemd service.")
   set(CPACK_DEBIAN_SERVICES_PACKAGE_DEPENDS "libqt6sql6-sqlite")
   set(CPACK_DEBIAN_SERVICES_PACKAGE_SUGGESTS "libqt6sql6-psql")
