@@ -84,6 +84,12 @@ class Services {
   Answer StartReport(const online::DecodedRequest& r);
   Answer Like(const online::DecodedRequest& r);
   Answer SeriesReport(const online::DecodedRequest& r);
+  Answer TableList(const online::DecodedRequest& r);
+  Answer SeatChange(const online::DecodedRequest& r, std::string_view address);
+  Answer SeatRead(const online::DecodedRequest& r);
+  Answer Standing(const online::DecodedRequest& r);
+  Answer Place(const online::DecodedRequest& r, std::string_view value_field);
+  Answer TournamentTopTen(const online::DecodedRequest& r);
 
   Storage& storage_;
   LoginThrottle throttle_;
