@@ -30,8 +30,8 @@ QString CallerAddress(const QHttpServerRequest& request) {
 
 }  // namespace
 
-HttpFront::HttpFront(Services& services, bool log, QObject* parent)
-    : QAbstractHttpServer(parent), services_(services), log_(log) {}
+HttpFront::HttpFront(Services& services, Downloads& downloads, bool log, QObject* parent)
+    : QAbstractHttpServer(parent), services_(services), downloads_(downloads), log_(log) {}
 
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
   QElapsedTimer timer;
@@ -42,7 +42,17 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
   std::string_view title;
   QByteArray body;
   QByteArray type = "text/plain; charset=windows-1251";
-  if (path == "/get_ip.php" && request.method() == QHttpServerRequest::Method::Get) {
+  std::optional<FileAnswer> file;
+  if (!post) {
+    const QByteArray decoded = request.url().path(QUrl::FullyDecoded).toUtf8();
+    file = downloads_.Answer(std::string_view(decoded.constData(), static_cast<std::size_t>(decoded.size())));
+  }
+  if (file) {
+    status = file->status;
+    title = file->title;
+    type = file->type;
+    body = file->body;
+  } else if (path == "/get_ip.php" && request.method() == QHttpServerRequest::Method::Get) {
     status = 200;
     body = CallerAddress(request).toUtf8();
     type = "text/plain; charset=utf-8";
@@ -70,7 +80,12 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
       body = QByteArray(answer.body.data(), static_cast<qsizetype>(answer.body.size()));
     }
   }
-  makeResponder(request, socket).write(body, type, static_cast<Status>(status));
+  if (file && file->file) {
+    // The responder reads the file as the connection takes it and closes it at the end.
+    makeResponder(request, socket).write(file->file.release(), type, static_cast<Status>(status));
+  } else {
+    makeResponder(request, socket).write(body, type, static_cast<Status>(status));
+  }
   if (log_) {
     std::fprintf(stderr, "%s %s %.*s %d %lld ms\n", post ? "POST" : "GET", path.toUtf8().constData(),
                  static_cast<int>(title.empty() ? 1 : title.size()), title.empty() ? "-" : title.data(),

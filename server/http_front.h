@@ -1,10 +1,11 @@
 #pragma once
 // The HTTP front of tarvel-services: it takes a request's bytes to Services and the reply's bytes back.
 // POST /accounts, /records, /stats, /tournament; GET /get_ip.php (the address the connection comes from),
-// /news (the news page) and /config.txt (the remote configuration).
+// /news (the news page), /config.txt (the remote configuration) and the downloads (server/downloads.h).
 // Bodies over 16 KiB are refused. One log line per request: method, path, request, status, time.
 #include <QAbstractHttpServer>
 
+#include "server/downloads.h"
 #include "server/services.h"
 
 namespace tarvel::services {
@@ -13,7 +14,7 @@ inline constexpr qsizetype kLargestBody = 16 * 1024;
 
 class HttpFront : public QAbstractHttpServer {
  public:
-  HttpFront(Services& services, bool log, QObject* parent = nullptr);
+  HttpFront(Services& services, Downloads& downloads, bool log, QObject* parent = nullptr);
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -21,6 +22,7 @@ class HttpFront : public QAbstractHttpServer {
 
  private:
   Services& services_;
+  Downloads& downloads_;
   bool log_;
 };
 

@@ -1,5 +1,6 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
+//                   [--downloads DIR] [--music DIR] [--pictures DIR]
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -41,6 +42,13 @@ int main(int argc, char** argv) {
   parser.addOption({"database", "postgresql://user:password@host:port/name, or an SQLite file.", "where"});
   parser.addOption({"data", "Directory of the server's files (the SQLite database among them).", "dir"});
   parser.addOption({"quiet", "No log line per request."});
+  parser.addOption({"downloads",
+                    "Directory of the resource files handed out (default: the installed share/tarvel, or the "
+                    "build's own).",
+                    "dir"});
+  parser.addOption({"music", "Directory of the songs of the playlist (default: DATA/music).", "dir"});
+  parser.addOption(
+      {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
   parser.addPositionalArgument("admin",
                                "admin news TEXT | message TEXT | tournament on|off | config KEY VALUE");
   parser.process(app);
@@ -84,8 +92,20 @@ int main(int argc, char** argv) {
     std::fputs(out.c_str(), status == 0 ? stdout : stderr);
     return status;
   }
+  tarvel::services::Downloads::Folders folders;
+  folders.resources = parser.value("downloads");
+  if (folders.resources.isEmpty()) {
+    const QString installed = QCoreApplication::applicationDirPath() + "/../share/tarvel";
+    folders.resources =
+        QDir(installed).exists() ? QDir(installed).canonicalPath() : QString(TARVEL_BUILD_DIR);
+  }
+  folders.music = parser.isSet("music") ? parser.value("music") : QDir(data).filePath("music");
+  folders.pictures = parser.isSet("pictures") ? parser.value("pictures") : QDir(data).filePath("pictures");
+  QDir().mkpath(folders.music);
+  QDir().mkpath(folders.pictures);
   tarvel::services::Services services(*storage);
-  tarvel::services::HttpFront front(services, !parser.isSet("quiet"));
+  tarvel::services::Downloads downloads(folders, *storage);
+  tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"));
   const quint16 bound = front.listen(host, static_cast<quint16>(port));
   if (bound == 0) {
     std::fprintf(stderr, "tarvel-services: cannot listen on %s\n", listen.toUtf8().constData());
@@ -100,6 +120,9 @@ int main(int argc, char** argv) {
 
   std::printf("tarvel-services listening on %s:%u, database %s\n", host.toString().toUtf8().constData(),
               bound, storage->IsPostgres() ? "PostgreSQL" : database.toUtf8().constData());
+  std::printf("resource files from %s, songs from %s, pictures from %s\n",
+              folders.resources.toUtf8().constData(), folders.music.toUtf8().constData(),
+              folders.pictures.toUtf8().constData());
   std::fflush(stdout);
   return app.exec();
 }

@@ -2,7 +2,10 @@
 // own, spoken to with the requests the game builds, read with the game's readers.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,9 +14,11 @@
 #include <QTimer>
 #include <csignal>
 
+#include "online/downloads.h"
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "online/requests.h"
+#include "server/avatar.h"
 
 namespace tarvel {
 namespace {
@@ -37,7 +42,8 @@ class ServerProcess : public ::testing::Test {
   }
   void Start() {
     server_.setProgram(TARVEL_SERVICES);
-    server_.setArguments({"--listen", "127.0.0.1:0", "--data", dir_.path(), "--quiet"});
+    server_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", dir_.path(), "--quiet"} +
+                         extra_args_);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start();
     ASSERT_TRUE(server_.waitForStarted(10000));
@@ -80,7 +86,19 @@ class ServerProcess : public ::testing::Test {
                     QByteArray(built->body.data(), static_cast<qsizetype>(built->body.size())));
   }
 
+  // Writes `bytes` as the file `name` of the folder `folder` under the test's directory.
+  QString Put(const QString& folder, const QString& name, const QByteArray& bytes) {
+    QDir(dir_.path()).mkpath(folder);
+    const QString path = dir_.filePath(folder + "/" + name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  Reply Get(const QString& path) { return Send(http_.get(QNetworkRequest(QUrl(Url(path))))); }
+
   QTemporaryDir dir_;
+  QStringList extra_args_;
   QProcess server_;
   int port_ = 0;
   QNetworkAccessManager http_;
@@ -149,6 +167,101 @@ TEST_F(ServerProcess, ShutsDownOnSigtermAndKeepsWhatItAcknowledged) {
   EXPECT_EQ(server_.exitCode(), 0);
   Start();
   EXPECT_TRUE(online::ReadLogIn(Post(online::Request::LogIn, {"Keeper", "secret1"}).body).done);
+}
+
+// A server with folders of resource files, songs and pictures of its own.
+class ServerWithFiles : public ServerProcess {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    extra_args_ = {"--downloads",          dir_.filePath("res"), "--music",
+                   dir_.filePath("music"), "--pictures",         dir_.filePath("pictures")};
+    library_ = QByteArray(300 * 1024, '\x5a') + "end";
+    Put("res", "KexCGraph1.dll", library_);
+    Put("res", "CMakeCache.txt", "CMAKE_HOME=/secret");
+    Put(".", "outside.dll", "not for players");
+    QFile::link(dir_.filePath("outside.dll"), dir_.filePath("res/KexLink.dll"));
+    song_ = QByteArray(3 * 1024 * 1024, '\x11');
+    Put("music", "Kino~Gruppa_krovi.mp3", song_);
+    Put("music", QString::fromUtf8("Кино~Звезда.mp3"), "ID3 star");
+    Put("music", "bad name~x.mp3", "skipped");
+    Put("music", "notes.txt", "skipped");
+    Start();
+  }
+  QByteArray library_, song_;
+};
+
+TEST_F(ServerWithFiles, HandsOutResourceFilesAndNothingBesideThem) {
+  const Reply library = Get("downloads/progr/cards/KexCGraph1.dll");
+  EXPECT_EQ(library.status, 200);
+  EXPECT_EQ(library.body, library_.toStdString());
+  for (const char* path :
+       {"downloads/progr/cards/CMakeCache.txt", "downloads/progr/cards/KexLink.dll",
+        "downloads/progr/cards/..%2Foutside.dll", "downloads/progr/cards/%2E%2E/outside.dll",
+        "downloads/progr/cards/KexMissing.dll", "downloads/progr/cards/"}) {
+    const Reply r = Get(path);
+    EXPECT_EQ(r.status, 404) << path;
+    EXPECT_EQ(r.body.find("not for players"), std::string::npos) << path;
+  }
+}
+
+TEST_F(ServerWithFiles, ThePlaylistListsTheMusicFoldersSongs) {
+  const Reply list = Get("musik/_playlist.html");
+  ASSERT_EQ(list.status, 200);
+  const std::vector<online::PlaylistSong> songs = online::ReadPlaylist(list.body);
+  ASSERT_EQ(songs.size(), 2u) << list.body;
+  EXPECT_EQ(songs[0].Artist, "Kino");
+  EXPECT_EQ(songs[0].Title, "Gruppa krovi");
+  EXPECT_EQ(songs[1].Artist, "Кино");
+  EXPECT_EQ(songs[1].Title, "Звезда");
+  // Each song at the address its line gives, a large one too.
+  const Reply first = Get(QString::fromStdString(songs[0].Path.substr(1)));
+  EXPECT_EQ(first.status, 200);
+  EXPECT_TRUE(first.body == song_.toStdString()) << first.body.size();
+  EXPECT_EQ(Get(QString::fromStdString(songs[1].Path.substr(1))).body, "ID3 star");
+  EXPECT_EQ(Get("musik/notes.txt").status, 404);
+  EXPECT_EQ(Get("musik/bad name~x.mp3").status, 404);
+}
+
+TEST_F(ServerWithFiles, PicturesAreTheClubsOrDrawnFromTheInitials) {
+  ASSERT_EQ(online::ReadMarker(
+                Post(online::Request::Register, {"IvanPetrov", "secret1", "Omsk", "Russia", "1-001", "M",
+                                                 "i@omsk", "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
+                    .body),
+            online::Marker::Ok);
+  const Reply drawn = Get("pictures/IvanPetrov.jpg");
+  ASSERT_EQ(drawn.status, 200);
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(drawn.body.data()),
+                                 static_cast<int>(drawn.body.size()), "JPG"));
+  EXPECT_EQ(image.size(), QSize(services::kAvatarSize, services::kAvatarSize));
+  // A coloured ground and white strokes of the letters.
+  const QColor corner = image.pixelColor(2, 2);
+  EXPECT_LT(corner.lightness(), 200);
+  int white = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) white += image.pixelColor(x, y).lightness() > 230;
+  }
+  EXPECT_GT(white, 500);
+  // Another nick, another colour; the same nick, the same picture.
+  EXPECT_EQ(Get("pictures/IvanPetrov.jpg").body, drawn.body);
+
+  const QByteArray own = "\xff\xd8\xff club's own picture";
+  Put("pictures", "IvanPetrov.jpg", own);
+  EXPECT_EQ(Get("pictures/IvanPetrov.jpg").body, own.toStdString());
+  EXPECT_EQ(Get("pictures/Nobody.jpg").status, 404);  // no account, no picture of the club
+  EXPECT_EQ(Get("pictures/..%2Fres%2FKexCGraph1.dll.jpg").status, 404);
+}
+
+TEST(Avatar, InitialsAndColoursFollowTheNick) {
+  const std::pair<const char*, const char*> cases[] = {{"IvanPetrov", "IP"}, {"ivan_petrov", "IP"},
+                                                       {"Snowman", "S"},     {"_x", "X"},
+                                                       {"(a)b.c", "AB"},     {"..", ""}};
+  for (const auto& [nick, initials] : cases) EXPECT_EQ(services::NickInitials(nick), initials) << nick;
+  QImage a, b;
+  ASSERT_TRUE(a.loadFromData(services::InitialsPicture("Anna")));
+  ASSERT_TRUE(b.loadFromData(services::InitialsPicture("Boris")));
+  EXPECT_NE(a.pixelColor(1, 1), b.pixelColor(1, 1));
 }
 
 }  // namespace
