@@ -48,7 +48,8 @@ int Usage(std::string& out) {
   out =
       "usage: tarvel-services admin news TEXT | message TEXT | tournament on|off |\n"
       "       tournament server HOST PORT | tournament clear TABLE|all |\n"
-      "       config chat|topten on|off | config records|stats|accounts URL|default\n";
+      "       config chat|topten on|off | config records|stats|accounts URL|default |\n"
+      "       config club URL|default\n";
   return 2;
 }
 
@@ -156,6 +157,22 @@ int RunAdmin(Storage& storage, const std::vector<std::string>& args, std::string
     if ((key == "chat" || key == "topten") && (value == "on" || value == "off")) {
       storage.SetSetting("config." + key + ".paused", value == "off" ? "1" : "");
       out = key + " " + value + "\n";
+      return 0;
+    }
+    if (key == "club") {
+      // The three services of one server: its address with each service's path.
+      std::string base = value;
+      while (!base.empty() && base.back() == '/') base.pop_back();
+      for (const ConfigAddress& a : kAddresses) {
+        std::string ignored;
+        const int status =
+            RunAdmin(storage, {"config", a.name, value == "default" ? value : base + "/" + a.name}, ignored);
+        if (status != 0) {
+          out = "the club's server is a URL in printable ASCII, as http://host:8765\n";
+          return status;
+        }
+      }
+      out = "club " + value + "\n";
       return 0;
     }
     for (const ConfigAddress& a : kAddresses) {

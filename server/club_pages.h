@@ -36,6 +36,7 @@ std::string RemoteConfigurationText(Storage& storage);
 //   tournament clear TABLE|all      frees every seat of a table, or of all tables
 //   config chat|topten on|off       pauses the chat or the online top ten (off pauses)
 //   config records|stats|accounts URL|default   moves a service, or takes the move back
+//   config club URL|default         moves all three to the club's server at URL (http://host:8765)
 // Texts are UTF-8 as typed. Returns the exit status; `out` gets what to print.
 int RunAdmin(Storage& storage, const std::vector<std::string>& args, std::string& out);
 

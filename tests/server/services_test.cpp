@@ -436,6 +436,17 @@ TEST_P(ServicesTest, TheClubPublishesNewsStateAndConfiguration) {
   EXPECT_EQ(admin({"config", "stats", "default"}), 0);
   EXPECT_EQ(admin({"config", "chat", "on"}), 0);
   EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
+
+  // A player's own server sends his game to the club's.
+  EXPECT_EQ(admin({"config", "club", "http://club.example:8765/"}), 0);
+  EXPECT_EQ(admin({"config", "club", "no url"}), 2);
+  const RemoteConfiguration club =
+      ParseRemoteConfiguration(services_->Page(Services::PageKind::Configuration));
+  ASSERT_TRUE(club.RecordsServiceAddress && club.AccountServiceAddress && club.StatsServiceAddress);
+  EXPECT_EQ(DecipherAddress(*club.RecordsServiceAddress), "http://club.example:8765/records");
+  EXPECT_EQ(DecipherAddress(*club.AccountServiceAddress), "http://club.example:8765/accounts");
+  EXPECT_EQ(admin({"config", "club", "default"}), 0);
+  EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
 }
 
 // The tournament's seat changes as the game sends them: the record of the player, then the password.
