@@ -46,6 +46,11 @@ int main(int argc, char** argv) {
                     "Directory of the resource files handed out (default: the installed share/tarvel, or the "
                     "build's own).",
                     "dir"});
+  parser.addOption({"rate-limit", "Requests a second each address may make (0: no limit).", "n", "20"});
+  parser.addOption({"rate-burst", "Requests an address may make at once before the limit holds.", "n", "60"});
+  parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
+  parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
+  parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "256"});
   parser.addOption({"music", "Directory of the songs of the playlist (default: DATA/music).", "dir"});
   parser.addOption(
       {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
@@ -105,8 +110,25 @@ int main(int argc, char** argv) {
   QDir().mkpath(folders.pictures);
   tarvel::services::Services services(*storage);
   tarvel::services::Downloads downloads(folders, *storage);
-  tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"));
-  const quint16 bound = front.listen(host, static_cast<quint16>(port));
+  tarvel::services::HttpFront::Limits limits;
+  bool numbers_ok = true;
+  auto number = [&](const char* option, double lo, double hi) {
+    bool ok = false;
+    const double v = parser.value(option).toDouble(&ok);
+    if (!ok || v < lo || v > hi) {
+      std::fprintf(stderr, "tarvel-services: --%s wants a number from %g to %g\n", option, lo, hi);
+      numbers_ok = false;
+    }
+    return v;
+  };
+  limits.rate = number("rate-limit", 0, 1e6);
+  limits.burst = number("rate-burst", 1, 1e6);
+  limits.connections.idle_ms = static_cast<int>(number("idle-timeout", 100, 3.6e6));
+  limits.connections.request_ms = static_cast<int>(number("request-timeout", 100, 3.6e6));
+  limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
+  if (!numbers_ok) return 2;
+  tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits);
+  const quint16 bound = front.Listen(host, static_cast<quint16>(port));
   if (bound == 0) {
     std::fprintf(stderr, "tarvel-services: cannot listen on %s\n", listen.toUtf8().constData());
     return 1;

@@ -2,16 +2,7 @@
 // own, spoken to with the requests the game builds, read with the game's readers.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QEventLoop>
-#include <QFile>
 #include <QImage>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <csignal>
 
 #include "online/downloads.h"
@@ -19,90 +10,11 @@
 #include "online/reply_rules.h"
 #include "online/requests.h"
 #include "server/avatar.h"
+#include "server/rate_limit.h"
+#include "server_process.h"
 
 namespace tarvel {
 namespace {
-
-struct Reply {
-  int status = 0;  // 0: no reply at all
-  std::string body;
-};
-
-class ServerProcess : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    Start();
-  }
-  void TearDown() override {
-    if (server_.state() != QProcess::NotRunning) {
-      server_.kill();
-      server_.waitForFinished(10000);
-    }
-  }
-  void Start() {
-    server_.setProgram(TARVEL_SERVICES);
-    server_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", dir_.path(), "--quiet"} +
-                         extra_args_);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server_.start();
-    ASSERT_TRUE(server_.waitForStarted(10000));
-    // "tarvel-services listening on 127.0.0.1:PORT, …"
-    QByteArray line;
-    while (!line.contains('\n') && server_.waitForReadyRead(30000)) line += server_.readAllStandardOutput();
-    const qsizetype colon = line.indexOf(':', line.indexOf("127.0.0.1"));
-    ASSERT_GT(colon, 0) << line.toStdString();
-    port_ = line.mid(colon + 1, line.indexOf(',') - colon - 1).toInt();
-    ASSERT_GT(port_, 0) << line.toStdString();
-  }
-  QString Url(const QString& path) const { return QString("http://127.0.0.1:%1/%2").arg(port_).arg(path); }
-
-  Reply Send(QNetworkReply* reply) {
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-    loop.exec();
-    Reply r;
-    if (reply->isFinished()) {
-      r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-      const QByteArray body = reply->readAll();
-      r.body.assign(body.constData(), static_cast<std::size_t>(body.size()));
-    }
-    reply->deleteLater();
-    return r;
-  }
-  Reply PostBody(const QString& path, const QByteArray& body) {
-    QNetworkRequest request{QUrl(Url(path))};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(online::kFormContentType.data()));
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(online::kUserAgent.data()));
-    return Send(http_.post(request, body));
-  }
-  Reply Post(online::Request id, const std::vector<std::string>& values,
-             const online::CommandParams& params = {}) {
-    const auto built = online::BuildRequest(id, params, values);
-    EXPECT_TRUE(built);
-    const auto path = online::ServicePath(online::Spec(id).service);
-    return PostBody(QString::fromLatin1(path.data(), path.size()),
-                    QByteArray(built->body.data(), static_cast<qsizetype>(built->body.size())));
-  }
-
-  // Writes `bytes` as the file `name` of the folder `folder` under the test's directory.
-  QString Put(const QString& folder, const QString& name, const QByteArray& bytes) {
-    QDir(dir_.path()).mkpath(folder);
-    const QString path = dir_.filePath(folder + "/" + name);
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-  }
-  Reply Get(const QString& path) { return Send(http_.get(QNetworkRequest(QUrl(Url(path))))); }
-
-  QTemporaryDir dir_;
-  QStringList extra_args_;
-  QProcess server_;
-  int port_ = 0;
-  QNetworkAccessManager http_;
-};
 
 TEST_F(ServerProcess, AnswersTheGamesAccountRequests) {
   const auto created =
@@ -262,6 +174,23 @@ TEST(Avatar, InitialsAndColoursFollowTheNick) {
   ASSERT_TRUE(a.loadFromData(services::InitialsPicture("Anna")));
   ASSERT_TRUE(b.loadFromData(services::InitialsPicture("Boris")));
   EXPECT_NE(a.pixelColor(1, 1), b.pixelColor(1, 1));
+}
+
+TEST(RateLimit, BurstsThenTheRateEachAddressOnItsOwn) {
+  std::chrono::steady_clock::time_point now{};
+  services::RateLimiter limit(10, 3, [&] { return now; });
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limit.Allow("10.0.0.1")) << i;
+  EXPECT_FALSE(limit.Allow("10.0.0.1"));
+  EXPECT_TRUE(limit.Allow("10.0.0.2"));
+  now += std::chrono::milliseconds(100);  // one request's worth
+  EXPECT_TRUE(limit.Allow("10.0.0.1"));
+  EXPECT_FALSE(limit.Allow("10.0.0.1"));
+  now += std::chrono::minutes(5);  // full again, never more than the burst
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limit.Allow("10.0.0.1"));
+  EXPECT_FALSE(limit.Allow("10.0.0.1"));
+  EXPECT_EQ(limit.Tracked(), 1u);  // the quiet address was forgotten
+  services::RateLimiter off(0, 1, [&] { return now; });
+  for (int i = 0; i < 100; ++i) EXPECT_TRUE(off.Allow("10.0.0.1"));
 }
 
 }  // namespace
