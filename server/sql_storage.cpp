@@ -228,10 +228,45 @@ int SqlStorage::SchemaVersion() {
 }
 
 bool SqlStorage::IntegrityOk() {
-  if (postgres_) return true;
-  Statement q(QSqlDatabase::database(connection_), "PRAGMA integrity_check");
-  q.Run();
-  return q.Next() && q.At(0).toString() == "ok";
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  if (!postgres_) {
+    Statement q(db, "PRAGMA integrity_check");
+    q.Run();
+    return q.Next() && q.At(0).toString() == "ok";
+  }
+  // PostgreSQL's amcheck: every B-tree index against its table, and every table's pages. Without the
+  // extension (a server that may not create it), every table is at least read through.
+  QSqlQuery extension(db);
+  const bool amcheck = extension.exec("CREATE EXTENSION IF NOT EXISTS amcheck");
+  QSqlQuery q(db);
+  if (amcheck) {
+    if (!q.exec("SELECT bt_index_check(c.oid, true) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                "JOIN pg_am a ON a.oid = c.relam WHERE a.amname = 'btree' AND "
+                "c.relnamespace = current_schema()::regnamespace"))
+      return false;
+    while (q.next()) {
+    }
+    if (!q.exec("SELECT c.oid FROM pg_class c WHERE c.relkind = 'r' AND "
+                "c.relnamespace = current_schema()::regnamespace"))
+      return false;
+    std::vector<qlonglong> tables;
+    while (q.next()) tables.push_back(q.value(0).toLongLong());
+    for (const qlonglong oid : tables) {
+      QSqlQuery heap(db);
+      if (!heap.exec(QStringLiteral("SELECT COUNT(*) FROM verify_heapam(%1::oid)").arg(oid)) ||
+          !heap.next() || heap.value(0).toLongLong() != 0)
+        return false;
+    }
+    return true;
+  }
+  if (!q.exec("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()")) return false;
+  QStringList tables;
+  while (q.next()) tables << q.value(0).toString();
+  for (const QString& table : tables) {
+    QSqlQuery scan(db);
+    if (!scan.exec("SELECT COUNT(*) FROM \"" + table + "\"")) return false;
+  }
+  return true;
 }
 
 bool SqlStorage::CreateAccount(const Account& a) {

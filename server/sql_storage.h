@@ -20,7 +20,8 @@ class SqlStorage : public Storage {
 
   // The schema version the database is at after opening.
   int SchemaVersion();
-  // True when the database reports no corruption (SQLite's integrity check; PostgreSQL always).
+  // True when the database reports no corruption: SQLite's integrity check; PostgreSQL's amcheck of every
+  // index and table of the schema (a scan of every table where the extension cannot be created).
   bool IntegrityOk();
   bool IsPostgres() const { return postgres_; }
 

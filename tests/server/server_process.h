@@ -24,7 +24,9 @@ struct Reply {
   std::string body;
 };
 
-class ServerProcess : public ::testing::Test {
+// `Base` is ::testing::Test, or a TestWithParam for tests run once per backend.
+template <typename Base = ::testing::Test>
+class ServerProcessT : public Base {
  protected:
   // The server's resident memory in KiB, from /proc.
   long ResidentKiB() const {
@@ -109,5 +111,7 @@ class ServerProcess : public ::testing::Test {
   int port_ = 0;
   QNetworkAccessManager http_;
 };
+
+using ServerProcess = ServerProcessT<>;
 
 }  // namespace tarvel
