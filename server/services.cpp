@@ -145,7 +145,7 @@ std::optional<RecordEntry> RecordFields(const online::DecodedRequest& r, int tab
 }  // namespace
 
 Services::Services(Storage& storage, LoginThrottle::Clock clock)
-    : storage_(storage), throttle_(std::move(clock)) {}
+    : storage_(storage), throttle_(clock), verified_(clock) {}
 
 Answer Services::Handle(online::Service service, std::string_view body, std::string_view address) {
   const std::optional<online::DecodedRequest> request = online::DecodeRequest(service, body);
@@ -243,10 +243,12 @@ std::optional<Account> Services::Authenticate(std::string_view nick, std::string
     return std::nullopt;
   if (!throttle_.Allowed(nick, address)) return std::nullopt;
   std::optional<Account> account = storage_.FindAccount(nick);
+  if (account && verified_.Known(account->Nick, account->PasswordHash, password)) return account;
   if (!account || !PasswordMatches(account->PasswordHash, password)) {
     throttle_.Failed(nick, address);
     return std::nullopt;
   }
+  verified_.Remember(account->Nick, account->PasswordHash, password);
   return account;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "online/requests.h"
+#include "server/password_hash.h"
 #include "server/storage.h"
 
 namespace tarvel::services {
@@ -93,6 +94,7 @@ class Services {
 
   Storage& storage_;
   LoginThrottle throttle_;
+  VerifiedPasswords verified_;
 };
 
 // The reply that refuses a request read by `rule`: "no" for the marker rules, "$-1" for a number, a

@@ -449,6 +449,24 @@ TEST_P(ServicesTest, TheClubPublishesNewsStateAndConfiguration) {
   EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
 }
 
+TEST(VerifiedPasswords, RemembersOnlyTheRightPasswordForItsHashAndOnlyForAWhile) {
+  std::chrono::steady_clock::time_point now{};
+  VerifiedPasswords verified([&] { return now; }, 2, std::chrono::minutes(10));
+  const std::string hash = HashPassword("secret1");
+  EXPECT_FALSE(verified.Known("Anna", hash, "secret1"));
+  verified.Remember("Anna", hash, "secret1");
+  EXPECT_TRUE(verified.Known("Anna", hash, "secret1"));
+  EXPECT_FALSE(verified.Known("Anna", hash, "secret2"));
+  EXPECT_FALSE(verified.Known("Anna", HashPassword("secret1"), "secret1"));  // a new hash: checked afresh
+  EXPECT_FALSE(verified.Known("Boris", hash, "secret1"));
+  verified.Remember("Boris", hash, "secret1");
+  verified.Remember("Clara", hash, "secret1");  // beyond the capacity: one of the others goes
+  EXPECT_TRUE(verified.Known("Clara", hash, "secret1"));
+  EXPECT_EQ(verified.Known("Anna", hash, "secret1") + verified.Known("Boris", hash, "secret1"), 1);
+  now += std::chrono::minutes(10);
+  EXPECT_FALSE(verified.Known("Clara", hash, "secret1"));
+}
+
 // The tournament's seat changes as the game sends them: the record of the player, then the password.
 class TournamentTest : public ServicesTest {
  protected:
