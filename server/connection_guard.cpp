@@ -1,6 +1,7 @@
 #include "server/connection_guard.h"
 
 #include <QHostAddress>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 namespace tarvel::services {
@@ -22,8 +23,19 @@ GuardedTcpServer::GuardedTcpServer(ConnectionLimits limits, QObject* parent)
   sweeper_.start();
 }
 
+void GuardedTcpServer::UseTls(const QSslConfiguration& configuration) {
+  tls_ = configuration;
+}
+
 void GuardedTcpServer::incomingConnection(qintptr descriptor) {
-  auto* socket = new QTcpSocket(this);
+  QTcpSocket* socket = nullptr;
+  if (tls_) {
+    auto* tls = new QSslSocket(this);
+    tls->setSslConfiguration(*tls_);
+    socket = tls;
+  } else {
+    socket = new QTcpSocket(this);
+  }
   if (!socket->setSocketDescriptor(descriptor)) {
     delete socket;
     return;
@@ -49,6 +61,15 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
     watched_.erase(it);
   });
   connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+  if (auto* tls = qobject_cast<QSslSocket*>(socket)) {
+    // A failed handshake (a plain HTTP request, a wrong protocol) ends the connection.
+    connect(tls, &QSslSocket::sslErrors, tls, [tls] { tls->abort(); });
+    connect(tls, &QSslSocket::errorOccurred, tls, [tls](QAbstractSocket::SocketError error) {
+      if (error == QAbstractSocket::SslHandshakeFailedError || error == QAbstractSocket::SslInternalError)
+        tls->abort();
+    });
+    tls->startServerEncryption();
+  }
   addPendingConnection(socket);
 }
 

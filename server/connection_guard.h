@@ -3,12 +3,15 @@
 // up: too many connections from one address or in all (the newest is closed at once), a connection that
 // sends nothing for `idle_ms`, a request that is not complete `request_ms` after its first byte (a slow
 // sender), and a request that grows past `request_bytes` before it is complete (answered 413 and
-// closed, so a huge body is never held in memory).
+// closed, so a huge body is never held in memory). With a TLS configuration every connection is a TLS
+// server connection; one whose handshake fails or never ends is closed like any silent one.
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSslConfiguration>
 #include <QString>
 #include <QTcpServer>
 #include <QTimer>
+#include <optional>
 
 class QTcpSocket;
 
@@ -25,6 +28,8 @@ struct ConnectionLimits {
 class GuardedTcpServer : public QTcpServer {
  public:
   explicit GuardedTcpServer(ConnectionLimits limits, QObject* parent = nullptr);
+  // Every later connection speaks TLS with this configuration (certificate and key).
+  void UseTls(const QSslConfiguration& configuration);
 
   // The HTTP front tells that a whole request has arrived on `socket`.
   void RequestComplete(QTcpSocket* socket);
@@ -45,6 +50,7 @@ class GuardedTcpServer : public QTcpServer {
   void Refuse(QTcpSocket* socket, const char* status_line);
 
   ConnectionLimits limits_;
+  std::optional<QSslConfiguration> tls_;
   QElapsedTimer clock_;
   QTimer sweeper_;
   QHash<QTcpSocket*, Watch> watched_;

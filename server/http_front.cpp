@@ -40,6 +40,7 @@ HttpFront::HttpFront(Services& services, Downloads& downloads, bool log, Limits 
 
 quint16 HttpFront::Listen(const QHostAddress& address, quint16 port) {
   auto* tcp = new GuardedTcpServer(limits_.connections, this);
+  if (limits_.tls) tcp->UseTls(*limits_.tls);
   if (!tcp->listen(address, port)) {
     delete tcp;
     return 0;

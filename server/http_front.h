@@ -22,6 +22,7 @@ class HttpFront : public QAbstractHttpServer {
     double rate = 20;  // requests a second per address; 0: no limit
     double burst = 60;
     ConnectionLimits connections;
+    std::optional<QSslConfiguration> tls;  // HTTPS when set
   };
   HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, QObject* parent = nullptr);
 

@@ -1,6 +1,6 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
-//                   [--downloads DIR] [--music DIR] [--pictures DIR]
+//                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -10,8 +10,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
   parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
   parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
   parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "256"});
+  parser.addOption({"tls-cert", "Serve HTTPS with this certificate (PEM, the chain after it).", "file"});
+  parser.addOption({"tls-key", "The certificate's private key (PEM, RSA or EC, not encrypted).", "file"});
   parser.addOption({"music", "Directory of the songs of the playlist (default: DATA/music).", "dir"});
   parser.addOption(
       {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
@@ -127,6 +134,27 @@ int main(int argc, char** argv) {
   limits.connections.request_ms = static_cast<int>(number("request-timeout", 100, 3.6e6));
   limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
   if (!numbers_ok) return 2;
+  if (parser.isSet("tls-cert") || parser.isSet("tls-key")) {
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(parser.value("tls-cert"), QSsl::Pem);
+    QFile key_file(parser.value("tls-key"));
+    QSslKey key;
+    if (key_file.open(QIODevice::ReadOnly)) {
+      const QByteArray pem = key_file.readAll();
+      for (QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec}) {
+        if (key.isNull()) key = QSslKey(pem, algorithm, QSsl::Pem);
+      }
+    }
+    if (chain.isEmpty() || key.isNull()) {
+      std::fprintf(stderr, "tarvel-services: --tls-cert and --tls-key want a PEM certificate and its key\n");
+      return 2;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(chain.front());
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
+    limits.tls = tls;
+  }
   tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits);
   const quint16 bound = front.Listen(host, static_cast<quint16>(port));
   if (bound == 0) {
@@ -142,6 +170,8 @@ int main(int argc, char** argv) {
 
   std::printf("tarvel-services listening on %s:%u, database %s\n", host.toString().toUtf8().constData(),
               bound, storage->IsPostgres() ? "PostgreSQL" : database.toUtf8().constData());
+  if (limits.tls)
+    std::printf("HTTPS with the certificate of %s\n", parser.value("tls-cert").toUtf8().constData());
   std::printf("resource files from %s, songs from %s, pictures from %s\n",
               folders.resources.toUtf8().constData(), folders.music.toUtf8().constData(),
               folders.pictures.toUtf8().constData());

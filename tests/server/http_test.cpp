@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <csignal>
 
 #include "online/downloads.h"
@@ -191,6 +194,50 @@ TEST(RateLimit, BurstsThenTheRateEachAddressOnItsOwn) {
   EXPECT_EQ(limit.Tracked(), 1u);  // the quiet address was forgotten
   services::RateLimiter off(0, 1, [&] { return now; });
   for (int i = 0; i < 100; ++i) EXPECT_TRUE(off.Allow("10.0.0.1"));
+}
+
+// A server started with a certificate and key speaks HTTPS; a client that trusts the certificate is
+// served as over HTTP, a plain HTTP request gets nothing.
+class ServerWithTls : public ServerProcess {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                              "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                              dir_.filePath("key.pem"), "-out", dir_.filePath("cert.pem")});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+    extra_args_ = {"--tls-cert", dir_.filePath("cert.pem"), "--tls-key", dir_.filePath("key.pem")};
+    Start();
+  }
+  Reply PostTls(const QString& url, const QByteArray& body) {
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(online::kFormContentType.data()));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.addCaCertificates(QSslCertificate::fromPath(dir_.filePath("cert.pem")));
+    request.setSslConfiguration(tls);
+    return Send(http_.post(request, body));
+  }
+};
+
+TEST_F(ServerWithTls, ServesHttpsAndNothingInTheClear) {
+  const auto built = online::BuildRequest(online::Request::Register, {},
+                                          {"Secure", "secret1", "Omsk", "Russia", "1-001", "M", "s@o",
+                                           "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"});
+  ASSERT_TRUE(built);
+  const Reply created =
+      PostTls(QString("https://127.0.0.1:%1/accounts").arg(port_), QByteArray::fromStdString(built->body));
+  EXPECT_EQ(created.status, 200);
+  EXPECT_EQ(online::ReadMarker(created.body), online::Marker::Ok);
+  const auto login = online::BuildRequest(online::Request::LogIn, {}, {"Secure", "secret1"});
+  EXPECT_TRUE(online::ReadLogIn(PostTls(QString("https://127.0.0.1:%1/accounts").arg(port_),
+                                        QByteArray::fromStdString(login->body))
+                                    .body)
+                  .done);
+  // In the clear: no answer, and the server goes on.
+  EXPECT_NE(PostBody("accounts", "label1=0").status, 200);
+  EXPECT_EQ(PostTls(QString("https://127.0.0.1:%1/accounts").arg(port_), "label1=0").body, "$1");
 }
 
 }  // namespace
