@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <atomic>
 #include <initializer_list>
+#include <memory>
+#include <unordered_map>
 
 #include "settings/cp1251.h"
 
@@ -88,30 +90,73 @@ QString ForBackend(const char* sql, bool postgres) {
   return text;
 }
 
+// Prepared statements, kept per connection and prepared once each: a request then costs the database one
+// execution, not a parse and a plan as well. A statement in use (one text twice at once) gets a fresh query.
+struct Prepared {
+  std::unique_ptr<QSqlQuery> query;
+  bool busy = false;
+};
+using PreparedSet = std::unordered_map<std::string, Prepared>;
+std::unordered_map<std::string, PreparedSet>& PreparedCache() {
+  static std::unordered_map<std::string, PreparedSet> cache;
+  return cache;
+}
+
 class Statement {
  public:
-  Statement(const QSqlDatabase& db, const char* sql) : query_(db) {
-    if (!query_.prepare(QString::fromLatin1(sql))) Fail();
+  Statement(const QSqlDatabase& db, const char* sql) {
+    Prepared& slot = PreparedCache()[db.connectionName().toStdString()][sql];
+    if (slot.query && !slot.busy) {
+      query_ = slot.query.get();
+      slot_ = &slot;
+      slot.busy = true;
+      return;
+    }
+    auto query = std::make_unique<QSqlQuery>(db);
+    if (!query->prepare(QString::fromLatin1(sql))) {
+      own_ = std::move(query);
+      query_ = own_.get();
+      Fail();
+    }
+    if (!slot.query) {
+      slot.query = std::move(query);
+      query_ = slot.query.get();
+      slot_ = &slot;
+      slot.busy = true;
+    } else {
+      own_ = std::move(query);
+      query_ = own_.get();
+    }
   }
+  ~Statement() {
+    query_->finish();
+    if (slot_ != nullptr) slot_->busy = false;
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
   Statement& Bind(const QVariant& v) {
-    query_.addBindValue(v);
+    query_->bindValue(bound_++, v);
     return *this;
   }
   Statement& Bind(std::string_view text) { return Bind(QVariant(Q(text))); }
   Statement& Run() {
-    if (!query_.exec()) Fail();
+    if (!query_->exec()) Fail();
     return *this;
   }
-  bool Next() { return query_.next(); }
+  bool Next() { return query_->next(); }
   // Ends a query whose rows are not all read; SQLite commits nothing while a statement is under way.
-  void Finish() { query_.finish(); }
-  QVariant At(int i) const { return query_.value(i); }
-  int Affected() const { return query_.numRowsAffected(); }
-  QSqlError Error() const { return query_.lastError(); }
+  void Finish() { query_->finish(); }
+  QVariant At(int i) const { return query_->value(i); }
+  int Affected() const { return query_->numRowsAffected(); }
+  QSqlError Error() const { return query_->lastError(); }
 
  private:
-  [[noreturn]] void Fail() { throw StorageFailure(query_.lastError().text().toStdString()); }
-  QSqlQuery query_;
+  [[noreturn]] void Fail() { throw StorageFailure(query_->lastError().text().toStdString()); }
+  QSqlQuery* query_ = nullptr;
+  std::unique_ptr<QSqlQuery> own_;
+  Prepared* slot_ = nullptr;
+  int bound_ = 0;
 };
 
 // A constant statement without values (schema and settings): PostgreSQL cannot prepare these.
@@ -147,6 +192,7 @@ SqlStorage::SqlStorage(QString connection, bool postgres)
     : connection_(std::move(connection)), postgres_(postgres) {}
 
 SqlStorage::~SqlStorage() {
+  PreparedCache().erase(connection_.toStdString());
   {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (db.isOpen()) db.close();
