@@ -47,7 +47,9 @@ constexpr ConfigAddress kAddresses[] = {
 int Usage(std::string& out) {
   out =
       "usage: tarvel-services admin news TEXT | message TEXT | tournament on|off |\n"
-      "       config chat|topten on|off | config records|stats|accounts URL|default\n";
+      "       tournament server HOST PORT | tournament clear TABLE|all |\n"
+      "       config chat|topten on|off | config records|stats|accounts URL|default |\n"
+      "       config club URL|default\n";
   return 2;
 }
 
@@ -67,6 +69,16 @@ online::ServerState TournamentState(Storage& storage) {
   state.Flag = storage.Setting("tournament.on").value_or("") == "1" ? 'Y' : 'N';
   state.Message = storage.Setting("tournament.message").value_or("");
   return state;
+}
+
+GameServerAddress GameServer(Storage& storage) {
+  GameServerAddress server;
+  if (const auto host = storage.Setting("tournament.host")) server.Host = *host;
+  if (const auto port = storage.Setting("tournament.port")) {
+    if (const auto value = online::ParseInt(*port); value && *value >= 1 && *value <= 65535 - 9)
+      server.FirstPort = *value;
+  }
+  return server;
 }
 
 std::string RemoteConfigurationText(Storage& storage) {
@@ -111,12 +123,56 @@ int RunAdmin(Storage& storage, const std::vector<std::string>& args, std::string
     out = "tournament " + args[1] + "\n";
     return 0;
   }
+  if (what == "tournament" && args.size() == 4 && args[1] == "server") {
+    const std::string& host = args[2];
+    const std::optional<int> port = online::ParseInt(args[3]);
+    // The host travels as one token of the table list.
+    bool host_ok = !host.empty() && host.size() <= 63;
+    for (char c : host) {
+      host_ok = host_ok && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                            c == '.' || c == '-' || c == ':');
+    }
+    if (!host_ok || !port || *port < 1 || *port > 65535 - 9) {
+      out = "a game server is a host name or address and a port from 1 to 65526\n";
+      return 2;
+    }
+    storage.SetSetting("tournament.host", host);
+    storage.SetSetting("tournament.port", std::to_string(*port));
+    out = "game servers at " + host + " ports " + std::to_string(*port) + "-" + std::to_string(*port + 9) +
+          "\n";
+    return 0;
+  }
+  if (what == "tournament" && args.size() == 3 && args[1] == "clear") {
+    const std::optional<int> table = online::ParseInt(args[2]);
+    if (args[2] != "all" && (!table || *table < 1 || *table > kTournamentTables)) return Usage(out);
+    for (int t = 1; t <= kTournamentTables; ++t) {
+      if (args[2] == "all" || t == *table) storage.ClearSeats(t, 1, {});
+    }
+    out = "seats cleared\n";
+    return 0;
+  }
   if (what == "config" && args.size() == 3) {
     const std::string& key = args[1];
     const std::string& value = args[2];
     if ((key == "chat" || key == "topten") && (value == "on" || value == "off")) {
       storage.SetSetting("config." + key + ".paused", value == "off" ? "1" : "");
       out = key + " " + value + "\n";
+      return 0;
+    }
+    if (key == "club") {
+      // The three services of one server: its address with each service's path.
+      std::string base = value;
+      while (!base.empty() && base.back() == '/') base.pop_back();
+      for (const ConfigAddress& a : kAddresses) {
+        std::string ignored;
+        const int status =
+            RunAdmin(storage, {"config", a.name, value == "default" ? value : base + "/" + a.name}, ignored);
+        if (status != 0) {
+          out = "the club's server is a URL in printable ASCII, as http://host:8765\n";
+          return status;
+        }
+      }
+      out = "club " + value + "\n";
       return 0;
     }
     for (const ConfigAddress& a : kAddresses) {

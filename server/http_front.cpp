@@ -30,8 +30,25 @@ QString CallerAddress(const QHttpServerRequest& request) {
 
 }  // namespace
 
-HttpFront::HttpFront(Services& services, bool log, QObject* parent)
-    : QAbstractHttpServer(parent), services_(services), log_(log) {}
+HttpFront::HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, QObject* parent)
+    : QAbstractHttpServer(parent),
+      services_(services),
+      downloads_(downloads),
+      log_(log),
+      limits_(limits),
+      rate_(limits.rate, limits.burst) {}
+
+quint16 HttpFront::Listen(const QHostAddress& address, quint16 port) {
+  auto* tcp = new GuardedTcpServer(limits_.connections, this);
+  if (limits_.tls) tcp->UseTls(*limits_.tls);
+  if (!tcp->listen(address, port)) {
+    delete tcp;
+    return 0;
+  }
+  tcp_ = tcp;
+  bind(tcp);
+  return tcp->serverPort();
+}
 
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
   QElapsedTimer timer;
@@ -42,9 +59,23 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
   std::string_view title;
   QByteArray body;
   QByteArray type = "text/plain; charset=windows-1251";
-  if (path == "/get_ip.php" && request.method() == QHttpServerRequest::Method::Get) {
+  std::optional<FileAnswer> file;
+  if (tcp_ != nullptr) tcp_->RequestComplete(socket);
+  const QString caller = CallerAddress(request);
+  const QByteArray decoded = request.url().path(QUrl::FullyDecoded).toUtf8();
+  if (!rate_.Allow(caller.toStdString())) {
+    status = 429;
+    body = "no";
+    title = "over the rate limit";
+  } else if (!post && (file = downloads_.Answer(std::string_view(
+                           decoded.constData(), static_cast<std::size_t>(decoded.size()))))) {
+    status = file->status;
+    title = file->title;
+    type = file->type;
+    body = file->body;
+  } else if (path == "/get_ip.php" && request.method() == QHttpServerRequest::Method::Get) {
     status = 200;
-    body = CallerAddress(request).toUtf8();
+    body = caller.toUtf8();
     type = "text/plain; charset=utf-8";
     title = "address";
   } else if ((path == "/news" || path == "/config.txt") &&
@@ -63,14 +94,19 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
       body = "no";
     } else {
       const QByteArray in = request.body();
-      const Answer answer = services_.Handle(*service, std::string_view(in.constData(), in.size()),
-                                             CallerAddress(request).toStdString());
+      const Answer answer =
+          services_.Handle(*service, std::string_view(in.constData(), in.size()), caller.toStdString());
       status = answer.status;
       title = answer.title;
       body = QByteArray(answer.body.data(), static_cast<qsizetype>(answer.body.size()));
     }
   }
-  makeResponder(request, socket).write(body, type, static_cast<Status>(status));
+  if (file && file->file) {
+    // The responder reads the file as the connection takes it and closes it at the end.
+    makeResponder(request, socket).write(file->file.release(), type, static_cast<Status>(status));
+  } else {
+    makeResponder(request, socket).write(body, type, static_cast<Status>(status));
+  }
   if (log_) {
     std::fprintf(stderr, "%s %s %.*s %d %lld ms\n", post ? "POST" : "GET", path.toUtf8().constData(),
                  static_cast<int>(title.empty() ? 1 : title.size()), title.empty() ? "-" : title.data(),

@@ -1,5 +1,6 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
+//                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -9,8 +10,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
 #include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +47,20 @@ int main(int argc, char** argv) {
   parser.addOption({"database", "postgresql://user:password@host:port/name, or an SQLite file.", "where"});
   parser.addOption({"data", "Directory of the server's files (the SQLite database among them).", "dir"});
   parser.addOption({"quiet", "No log line per request."});
+  parser.addOption({"downloads",
+                    "Directory of the resource files handed out (default: the installed share/tarvel, or the "
+                    "build's own).",
+                    "dir"});
+  parser.addOption({"rate-limit", "Requests a second each address may make (0: no limit).", "n", "20"});
+  parser.addOption({"rate-burst", "Requests an address may make at once before the limit holds.", "n", "60"});
+  parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
+  parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
+  parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "256"});
+  parser.addOption({"tls-cert", "Serve HTTPS with this certificate (PEM, the chain after it).", "file"});
+  parser.addOption({"tls-key", "The certificate's private key (PEM, RSA or EC, not encrypted).", "file"});
+  parser.addOption({"music", "Directory of the songs of the playlist (default: DATA/music).", "dir"});
+  parser.addOption(
+      {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
   parser.addPositionalArgument("admin",
                                "admin news TEXT | message TEXT | tournament on|off | config KEY VALUE");
   parser.process(app);
@@ -84,9 +104,59 @@ int main(int argc, char** argv) {
     std::fputs(out.c_str(), status == 0 ? stdout : stderr);
     return status;
   }
+  tarvel::services::Downloads::Folders folders;
+  folders.resources = parser.value("downloads");
+  if (folders.resources.isEmpty()) {
+    const QString installed = QCoreApplication::applicationDirPath() + "/../share/tarvel";
+    folders.resources =
+        QDir(installed).exists() ? QDir(installed).canonicalPath() : QString(TARVEL_BUILD_DIR);
+  }
+  folders.music = parser.isSet("music") ? parser.value("music") : QDir(data).filePath("music");
+  folders.pictures = parser.isSet("pictures") ? parser.value("pictures") : QDir(data).filePath("pictures");
+  QDir().mkpath(folders.music);
+  QDir().mkpath(folders.pictures);
   tarvel::services::Services services(*storage);
-  tarvel::services::HttpFront front(services, !parser.isSet("quiet"));
-  const quint16 bound = front.listen(host, static_cast<quint16>(port));
+  tarvel::services::Downloads downloads(folders, *storage);
+  tarvel::services::HttpFront::Limits limits;
+  bool numbers_ok = true;
+  auto number = [&](const char* option, double lo, double hi) {
+    bool ok = false;
+    const double v = parser.value(option).toDouble(&ok);
+    if (!ok || v < lo || v > hi) {
+      std::fprintf(stderr, "tarvel-services: --%s wants a number from %g to %g\n", option, lo, hi);
+      numbers_ok = false;
+    }
+    return v;
+  };
+  limits.rate = number("rate-limit", 0, 1e6);
+  limits.burst = number("rate-burst", 1, 1e6);
+  limits.connections.idle_ms = static_cast<int>(number("idle-timeout", 100, 3.6e6));
+  limits.connections.request_ms = static_cast<int>(number("request-timeout", 100, 3.6e6));
+  limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
+  if (!numbers_ok) return 2;
+  if (parser.isSet("tls-cert") || parser.isSet("tls-key")) {
+    const QList<QSslCertificate> chain = QSslCertificate::fromPath(parser.value("tls-cert"), QSsl::Pem);
+    QFile key_file(parser.value("tls-key"));
+    QSslKey key;
+    if (key_file.open(QIODevice::ReadOnly)) {
+      const QByteArray pem = key_file.readAll();
+      for (QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec}) {
+        if (key.isNull()) key = QSslKey(pem, algorithm, QSsl::Pem);
+      }
+    }
+    if (chain.isEmpty() || key.isNull()) {
+      std::fprintf(stderr, "tarvel-services: --tls-cert and --tls-key want a PEM certificate and its key\n");
+      return 2;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(chain.front());
+    tls.setLocalCertificateChain(chain);
+    tls.setPrivateKey(key);
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
+    limits.tls = tls;
+  }
+  tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits);
+  const quint16 bound = front.Listen(host, static_cast<quint16>(port));
   if (bound == 0) {
     std::fprintf(stderr, "tarvel-services: cannot listen on %s\n", listen.toUtf8().constData());
     return 1;
@@ -100,6 +170,11 @@ int main(int argc, char** argv) {
 
   std::printf("tarvel-services listening on %s:%u, database %s\n", host.toString().toUtf8().constData(),
               bound, storage->IsPostgres() ? "PostgreSQL" : database.toUtf8().constData());
+  if (limits.tls)
+    std::printf("HTTPS with the certificate of %s\n", parser.value("tls-cert").toUtf8().constData());
+  std::printf("resource files from %s, songs from %s, pictures from %s\n",
+              folders.resources.toUtf8().constData(), folders.music.toUtf8().constData(),
+              folders.pictures.toUtf8().constData());
   std::fflush(stdout);
   return app.exec();
 }

@@ -145,7 +145,7 @@ std::optional<RecordEntry> RecordFields(const online::DecodedRequest& r, int tab
 }  // namespace
 
 Services::Services(Storage& storage, LoginThrottle::Clock clock)
-    : storage_(storage), throttle_(std::move(clock)) {}
+    : storage_(storage), throttle_(clock), verified_(clock) {}
 
 Answer Services::Handle(online::Service service, std::string_view body, std::string_view address) {
   const std::optional<online::DecodedRequest> request = online::DecodeRequest(service, body);
@@ -216,10 +216,24 @@ Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view addr
     case Request::ServerState:
       if (online::ParseInt(r.Value("gid")) != online::kGameKind) return Refusal(ReplyRule::Record);
       return Ok(online::WriteServerState(TournamentState(storage_)));
-    default:
-      break;
+    case Request::TableList:
+      return TableList(r);
+    case Request::SeatChange:
+    case Request::SeatChangeThree:
+      return SeatChange(r, address);
+    case Request::SeatRead:
+      return SeatRead(r);
+    case Request::Standing:
+      return Standing(r);
+    case Request::PlaceByScore:
+      return Place(r, "score1");
+    case Request::PlaceByRating:
+      return Place(r, "rating1");
+    case Request::PlaceByDeals:
+      return Place(r, "kon1");
+    case Request::TournamentTopTen:
+      return TournamentTopTen(r);
   }
-  // Known to the game, not served by this server yet: failed, so the game keeps its defaults.
   return {501, online::WriteMarker(Marker::Refused), {}};
 }
 
@@ -229,10 +243,12 @@ std::optional<Account> Services::Authenticate(std::string_view nick, std::string
     return std::nullopt;
   if (!throttle_.Allowed(nick, address)) return std::nullopt;
   std::optional<Account> account = storage_.FindAccount(nick);
+  if (account && verified_.Known(account->Nick, account->PasswordHash, password)) return account;
   if (!account || !PasswordMatches(account->PasswordHash, password)) {
     throttle_.Failed(nick, address);
     return std::nullopt;
   }
+  verified_.Remember(account->Nick, account->PasswordHash, password);
   return account;
 }
 
@@ -468,6 +484,81 @@ Answer Services::SeriesReport(const online::DecodedRequest& r) {
   counts[6] = values[6] > 0 ? 1 : 0;
   storage_.ReportSeries(online::kGameKind, counts);
   return Ok(online::WriteAcknowledgement(true));
+}
+
+namespace {
+
+// The game kind in a tournament command's name and in its "gid" field: this game's only.
+bool ThisGame(const online::DecodedRequest& r) {
+  return r.params.game_kind == online::kGameKind && online::ParseInt(r.Value("gid")) == online::kGameKind;
+}
+
+}  // namespace
+
+Answer Services::TableList(const online::DecodedRequest& r) {
+  if (!ThisGame(r)) return Refusal(ReplyRule::TableList);
+  const GameServerAddress server = GameServer(storage_);
+  online::TableRows tables;
+  for (int t = 1; t <= kTournamentTables; ++t) {
+    tables[t].IP = server.Host;
+    tables[t].Port = server.FirstPort + t - 1;
+  }
+  for (const SeatEntry& e : storage_.Seats()) {
+    if (e.Table >= 1 && e.Table <= kTournamentTables && e.Seat >= 1 && e.Seat <= kTournamentSeats)
+      tables[e.Table].Seats[e.Seat] = e.Client;
+  }
+  return Ok(online::WriteTableList(tables));
+}
+
+Answer Services::SeatChange(const online::DecodedRequest& r, std::string_view address) {
+  const int seat = r.params.seat;
+  const auto table = IntIn(r.Value("num"), 1, kTournamentTables);
+  const auto change = IntIn(r.Value("can"), 0, 2);
+  if (!ThisGame(r) || !table || !change) return Refusal(ReplyRule::Marker);
+  const std::optional<Account> a = Authenticate(r.Value("nick{s}"), r.Value("pw"), address);
+  if (!a) return Refusal(ReplyRule::Marker);
+  if (*change == 1) {
+    // Only while the tournament runs. The seat shows the account as it is kept and the address the
+    // request came from; the score, deals and rating the request carries are not taken.
+    if (TournamentState(storage_).Flag != 'Y') return Refusal(ReplyRule::Marker);
+    online::KexClient client;
+    client.Nick = a->Nick;
+    client.Country = online::EncodeNameToken(a->Country1);
+    client.City = a->City;
+    client.Sex = a->Sex;
+    client.IP = std::string(address);
+    return Ok(online::WriteMarker(storage_.TakeSeat(*table, seat, client) ? Marker::Ok : Marker::Exists));
+  }
+  // Giving a seat up (2) or clearing one behind a seat given up (0): the seat and every later seat of the
+  // table are cleared, when the seat is free or the caller's own.
+  return Ok(online::WriteMarker(storage_.ClearSeats(*table, seat, a->Nick) ? Marker::Ok : Marker::Exists));
+}
+
+Answer Services::SeatRead(const online::DecodedRequest& r) {
+  const auto table = IntIn(r.Value("num"), 1, kTournamentTables);
+  if (!ThisGame(r) || !table) return Refusal(ReplyRule::Record);
+  return Ok(online::WriteSeat(storage_.SeatAt(*table, r.params.seat).value_or(online::FreeSeat())));
+}
+
+Answer Services::Standing(const online::DecodedRequest& r) {
+  const std::string_view nick = r.Value("nick");
+  if (r.params.game_kind != online::kGameKind || !online::Valid(online::GradeNick(nick)))
+    return Refusal(ReplyRule::Record);
+  const std::optional<online::Standing> standing = storage_.TournamentStanding(nick);
+  if (!standing) return Refusal(ReplyRule::Record);
+  return Ok(online::WriteStanding(*standing));
+}
+
+Answer Services::Place(const online::DecodedRequest& r, std::string_view value_field) {
+  const auto value = IntIn(r.Value(value_field), -2147483647LL - 1, 2147483647);
+  if (r.params.game_kind != online::kGameKind || !value) return Refusal(ReplyRule::Number);
+  const Ranking ranking = value_field == "score1" ? 's' : value_field == "rating1" ? 'r' : 'k';
+  return Ok(online::WriteNumber(storage_.TournamentPlace(ranking, *value)));
+}
+
+Answer Services::TournamentTopTen(const online::DecodedRequest& r) {
+  if (r.params.game_kind != online::kGameKind) return Refusal(ReplyRule::List);
+  return Ok(online::WriteTournamentTopTen(storage_.TournamentTop(r.params.ranking, 10)));
 }
 
 }  // namespace tarvel::services

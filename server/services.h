@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "online/requests.h"
+#include "server/password_hash.h"
 #include "server/storage.h"
 
 namespace tarvel::services {
@@ -84,9 +85,16 @@ class Services {
   Answer StartReport(const online::DecodedRequest& r);
   Answer Like(const online::DecodedRequest& r);
   Answer SeriesReport(const online::DecodedRequest& r);
+  Answer TableList(const online::DecodedRequest& r);
+  Answer SeatChange(const online::DecodedRequest& r, std::string_view address);
+  Answer SeatRead(const online::DecodedRequest& r);
+  Answer Standing(const online::DecodedRequest& r);
+  Answer Place(const online::DecodedRequest& r, std::string_view value_field);
+  Answer TournamentTopTen(const online::DecodedRequest& r);
 
   Storage& storage_;
   LoginThrottle throttle_;
+  VerifiedPasswords verified_;
 };
 
 // The reply that refuses a request read by `rule`: "no" for the marker rules, "$-1" for a number, a

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <atomic>
 #include <initializer_list>
+#include <memory>
+#include <unordered_map>
 
 #include "settings/cp1251.h"
 
@@ -63,6 +65,21 @@ const Migration kMigrations[] = {
       "staty INTEGER NOT NULL DEFAULT 0, statz TEXT NOT NULL DEFAULT '')",
       "CREATE TABLE likes (gid INTEGER NOT NULL, nick TEXT NOT NULL, PRIMARY KEY (gid, nick))"}},
     {3, {"CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)"}},
+    {4,
+     {// One row per table: every seat change of a table first updates its row, so that changes of one
+      // table follow each other even across several servers on one PostgreSQL database.
+      "CREATE TABLE tournament_tables (table_no INTEGER PRIMARY KEY, changes INTEGER NOT NULL DEFAULT 0)",
+      "INSERT INTO tournament_tables (table_no) VALUES (1), (2), (3), (4), (5), (6), (7), (8), (9), (10)",
+      // A player sits at one seat at most.
+      "CREATE TABLE seats (table_no INTEGER NOT NULL REFERENCES tournament_tables (table_no), "
+      "seat INTEGER NOT NULL CHECK (seat BETWEEN 1 AND 4), nick TEXT NOT NULL UNIQUE REFERENCES accounts "
+      "(nick), score INTEGER NOT NULL, kon INTEGER NOT NULL, rating INTEGER NOT NULL, country TEXT NOT NULL, "
+      "city TEXT NOT NULL, sex TEXT NOT NULL, ip TEXT NOT NULL, PRIMARY KEY (table_no, seat))",
+      "CREATE TABLE standings (nick TEXT PRIMARY KEY REFERENCES accounts (nick), "
+      "score INTEGER NOT NULL DEFAULT 0, kon INTEGER NOT NULL DEFAULT 0, rating INTEGER NOT NULL DEFAULT 0)",
+      "CREATE INDEX standings_by_score ON standings (score)",
+      "CREATE INDEX standings_by_rating ON standings (rating)",
+      "CREATE INDEX standings_by_kon ON standings (kon)"}},
 };
 
 // "{id}" in a migration stands for an integer key the database numbers itself.
@@ -73,30 +90,73 @@ QString ForBackend(const char* sql, bool postgres) {
   return text;
 }
 
+// Prepared statements, kept per connection and prepared once each: a request then costs the database one
+// execution, not a parse and a plan as well. A statement in use (one text twice at once) gets a fresh query.
+struct Prepared {
+  std::unique_ptr<QSqlQuery> query;
+  bool busy = false;
+};
+using PreparedSet = std::unordered_map<std::string, Prepared>;
+std::unordered_map<std::string, PreparedSet>& PreparedCache() {
+  static std::unordered_map<std::string, PreparedSet> cache;
+  return cache;
+}
+
 class Statement {
  public:
-  Statement(const QSqlDatabase& db, const char* sql) : query_(db) {
-    if (!query_.prepare(QString::fromLatin1(sql))) Fail();
+  Statement(const QSqlDatabase& db, const char* sql) {
+    Prepared& slot = PreparedCache()[db.connectionName().toStdString()][sql];
+    if (slot.query && !slot.busy) {
+      query_ = slot.query.get();
+      slot_ = &slot;
+      slot.busy = true;
+      return;
+    }
+    auto query = std::make_unique<QSqlQuery>(db);
+    if (!query->prepare(QString::fromLatin1(sql))) {
+      own_ = std::move(query);
+      query_ = own_.get();
+      Fail();
+    }
+    if (!slot.query) {
+      slot.query = std::move(query);
+      query_ = slot.query.get();
+      slot_ = &slot;
+      slot.busy = true;
+    } else {
+      own_ = std::move(query);
+      query_ = own_.get();
+    }
   }
+  ~Statement() {
+    query_->finish();
+    if (slot_ != nullptr) slot_->busy = false;
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
   Statement& Bind(const QVariant& v) {
-    query_.addBindValue(v);
+    query_->bindValue(bound_++, v);
     return *this;
   }
   Statement& Bind(std::string_view text) { return Bind(QVariant(Q(text))); }
   Statement& Run() {
-    if (!query_.exec()) Fail();
+    if (!query_->exec()) Fail();
     return *this;
   }
-  bool Next() { return query_.next(); }
+  bool Next() { return query_->next(); }
   // Ends a query whose rows are not all read; SQLite commits nothing while a statement is under way.
-  void Finish() { query_.finish(); }
-  QVariant At(int i) const { return query_.value(i); }
-  int Affected() const { return query_.numRowsAffected(); }
-  QSqlError Error() const { return query_.lastError(); }
+  void Finish() { query_->finish(); }
+  QVariant At(int i) const { return query_->value(i); }
+  int Affected() const { return query_->numRowsAffected(); }
+  QSqlError Error() const { return query_->lastError(); }
 
  private:
-  [[noreturn]] void Fail() { throw StorageFailure(query_.lastError().text().toStdString()); }
-  QSqlQuery query_;
+  [[noreturn]] void Fail() { throw StorageFailure(query_->lastError().text().toStdString()); }
+  QSqlQuery* query_ = nullptr;
+  std::unique_ptr<QSqlQuery> own_;
+  Prepared* slot_ = nullptr;
+  int bound_ = 0;
 };
 
 // A constant statement without values (schema and settings): PostgreSQL cannot prepare these.
@@ -132,6 +192,7 @@ SqlStorage::SqlStorage(QString connection, bool postgres)
     : connection_(std::move(connection)), postgres_(postgres) {}
 
 SqlStorage::~SqlStorage() {
+  PreparedCache().erase(connection_.toStdString());
   {
     QSqlDatabase db = QSqlDatabase::database(connection_, false);
     if (db.isOpen()) db.close();
@@ -213,10 +274,45 @@ int SqlStorage::SchemaVersion() {
 }
 
 bool SqlStorage::IntegrityOk() {
-  if (postgres_) return true;
-  Statement q(QSqlDatabase::database(connection_), "PRAGMA integrity_check");
-  q.Run();
-  return q.Next() && q.At(0).toString() == "ok";
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  if (!postgres_) {
+    Statement q(db, "PRAGMA integrity_check");
+    q.Run();
+    return q.Next() && q.At(0).toString() == "ok";
+  }
+  // PostgreSQL's amcheck: every B-tree index against its table, and every table's pages. Without the
+  // extension (a server that may not create it), every table is at least read through.
+  QSqlQuery extension(db);
+  const bool amcheck = extension.exec("CREATE EXTENSION IF NOT EXISTS amcheck");
+  QSqlQuery q(db);
+  if (amcheck) {
+    if (!q.exec("SELECT bt_index_check(c.oid, true) FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                "JOIN pg_am a ON a.oid = c.relam WHERE a.amname = 'btree' AND "
+                "c.relnamespace = current_schema()::regnamespace"))
+      return false;
+    while (q.next()) {
+    }
+    if (!q.exec("SELECT c.oid FROM pg_class c WHERE c.relkind = 'r' AND "
+                "c.relnamespace = current_schema()::regnamespace"))
+      return false;
+    std::vector<qlonglong> tables;
+    while (q.next()) tables.push_back(q.value(0).toLongLong());
+    for (const qlonglong oid : tables) {
+      QSqlQuery heap(db);
+      if (!heap.exec(QStringLiteral("SELECT COUNT(*) FROM verify_heapam(%1::oid)").arg(oid)) ||
+          !heap.next() || heap.value(0).toLongLong() != 0)
+        return false;
+    }
+    return true;
+  }
+  if (!q.exec("SELECT tablename FROM pg_tables WHERE schemaname = current_schema()")) return false;
+  QStringList tables;
+  while (q.next()) tables << q.value(0).toString();
+  for (const QString& table : tables) {
+    QSqlQuery scan(db);
+    if (!scan.exec("SELECT COUNT(*) FROM \"" + table + "\"")) return false;
+  }
+  return true;
 }
 
 bool SqlStorage::CreateAccount(const Account& a) {
@@ -571,6 +667,149 @@ void SqlStorage::SetSetting(std::string_view key, std::string_view value) {
       .Bind(key)
       .Bind(value)
       .Run();
+}
+
+namespace {
+
+online::KexClient ClientAt(const Statement& q, int first) {
+  online::KexClient c;
+  c.Nick = Text(q.At(first));
+  c.Score = q.At(first + 1).toInt();
+  c.Kon = q.At(first + 2).toInt();
+  c.Rating = q.At(first + 3).toInt();
+  c.Country = Text(q.At(first + 4));
+  c.City = Text(q.At(first + 5));
+  const std::string sex = Text(q.At(first + 6));
+  c.Sex = sex.empty() ? 'M' : sex[0];
+  c.IP = Text(q.At(first + 7));
+  return c;
+}
+
+// Takes the row lock of a table for the rest of the transaction.
+void LockTable(const QSqlDatabase& db, int table) {
+  Statement lock(db, "UPDATE tournament_tables SET changes = changes + 1 WHERE table_no = ?");
+  lock.Bind(table).Run();
+  if (lock.Affected() != 1) throw StorageFailure("no tournament table " + std::to_string(table));
+}
+
+// The column a ranking orders by; the letter was checked by the caller, anything else ranks by score.
+const char* RankingColumn(Ranking ranking) {
+  return ranking == 'r' ? "rating" : ranking == 'k' ? "kon" : "score";
+}
+
+}  // namespace
+
+std::vector<SeatEntry> SqlStorage::Seats() {
+  Statement q(QSqlDatabase::database(connection_),
+              "SELECT table_no, seat, nick, score, kon, rating, country, city, sex, ip FROM seats "
+              "ORDER BY table_no, seat");
+  q.Run();
+  std::vector<SeatEntry> seats;
+  while (q.Next()) seats.push_back({q.At(0).toInt(), q.At(1).toInt(), ClientAt(q, 2)});
+  return seats;
+}
+
+std::optional<online::KexClient> SqlStorage::SeatAt(int table, int seat) {
+  Statement q(QSqlDatabase::database(connection_),
+              "SELECT nick, score, kon, rating, country, city, sex, ip FROM seats WHERE table_no = ? AND "
+              "seat = ?");
+  q.Bind(table).Bind(seat).Run();
+  if (!q.Next()) return std::nullopt;
+  return ClientAt(q, 0);
+}
+
+bool SqlStorage::TakeSeat(int table, int seat, const online::KexClient& c) {
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  Transaction t(db);
+  LockTable(db, table);
+  if (seat > 1) {
+    Statement before(db, "SELECT 1 FROM seats WHERE table_no = ? AND seat = ?");
+    before.Bind(table).Bind(seat - 1).Run();
+    if (!before.Next()) return false;
+    before.Finish();
+  }
+  online::Standing standing{0, 0, 0};
+  {
+    Statement q(db, "SELECT score, kon, rating FROM standings WHERE nick = ?");
+    q.Bind(c.Nick).Run();
+    if (q.Next()) standing = {q.At(0).toInt(), q.At(1).toInt(), q.At(2).toInt()};
+    q.Finish();
+  }
+  // The seat's key and the nick's uniqueness refuse a taken seat and a second seat alike.
+  Statement insert(db,
+                   "INSERT INTO seats (table_no, seat, nick, score, kon, rating, country, city, sex, ip) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING");
+  insert.Bind(table)
+      .Bind(seat)
+      .Bind(c.Nick)
+      .Bind(standing.Score)
+      .Bind(standing.Kon)
+      .Bind(standing.Rating)
+      .Bind(c.Country)
+      .Bind(c.City)
+      .Bind(std::string_view(&c.Sex, 1))
+      .Bind(c.IP)
+      .Run();
+  if (insert.Affected() != 1) return false;
+  t.Commit();
+  return true;
+}
+
+bool SqlStorage::ClearSeats(int table, int seat, std::string_view nick) {
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  Transaction t(db);
+  LockTable(db, table);
+  if (!nick.empty()) {
+    Statement holder(db, "SELECT nick FROM seats WHERE table_no = ? AND seat = ?");
+    holder.Bind(table).Bind(seat).Run();
+    if (holder.Next() && Text(holder.At(0)) != nick) return false;
+    holder.Finish();
+  }
+  Statement(db, "DELETE FROM seats WHERE table_no = ? AND seat >= ?").Bind(table).Bind(seat).Run();
+  t.Commit();
+  return true;
+}
+
+std::optional<online::Standing> SqlStorage::TournamentStanding(std::string_view nick) {
+  Statement q(QSqlDatabase::database(connection_),
+              "SELECT COALESCE(s.score, 0), COALESCE(s.kon, 0), COALESCE(s.rating, 0) FROM accounts a "
+              "LEFT JOIN standings s ON s.nick = a.nick WHERE a.nick = ?");
+  q.Bind(nick).Run();
+  if (!q.Next()) return std::nullopt;
+  return online::Standing{q.At(0).toInt(), q.At(1).toInt(), q.At(2).toInt()};
+}
+
+int SqlStorage::TournamentPlace(Ranking ranking, int value) {
+  const std::string sql =
+      std::string("SELECT COUNT(*) FROM standings WHERE kon > 0 AND ") + RankingColumn(ranking) + " > ?";
+  Statement q(QSqlDatabase::database(connection_), sql.c_str());
+  q.Bind(value).Run();
+  return 1 + (q.Next() ? q.At(0).toInt() : 0);
+}
+
+std::vector<online::TournamentRow> SqlStorage::TournamentTop(Ranking ranking, int count) {
+  const std::string column = RankingColumn(ranking);
+  const std::string sql = "SELECT s.nick, a.city, a.country2, a.sex, s." + column +
+                          ", (SELECT COUNT(*) FROM standings o WHERE o.kon > 0 AND o." + column + " > s." +
+                          column +
+                          ") FROM standings s JOIN accounts a ON a.nick = s.nick WHERE s.kon > 0 "
+                          "ORDER BY s." +
+                          column + " DESC, s.nick LIMIT ?";
+  Statement q(QSqlDatabase::database(connection_), sql.c_str());
+  q.Bind(count).Run();
+  std::vector<online::TournamentRow> rows;
+  while (q.Next()) {
+    online::TournamentRow r;
+    r.Nick = Text(q.At(0));
+    r.City = Text(q.At(1));
+    r.Country = Text(q.At(2));
+    const std::string sex = Text(q.At(3));
+    r.Sex = sex.empty() ? 'M' : sex[0];
+    r.Score = q.At(4).toInt();
+    r.Place = q.At(5).toInt() + 1;
+    rows.push_back(std::move(r));
+  }
+  return rows;
 }
 
 }  // namespace tarvel::services

@@ -20,7 +20,8 @@ class SqlStorage : public Storage {
 
   // The schema version the database is at after opening.
   int SchemaVersion();
-  // True when the database reports no corruption (SQLite's integrity check; PostgreSQL always).
+  // True when the database reports no corruption: SQLite's integrity check; PostgreSQL's amcheck of every
+  // index and table of the schema (a scan of every table where the extension cannot be created).
   bool IntegrityOk();
   bool IsPostgres() const { return postgres_; }
 
@@ -45,6 +46,13 @@ class SqlStorage : public Storage {
   void ReportSeries(int gid, const std::array<int, 13>& counts) override;
   std::optional<std::string> Setting(std::string_view key) override;
   void SetSetting(std::string_view key, std::string_view value) override;
+  std::vector<SeatEntry> Seats() override;
+  std::optional<online::KexClient> SeatAt(int table, int seat) override;
+  bool TakeSeat(int table, int seat, const online::KexClient& client) override;
+  bool ClearSeats(int table, int seat, std::string_view nick) override;
+  std::optional<online::Standing> TournamentStanding(std::string_view nick) override;
+  int TournamentPlace(Ranking ranking, int value) override;
+  std::vector<online::TournamentRow> TournamentTop(Ranking ranking, int count) override;
 
  private:
   SqlStorage(QString connection, bool postgres);

@@ -46,6 +46,19 @@ struct RecordReward {
 
 enum class TransferOutcome { Done, NoPayer, NoRecipient, NotEnough };
 
+// The tournament's tables 1-10 with seats 1-4, taken in order.
+inline constexpr int kTournamentTables = 10;
+inline constexpr int kTournamentSeats = 4;
+
+// An occupied seat of the tournament.
+struct SeatEntry {
+  int Table = 0, Seat = 0;
+  online::KexClient Client;
+};
+
+// What a tournament ranking orders by: 's' score, 'r' rating, 'k' deals.
+using Ranking = char;
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -96,6 +109,27 @@ class Storage {
 
   // Moves `amount` (> 0) from one account to another in one transaction.
   virtual TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) = 0;
+
+  // ---- tournament ----
+  // Every occupied seat.
+  virtual std::vector<SeatEntry> Seats() = 0;
+  // The player at a seat; nothing when it is free.
+  virtual std::optional<online::KexClient> SeatAt(int table, int seat) = 0;
+  // Seats `client` (an account's nick) in one transaction. Its score, deals and rating are the account's
+  // standing, whatever `client` says. False when the seat is taken, the seat before it is free, or the
+  // nick already sits at a table.
+  virtual bool TakeSeat(int table, int seat, const online::KexClient& client) = 0;
+  // Clears a seat and every later seat of its table in one transaction, when the seat is free or held by
+  // `nick` (an empty nick: the club's administrator, who clears any seat). False when another player holds
+  // it; nothing is then changed.
+  virtual bool ClearSeats(int table, int seat, std::string_view nick) = 0;
+  // The tournament standing of an account (all 0 before its first game); nothing when there is no account.
+  virtual std::optional<online::Standing> TournamentStanding(std::string_view nick) = 0;
+  // 1 + the number of players who played and rank above `value`.
+  virtual int TournamentPlace(Ranking ranking, int value) = 0;
+  // The best players who played, by `ranking`, highest first (ties by nick); a row's Score is the value
+  // ranked by and its Country the account's country code.
+  virtual std::vector<online::TournamentRow> TournamentTop(Ranking ranking, int count) = 0;
 };
 
 }  // namespace tarvel::services

@@ -436,7 +436,208 @@ TEST_P(ServicesTest, TheClubPublishesNewsStateAndConfiguration) {
   EXPECT_EQ(admin({"config", "stats", "default"}), 0);
   EXPECT_EQ(admin({"config", "chat", "on"}), 0);
   EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
+
+  // A player's own server sends his game to the club's.
+  EXPECT_EQ(admin({"config", "club", "http://club.example:8765/"}), 0);
+  EXPECT_EQ(admin({"config", "club", "no url"}), 2);
+  const RemoteConfiguration club =
+      ParseRemoteConfiguration(services_->Page(Services::PageKind::Configuration));
+  ASSERT_TRUE(club.RecordsServiceAddress && club.AccountServiceAddress && club.StatsServiceAddress);
+  EXPECT_EQ(DecipherAddress(*club.RecordsServiceAddress), "http://club.example:8765/records");
+  EXPECT_EQ(DecipherAddress(*club.AccountServiceAddress), "http://club.example:8765/accounts");
+  EXPECT_EQ(admin({"config", "club", "default"}), 0);
+  EXPECT_EQ(services_->Page(Services::PageKind::Configuration), "");
 }
+
+TEST(VerifiedPasswords, RemembersOnlyTheRightPasswordForItsHashAndOnlyForAWhile) {
+  std::chrono::steady_clock::time_point now{};
+  VerifiedPasswords verified([&] { return now; }, 2, std::chrono::minutes(10));
+  const std::string hash = HashPassword("secret1");
+  EXPECT_FALSE(verified.Known("Anna", hash, "secret1"));
+  verified.Remember("Anna", hash, "secret1");
+  EXPECT_TRUE(verified.Known("Anna", hash, "secret1"));
+  EXPECT_FALSE(verified.Known("Anna", hash, "secret2"));
+  EXPECT_FALSE(verified.Known("Anna", HashPassword("secret1"), "secret1"));  // a new hash: checked afresh
+  EXPECT_FALSE(verified.Known("Boris", hash, "secret1"));
+  verified.Remember("Boris", hash, "secret1");
+  verified.Remember("Clara", hash, "secret1");  // beyond the capacity: one of the others goes
+  EXPECT_TRUE(verified.Known("Clara", hash, "secret1"));
+  EXPECT_EQ(verified.Known("Anna", hash, "secret1") + verified.Known("Boris", hash, "secret1"), 1);
+  now += std::chrono::minutes(10);
+  EXPECT_FALSE(verified.Known("Clara", hash, "secret1"));
+}
+
+// The tournament's seat changes as the game sends them: the record of the player, then the password.
+class TournamentTest : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    for (const char* nick : {"Anna", "Boris", "Clara", "Denis", "Egor"})
+      ASSERT_EQ(Register(nick, "secret1"), Marker::Ok);
+    std::string out;
+    ASSERT_EQ(RunAdmin(*storage_, {"tournament", "on"}, out), 0);
+  }
+  // `can` 1 with the player's record (whatever score it claims), 2 and 0 with the empty record.
+  Marker Seat(int table, int seat, int can, const std::string& nick, const std::string& pw = "secret1",
+              const std::string& claimed_score = "0", Request id = Request::SeatChange) {
+    online::CommandParams params;
+    params.seat = seat;
+    const bool take = can == 1;
+    const Answer a = Post(id,
+                          {"16", std::to_string(table), std::to_string(can), nick, claimed_score, "0", "0",
+                           take ? "Russia" : "X", take ? "Omsk" : "X", take ? "M" : "X", "1.2.3.4", pw},
+                          params);
+    EXPECT_EQ(a.status, 200) << a.body;
+    return online::ReadMarker(a.body);
+  }
+  online::TableRows Tables() {
+    const online::Read<online::TableRows> list = online::ReadTableList(Post(Request::TableList, {"16"}).body);
+    EXPECT_TRUE(list.done);
+    return list.value;
+  }
+  std::string NickAt(int table, int seat) {
+    online::CommandParams params;
+    params.seat = seat;
+    const auto read = online::ReadSeat(Post(Request::SeatRead, {"16", std::to_string(table)}, params).body);
+    EXPECT_TRUE(read.done);
+    return read.value.Nick;
+  }
+  void Standing(const std::string& nick, int score, int kon, int rating) {
+    Execute("INSERT INTO standings (nick, score, kon, rating) VALUES ('" + nick + "', " +
+            std::to_string(score) + ", " + std::to_string(kon) + ", " + std::to_string(rating) + ")");
+  }
+};
+
+TEST_P(TournamentTest, SeatsAreTakenInOrderAndLeavingClearsTheLaterSeats) {
+  EXPECT_EQ(Seat(3, 2, 1, "Anna"), Marker::Exists);  // seat 1 is free
+  EXPECT_EQ(Seat(3, 1, 1, "Anna"), Marker::Ok);
+  EXPECT_EQ(Seat(4, 1, 1, "Anna"), Marker::Exists);  // one seat per player
+  EXPECT_EQ(Seat(3, 1, 1, "Boris"), Marker::Exists);
+  EXPECT_EQ(Seat(3, 2, 1, "Boris"), Marker::Ok);
+  EXPECT_EQ(Seat(3, 3, 1, "Clara"), Marker::Ok);
+
+  // The list: the first record is table 10; every table names its game server.
+  online::TableRows tables = Tables();
+  EXPECT_EQ(tables[3].Seats[1].Nick, "Anna");
+  EXPECT_EQ(tables[3].Seats[3].Nick, "Clara");
+  EXPECT_EQ(tables[3].Seats[3].City, "Krasnodar");  // the account's city, not the request's
+  EXPECT_EQ(tables[3].Seats[3].IP, "10.0.0.1");     // the address the request came from
+  EXPECT_EQ(tables[3].Seats[4].Nick, "X");
+  EXPECT_EQ(tables[4].Seats[1].Nick, "X");
+  EXPECT_EQ(tables[1].IP, "127.0.0.1");
+  EXPECT_EQ(tables[4].Port, tables[1].Port + 3);
+  EXPECT_EQ(NickAt(3, 2), "Boris");
+
+  // Boris leaves seat 2: seat 3 goes with it in the same change; Clara's clearing then finds it free.
+  EXPECT_EQ(Seat(3, 2, 2, "Boris"), Marker::Ok);
+  EXPECT_EQ(NickAt(3, 2), "X");
+  EXPECT_EQ(NickAt(3, 3), "X");
+  EXPECT_EQ(NickAt(3, 1), "Anna");
+  EXPECT_EQ(Seat(3, 3, 0, "Clara"), Marker::Ok);
+  // The clearing sent after a connection error, with the "3" the game uses when the server is off.
+  EXPECT_EQ(Seat(3, 1, 0, "Anna", "secret1", "0", Request::SeatChangeThree), Marker::Ok);
+  EXPECT_EQ(NickAt(3, 1), "X");
+  EXPECT_EQ(Seat(3, 1, 1, "Clara"), Marker::Ok);
+
+  std::string out;
+  EXPECT_EQ(RunAdmin(*storage_, {"tournament", "server", "games.club.example", "9000"}, out), 0);
+  EXPECT_EQ(RunAdmin(*storage_, {"tournament", "server", "a b", "9000"}, out), 2);
+  EXPECT_EQ(RunAdmin(*storage_, {"tournament", "clear", "3"}, out), 0);
+  tables = Tables();
+  EXPECT_EQ(tables[3].Seats[1].Nick, "X");
+  EXPECT_EQ(tables[1].IP, "games.club.example");
+  EXPECT_EQ(tables[10].Port, 9009);
+}
+
+TEST_P(TournamentTest, ForgedSeatChangesAreRefusedAndChangeNothing) {
+  Standing("Anna", 120, 7, 35);
+  ASSERT_EQ(Seat(1, 1, 1, "Anna", "secret1", "99999"), Marker::Ok);
+  ASSERT_EQ(Seat(1, 2, 1, "Boris"), Marker::Ok);
+  const struct {
+    int table, seat, can;
+    const char* nick;
+    const char* pw;
+    Marker expected;
+  } forged[] = {
+      {1, 1, 2, "Anna", "wrong12", Marker::Refused},    // wrong password
+      {1, 1, 2, "Clara", "secret1", Marker::Exists},    // Anna's seat, Clara's password
+      {1, 2, 0, "Clara", "secret1", Marker::Exists},    // clearing Boris behind nobody
+      {1, 3, 1, "Nobody", "secret1", Marker::Refused},  // no such account
+      {11, 1, 1, "Clara", "secret1", Marker::Refused},  // table 11
+      {2, 1, 3, "Clara", "secret1", Marker::Refused},   // no change 3
+      {2, 1, 1, "a b", "secret1", Marker::Refused},     // not a nick
+  };
+  for (const auto& f : forged) {
+    EXPECT_EQ(Seat(f.table, f.seat, f.can, f.nick, f.pw), f.expected) << f.nick << " " << f.can;
+  }
+  const online::TableRows tables = Tables();
+  EXPECT_EQ(tables[1].Seats[1].Nick, "Anna");
+  EXPECT_EQ(tables[1].Seats[1].Score, 120);  // the kept standing, not the claimed 99999
+  EXPECT_EQ(tables[1].Seats[1].Rating, 35);
+  EXPECT_EQ(tables[1].Seats[2].Nick, "Boris");
+  EXPECT_EQ(tables[2].Seats[1].Nick, "X");
+
+  // While the tournament is off nobody sits down, but a seat can still be given up.
+  std::string out;
+  ASSERT_EQ(RunAdmin(*storage_, {"tournament", "off"}, out), 0);
+  EXPECT_EQ(Seat(1, 3, 1, "Clara"), Marker::Refused);
+  EXPECT_EQ(Seat(1, 1, 2, "Anna"), Marker::Ok);
+  EXPECT_EQ(NickAt(1, 2), "X");
+}
+
+TEST_P(TournamentTest, StandingsPlacesAndTopTen) {
+  Standing("Anna", 300, 10, 40);
+  Standing("Boris", 500, 4, 60);
+  Standing("Clara", 300, 12, 20);
+  Standing("Denis", 0, 0, 0);  // never played: not ranked
+
+  const auto anna = online::ReadStanding(Post(Request::Standing, {"Anna"}).body);
+  ASSERT_TRUE(anna.done);
+  EXPECT_EQ(anna.value.Score, 300);
+  EXPECT_EQ(anna.value.Kon, 10);
+  EXPECT_EQ(anna.value.Rating, 40);
+  const auto egor = online::ReadStanding(Post(Request::Standing, {"Egor"}).body);
+  ASSERT_TRUE(egor.done);  // an account without a game stands at 0
+  EXPECT_EQ(egor.value.Score, 0);
+  EXPECT_EQ(online::ReadStanding(Post(Request::Standing, {"Nobody"}).body).value.Score, -1);
+
+  const struct {
+    Request id;
+    int value, place;
+  } places[] = {
+      {Request::PlaceByScore, 300, 2}, {Request::PlaceByScore, 501, 1}, {Request::PlaceByScore, -5, 4},
+      {Request::PlaceByRating, 40, 2}, {Request::PlaceByDeals, 4, 3},   {Request::PlaceByDeals, 12, 1},
+  };
+  for (const auto& p : places) {
+    EXPECT_EQ(online::ReadNumberReply(Post(p.id, {std::to_string(p.value)}).body).value, p.place)
+        << online::Spec(p.id).title << " " << p.value;
+  }
+  EXPECT_FALSE(online::ReadNumberReply(
+                   services_->Handle(online::Service::Tournament, "places16=0&score1=x", "10.0.0.1").body)
+                   .value > 0);
+
+  const std::pair<char, std::vector<std::string>> orders[] = {{'s', {"Boris", "Anna", "Clara"}},
+                                                              {'r', {"Boris", "Anna", "Clara"}},
+                                                              {'k', {"Clara", "Anna", "Boris"}}};
+  for (const auto& [ranking, nicks] : orders) {
+    online::CommandParams params;
+    params.ranking = ranking;
+    const auto top = online::ReadTournamentTopTen(Post(Request::TournamentTopTen, {}, params).body);
+    ASSERT_TRUE(top.done);
+    for (std::size_t i = 0; i < nicks.size(); ++i) EXPECT_EQ(top.value[i + 1].Nick, nicks[i]) << ranking;
+    EXPECT_EQ(top.value[4].Nick, "#");
+    EXPECT_EQ(top.value[1].Country, "1-001");  // the country code the top ten draws a flag from
+  }
+  online::CommandParams by_score;
+  by_score.ranking = 's';
+  const auto top = online::ReadTournamentTopTen(Post(Request::TournamentTopTen, {}, by_score).body);
+  EXPECT_EQ(top.value[1].Score, 500);
+  EXPECT_EQ(top.value[2].Place, 2);
+  EXPECT_EQ(top.value[3].Place, 2);  // equal scores share a place, as the place request says
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TournamentTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         BackendName);
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServicesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          BackendName);
