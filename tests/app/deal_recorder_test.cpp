@@ -256,10 +256,3 @@ TEST(DealRecorder, TheMainWindowRecordsEachDeal) {
 
 }  // namespace
 }  // namespace tarvel
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
