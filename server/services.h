@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "online/requests.h"
+#include "online/world_records.h"
 #include "server/password_hash.h"
 #include "server/storage.h"
 
@@ -43,11 +44,10 @@ class LoginThrottle {
   std::map<std::string, Count, std::less<>> nicks_, addresses_;
 };
 
-// The record tables: this game's on this system, the mobile edition's, account play's and the chat.
-inline constexpr int kSystemTable = online::kGameKind;
-inline constexpr int kMobileTable = online::kGameKind + 100;
-inline constexpr int kAccountTable = online::kGameKind + 300;
-inline constexpr int kChatTable = 100;
+using online::kAccountTable;
+using online::kChatTable;
+using online::kMobileTable;
+using online::kSystemTable;
 
 class Services {
  public:

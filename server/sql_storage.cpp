@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "online/world_records.h"
 #include "settings/cp1251.h"
 
 namespace tarvel::services {
@@ -496,7 +497,7 @@ TransferOutcome SqlStorage::Transfer(std::string_view from, std::string_view to,
 
 namespace {
 
-constexpr int kChatTable = 100;
+using online::kChatTable;
 // Counts the rows of a table ranked before row `r` (higher score, or equal score and earlier).
 constexpr const char* kRankOf =
     "(SELECT COUNT(*) FROM records o WHERE o.gid = r.gid AND (o.score > r.score OR (o.score = r.score AND "
@@ -542,7 +543,7 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
         .Run();
   }
   t.Commit();
-  return place;
+  return e.Table == kChatTable ? e.Score : place;
 }
 
 std::vector<online::KexRecord> SqlStorage::RecordTop(int table, int count, std::string_view nick,

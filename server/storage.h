@@ -84,7 +84,8 @@ class Storage {
   // Keeps a record and gives its place in its table (ranked by score, highest first; of equal scores the
   // earlier first). With `reward`, the reward of that place is credited to the account in the same
   // transaction. A record of the chat (table 100) is numbered by the server: its score becomes the
-  // newest number + 1.
+  // newest number + 1, and that number is returned in place of the place, so that two players sending at
+  // once each learn their own message's number.
   virtual int SubmitRecord(RecordEntry entry, const RecordReward* reward) = 0;
   // The first `count` rows of a table with their places; `nick` and `city` given: only that player's rows.
   virtual std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick = {},

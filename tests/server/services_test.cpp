@@ -324,10 +324,11 @@ TEST_P(ServicesTest, RecordTablesRankTheirRows) {
 }
 
 TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
+  int expected = 1;  // each sender learns his own message's number, whatever score he sent
   for (const char* text : {"Hello all", "Who plays tonight?"}) {
-    EXPECT_GE(
+    EXPECT_EQ(
         online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(100, "Lena", 999, text)).body).value,
-        1);
+        expected++);
   }
   const auto chat = online::ReadRecordList(Post(Request::RecordList, {"100"}).body, 100);
   ASSERT_TRUE(chat.done);
