@@ -43,9 +43,9 @@ std::string RequestReal(double value) {
 
 RegisterOutcome RequestRegister(RequestSender& sender, const TKexUser& u) {
   const std::optional<std::string> reply =
-      sender.Send(Request::Register, {u.Nick, u.Pw, u.City, u.Country1, u.Country2, std::string(1, u.Sex), u.EMail,
-                                      u.DateR, u.R01, u.R02, u.R03, std::to_string(u.R04), std::to_string(u.R05),
-                                      std::to_string(u.R06)});
+      sender.Send(Request::Register,
+                  {u.Nick, u.Pw, u.City, u.Country1, u.Country2, std::string(1, u.Sex), u.EMail, u.DateR,
+                   u.R01, u.R02, u.R03, std::to_string(u.R04), std::to_string(u.R05), std::to_string(u.R06)});
   if (!reply) return RegisterOutcome::Failed;
   switch (ReadMarker(*reply)) {
     case Marker::Ok:
@@ -78,7 +78,8 @@ bool RequestSaveResults(RequestSender& sender, const std::string& nick, const st
 }
 
 Read<int> RequestRatingPlace(RequestSender& sender, double rating) {
-  const std::optional<std::string> reply = sender.Send(Request::RatingPlace, {RequestReal(rating)}, GameKey());
+  const std::optional<std::string> reply =
+      sender.Send(Request::RatingPlace, {RequestReal(rating)}, GameKey());
   return reply ? ReadNumberReply(*reply) : Read<int>{};
 }
 

@@ -48,8 +48,8 @@ TKexGame AdvanceCharge(const TKexGame& read);
 std::optional<TKexGame> Settlement(const TKexGame& read, int konL, int p, int b);
 
 struct RatedGameHooks {
-  std::function<void()> warn;              // the warning sound before a second and third try
-  std::function<void(int ms)> pause;       // waits between tries, keeping the window alive
+  std::function<void()> warn;         // the warning sound before a second and third try
+  std::function<void(int ms)> pause;  // waits between tries, keeping the window alive
 };
 
 // Reads the results and saves the advance charge: up to three tries, the second after 2000 ms and the

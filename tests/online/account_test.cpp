@@ -1,9 +1,13 @@
 // The account's pure parts: the rating's charge and settlement, the transfer's checks before any request,
 // and the local account file.
+#include "online/account.h"
+
 #include <gtest/gtest.h>
 
-#include "online/account.h"
 #include "online/account_requests.h"
+#include "online/countries.h"
+#include "online/entry_rules.h"
+#include "settings/options.h"
 
 namespace tarvel::online {
 namespace {
@@ -53,9 +57,9 @@ TEST(GlobalRating, CycleRules) {
     int wantKonL, wantScore, wantSessions, wantBest;
   };
   const Case cases[] = {
-      {27, 50, 80, 0, 0, 4, 80},   // the cycle completes with a better score
-      {27, 90, 80, 0, 0, 4, 90},   // completes, the best stays
-      {24, 50, 80, 27, 80, 3, 50}, // still inside the cycle
+      {27, 50, 80, 0, 0, 4, 80},    // the cycle completes with a better score
+      {27, 90, 80, 0, 0, 4, 90},    // completes, the best stays
+      {24, 50, 80, 27, 80, 3, 50},  // still inside the cycle
       {0, 50, -10, 3, -10, 3, 50},
   };
   for (const Case& c : cases) {
@@ -96,13 +100,48 @@ TEST(KexUserFile, RoundTripAndRefusals) {
   const std::string refused[] = {
       "Kex User Fil\r\nIvan_77\r\n" + pwc + "\r\n",  // a wrong first line
       "kex user file\r\nIvan_77\r\n" + pwc + "\r\n",
-      "Kex User File\r\nIvan_77\r\n",                 // no PwC
-      "Kex User File\r\n\r\n" + pwc + "\r\n",         // no nick
+      "Kex User File\r\nIvan_77\r\n",                           // no PwC
+      "Kex User File\r\n\r\n" + pwc + "\r\n",                   // no nick
       "Kex User File\r\nIvan_77\r\n" + pwc.substr(2) + "\r\n",  // a damaged PwC
       "",
       std::string(5000, 'K'),
   };
   for (const std::string& text : refused) EXPECT_FALSE(ReadKexUserFile(text)) << text;
+}
+
+}  // namespace
+}  // namespace tarvel::online
+
+namespace tarvel::online {
+namespace {
+
+TEST(Countries, TheTableMatchesTheCodesTheOptionsAccept) {
+  const std::size_t sizes[] = {49, 52, 36, 15, 24, 55};
+  for (int c = 1; c <= kContinents; ++c) {
+    const auto list = CountriesOf(c);
+    EXPECT_EQ(list.size(), sizes[c - 1]) << c;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string code = CountryCodeOf(c, static_cast<int>(i));
+      EXPECT_TRUE(IsValidCountryCode(code)) << code;
+      const auto place = ParseCountryCode(code);
+      ASSERT_TRUE(place) << code;
+      EXPECT_EQ(place->Index, static_cast<int>(i));
+      // The short name travels as one token of a reply and passes the server's country check.
+      const std::string name = ShortName(list[i]);
+      EXPECT_FALSE(name.empty()) << code;
+      EXPECT_LE(name.size(), 20u) << code;
+      for (char ch : name) EXPECT_TRUE(NickCharacter(ch)) << code << " " << name;
+    }
+    EXPECT_EQ(CountryCodeOf(c, static_cast<int>(list.size())), "");
+  }
+  EXPECT_EQ(CountryCodeOf(2, 15), "2-015");
+  EXPECT_STREQ(CountriesOf(2)[15].English, "India");
+  EXPECT_EQ(ShortName(CountriesOf(1)[7]), "Bosnia_Herz.");
+  EXPECT_EQ(ShortName(CountriesOf(4)[1]), "Argentina");
+  EXPECT_EQ(ShortName(CountriesOf(3)[27]), "Puerto_Rico");
+  EXPECT_FALSE(ParseCountryCode("7-001"));
+  EXPECT_FALSE(ParseCountryCode("1-049"));
+  EXPECT_FALSE(ParseCountryCode("1001"));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // The HTTP client and the account requests over the real tarvel-services on a loopback port.
+#include "online/http/service_client.h"
+
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include "online/account_requests.h"
-#include "online/http/service_client.h"
 #include "tests/server/server_process.h"
 
 namespace tarvel::online {
