@@ -8,8 +8,8 @@
 
 namespace tarvel::online {
 
-std::vector<std::string> SubmitRecordValues(int table, const RecordAuthor& author, int score, std::string_view r09,
-                                            std::string_view r10) {
+std::vector<std::string> SubmitRecordValues(int table, const RecordAuthor& author, int score,
+                                            std::string_view r09, std::string_view r10) {
   return {std::to_string(table),
           author.Nick,
           author.City,

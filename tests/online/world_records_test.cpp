@@ -58,8 +58,12 @@ TEST(WorldRecords, NewsNumberFollowsTheFirstMarker) {
     int number;
   };
   const Case cases[] = {
-      {"<p>KexNews00017</p>", 17},       {"KexNews00017 KexNews00099", 17}, {"KexNews0001", 0},
-      {"KexNews0001x", 0},               {"no marker", 0},                  {"KexNews-0001", 0},
+      {"<p>KexNews00017</p>", 17},
+      {"KexNews00017 KexNews00099", 17},
+      {"KexNews0001", 0},
+      {"KexNews0001x", 0},
+      {"no marker", 0},
+      {"KexNews-0001", 0},
       {"\xEF\xBB\xBFKexNews12345", 12345},
   };
   for (const Case& c : cases) EXPECT_EQ(NewsNumberIn(c.page), c.number) << c.page;

@@ -18,7 +18,7 @@ TEST(SeenFiles, ChatFileLinesAsTheyAreRead) {
   const Case cases[] = {
       {"41\r\n1\r\n1\r\n", 41, true, true},
       {"41\n0\n1", 41, false, true},
-      {"x41\r\n1\r\n0\r\n", 0, true, false},  // a first line that is not a number counts as 0
+      {"x41\r\n1\r\n0\r\n", 0, true, false},    // a first line that is not a number counts as 0
       {"7\r\nyes\r\n 1\r\n", 7, false, false},  // only "1" switches an option on
       {"", 0, false, false},
       {"99999999999999\r\n1", 0, true, false},

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ParseNewsFile(text);
   if (online::NewsNumberIn(text) < 0) __builtin_trap();
   const std::string line = online::FilterChatText(text);
-  if (line.size() > online::kChatLineLength || (!line.empty() && !online::FreeTextTravels(line))) __builtin_trap();
+  if (line.size() > online::kChatLineLength || (!line.empty() && !online::FreeTextTravels(line)))
+    __builtin_trap();
   return 0;
 }
