@@ -23,7 +23,8 @@ Read<RecordRows> RequestRecordList(RequestSender& sender, int table) {
 
 Read<RecordRows> RequestOwnRecords(RequestSender& sender, int table, const std::string& nick,
                                    const std::string& city) {
-  const std::optional<std::string> reply = sender.Send(Request::OwnRecords, {std::to_string(table), nick, city});
+  const std::optional<std::string> reply =
+      sender.Send(Request::OwnRecords, {std::to_string(table), nick, city});
   if (!reply) return NoRows(table);
   return ReadRecordList(*reply, table);
 }
@@ -57,7 +58,8 @@ bool Acknowledged(const std::optional<std::string>& reply) {
 }  // namespace
 
 bool RequestStartReport(RequestSender& sender, bool firstStart) {
-  return Acknowledged(sender.Send(Request::StartReport, {std::to_string(kGameKind), "1", firstStart ? "1" : "0"}));
+  return Acknowledged(
+      sender.Send(Request::StartReport, {std::to_string(kGameKind), "1", firstStart ? "1" : "0"}));
 }
 
 bool RequestLike(RequestSender& sender, const std::string& nick) {

@@ -57,7 +57,8 @@ WorldTopTenView LoadWorldView(RequestSender& sender, int view, const OwnIdentity
       const RatingRow& r = top.value[i];
       if (r.Nick.empty() || r.Nick == "#") continue;
       v.Lines.push_back({static_cast<int>(i), "", true, r.Sex, DecodeNameToken(r.Nick),
-                         DecodeNameToken(r.City) + ", " + DecodeNameToken(r.Country), FormatRating2(r.Rating, 0)});
+                         DecodeNameToken(r.City) + ", " + DecodeNameToken(r.Country),
+                         FormatRating2(r.Rating, 0)});
     }
     return v;
   }

@@ -26,7 +26,7 @@ struct WorldTopTenView {
   std::string Title;
   bool Connected = true;  // false: "No Connect" in place of the list
   std::vector<TopTenLine> Lines;
-  int Count = -1;  // "Number of games" of a record table; -1 when not shown or not known
+  int Count = -1;               // "Number of games" of a record table; -1 when not shown or not known
   std::vector<TopTenLine> Own;  // the player's own records of a record table
   bool Utf8 = false;            // the club views' names are UTF-8 already
 };

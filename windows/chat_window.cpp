@@ -47,7 +47,8 @@ TFormChat::TFormChat(WindowContext& context, online::RequestSender& sender, std:
   };
   bottom_ = addSwitch(text_row::kLastMessageAtBottom, 566, file_.LastAtBottom, "lastAtBottom");
   openOnNew_ = addSwitch(text_row::kOpenOnNewMessage, 600, file_.OpenOnNew, "openOnNew");
-  TKexCardsButton* passport = AddButton(context.Tr(text_row::kPassport), QRect(430, 596, 135, 34), "passport");
+  TKexCardsButton* passport =
+      AddButton(context.Tr(text_row::kPassport), QRect(430, 596, 135, 34), "passport");
   TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseRecords), QRect(575, 596, 135, 34), "close");
 
   connect(entry_, &QLineEdit::returnPressed, this, &TFormChat::SendLine);
@@ -77,7 +78,8 @@ TFormChat::TFormChat(WindowContext& context, online::RequestSender& sender, std:
 
 bool TFormChat::PassportValid() const {
   const Options& o = Context().options;
-  return online::Valid(online::GradeNick(o.TopTenNick, true)) && online::Valid(online::GradeCity(o.TopTenCity));
+  return online::Valid(online::GradeNick(o.TopTenNick, true)) &&
+         online::Valid(online::GradeCity(o.TopTenCity));
 }
 
 void TFormChat::ReenableTick() {
@@ -143,7 +145,8 @@ void TFormChat::PaintContents(QPainter& p) {
     p.drawText(QRect(15, y + 4, 50, 18), Qt::AlignLeft | Qt::AlignVCenter, QString::number(r.Score) + ".");
     const QPixmap flag = Context().pictures.Named(QStringLiteral("Flag") + Q(r.Country));
     if (!flag.isNull()) p.drawPixmap(QRect(70, y + 6, 16, 11), flag);
-    const QPixmap face = Context().pictures.Named(r.R07 == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"));
+    const QPixmap face =
+        Context().pictures.Named(r.R07 == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"));
     if (!face.isNull()) p.drawPixmap(QRect(90, y + 4, 16, 16), face);
     const QString header = Shown(r.City) + " : " + Shown(r.R09) + " " + Q(r.R08) + " : " + Shown(r.Nick);
     p.drawText(QRect(115, y + 4, 525, 18), Qt::AlignLeft | Qt::AlignVCenter,

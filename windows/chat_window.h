@@ -19,8 +19,8 @@ class TFormChat : public AuxWindow {
  public:
   // `seenDir` holds the chat file; lines numbered above `seenBefore` (the seen number of the last chat
   // check, before opening marked everything as seen) carry the "new" mark.
-  TFormChat(WindowContext& context, online::RequestSender& sender, std::filesystem::path seenDir, int seenBefore,
-            QWidget* parent = nullptr);
+  TFormChat(WindowContext& context, online::RequestSender& sender, std::filesystem::path seenDir,
+            int seenBefore, QWidget* parent = nullptr);
 
   // "Passport": opens the passport window; the entry is then judged again.
   std::function<void()> openPassport;

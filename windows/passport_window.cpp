@@ -81,7 +81,8 @@ TFormPassport::TFormPassport(WindowContext& context, QWidget* parent) : AuxWindo
   });
   connect(nick_, &QLineEdit::textChanged, this, &TFormPassport::Judge);
   connect(city_, &QLineEdit::textChanged, this, &TFormPassport::Judge);
-  connect(male_, &QRadioButton::toggled, this, [this](bool on) { Context().options.TopTenSex = on ? 'M' : 'W'; });
+  connect(male_, &QRadioButton::toggled, this,
+          [this](bool on) { Context().options.TopTenSex = on ? 'M' : 'W'; });
   connect(close_, &QPushButton::clicked, this, &QDialog::accept);
   Judge();
 }
@@ -92,15 +93,17 @@ void TFormPassport::FillCountries(int continent) {
   const std::span<const online::Country> countries = online::CountriesOf(continent);
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const online::Country& c = countries[i];
-    const QPixmap flag =
-        Context().pictures.Named(QStringLiteral("Flag") + Q(online::CountryCodeOf(continent, static_cast<int>(i))));
-    country_->addItem(flag.isNull() ? QIcon() : QIcon(flag), QString::fromUtf8(russian ? c.Russian : c.English));
+    const QPixmap flag = Context().pictures.Named(QStringLiteral("Flag") +
+                                                  Q(online::CountryCodeOf(continent, static_cast<int>(i))));
+    country_->addItem(flag.isNull() ? QIcon() : QIcon(flag),
+                      QString::fromUtf8(russian ? c.Russian : c.English));
   }
 }
 
 bool TFormPassport::Valid() const {
   const Options& o = Context().options;
-  return online::Valid(online::GradeNick(o.TopTenNick, true)) && online::Valid(online::GradeCity(o.TopTenCity));
+  return online::Valid(online::GradeNick(o.TopTenNick, true)) &&
+         online::Valid(online::GradeCity(o.TopTenCity));
 }
 
 void TFormPassport::Judge() {

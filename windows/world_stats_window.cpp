@@ -91,7 +91,8 @@ void TFormWorldStats::PaintContents(QPainter& p) {
     // Lines 5-10 have been counted only since a later version: a small note says so.
     p.setFont(DesignFont(11, false));
     p.setPen(Look().Text);
-    p.drawText(QRect(24, kLinesTop + 10 * kLineHeight + 2, kClientWidth - 48, 20), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRect(24, kLinesTop + 10 * kLineHeight + 2, kClientWidth - 48, 20),
+               Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("* ") + Context().Tr(text_row::kStatsSinceVersion));
   }
 }

@@ -51,14 +51,15 @@ void TFormWorldTopTen::ShowView(int view, char ranking) {
 
 void TFormWorldTopTen::PaintLine(QPainter& p, const online::TopTenLine& line, int y, bool utf8) {
   const auto text = [utf8](const std::string& s) { return utf8 ? Q(s) : Q(Cp1251ToUtf8(s)); };
-  p.drawText(QRect(20, y, 40, kRowHeight), Qt::AlignRight | Qt::AlignVCenter, QString::number(line.Place) + ".");
+  p.drawText(QRect(20, y, 40, kRowHeight), Qt::AlignRight | Qt::AlignVCenter,
+             QString::number(line.Place) + ".");
   if (!line.Flag.empty()) {
     const QPixmap flag = Context().pictures.Named(QStringLiteral("Flag") + Q(line.Flag));
     if (!flag.isNull()) p.drawPixmap(QRect(68, y + 8, 16, 11), flag);
   }
   if (line.Face) {
-    const QPixmap face =
-        Context().pictures.Named(line.Sex == 'M' ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"));
+    const QPixmap face = Context().pictures.Named(line.Sex == 'M' ? QStringLiteral("FaceMan16")
+                                                                  : QStringLiteral("FaceWoman16"));
     if (!face.isNull()) p.drawPixmap(QRect(90, y + 6, 16, 16), face);
   }
   const QString nick = text(line.Nick);
@@ -95,7 +96,8 @@ void TFormWorldTopTen::PaintContents(QPainter& p) {
     y += 26;
   }
   p.setPen(Look().Accent);
-  for (std::size_t i = 0; i < view_.Own.size() && i < 2; ++i, y += kRowHeight) PaintLine(p, view_.Own[i], y, view_.Utf8);
+  for (std::size_t i = 0; i < view_.Own.size() && i < 2; ++i, y += kRowHeight)
+    PaintLine(p, view_.Own[i], y, view_.Utf8);
 }
 
 }  // namespace tarvel

@@ -37,7 +37,8 @@ TEST_F(ClubRequestsTest, TwoPlayersChatAndEachSeesTheOthersLineAsNew) {
   EXPECT_FALSE(first.fresh);
   ASSERT_TRUE(std::filesystem::exists(Home() / kChatFileName));
 
-  EXPECT_EQ(SendChatLine(client_, lena, "Who plays tonight?", ChatStamp("9:05 PM", "13.12.2026", "Tarvel")), 1);
+  EXPECT_EQ(SendChatLine(client_, lena, "Who plays tonight?", ChatStamp("9:05 PM", "13.12.2026", "Tarvel")),
+            1);
   EXPECT_EQ(SendChatLine(other, ivan, "me!", ChatStamp("21:06", "13.12.2026", "Tarvel")), 2);
   EXPECT_FALSE(SendChatLine(other, ivan, "  \t ", "x")) << "a blank line is not sent";
 
@@ -79,7 +80,7 @@ TEST_F(ClubRequestsTest, CycleRecordsCountsStatisticsAndLikes) {
   EXPECT_EQ(stat.value.Stat2, 1);
   EXPECT_EQ(stat.value.Stat3, 1);
   EXPECT_EQ(stat.value.Stat4, "Vasya");
-  EXPECT_EQ(stat.value.StatX[1], 35);  // deals played with the computer
+  EXPECT_EQ(stat.value.StatX[1], 35);           // deals played with the computer
   EXPECT_EQ(MenuStatistic(1, stat.value), 50);  // one series won by the people, one lost
 }
 

@@ -1,0 +1,213 @@
+// The online club as the player meets it: the menu's statistics and its news and chat checks, the chat
+// between two players, the world statistics' like, the passport and the world top ten, all against the
+// real tarvel-services on a loopback port.
+#include "app/online_club.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "online/http/service_client.h"
+#include "settings/address_cipher.h"
+#include "settings/seen_files.h"
+#include "tests/server/server_process.h"
+#include "tests/windows/club_windows_fixture.h"
+#include "windows/chat_window.h"
+#include "windows/passport_window.h"
+#include "windows/world_stats_window.h"
+#include "windows/world_top_ten_window.h"
+
+namespace tarvel {
+namespace {
+
+class OnlineClubTest : public ServerProcessT<test::ClubWindows> {
+ protected:
+  void SetUp() override {
+    test::ClubWindows::SetUp();
+    ServerProcessT<test::ClubWindows>::SetUp();
+    options.RecordsServiceAddress = EncipherAddress(ServiceUrl(online::Service::Records));
+    options.ChatAvailable = true;
+  }
+  void TearDown() override {
+    ServerProcessT<test::ClubWindows>::TearDown();
+    test::ClubWindows::TearDown();
+  }
+  std::string ServiceUrl(online::Service s) {
+    const auto path = online::ServicePath(s);
+    return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
+  }
+  void Admin(const QStringList& args) {
+    QProcess admin;
+    admin.start(TARVEL_SERVICES, QStringList{"--data", dir_.path(), "admin"} + args);
+    ASSERT_TRUE(admin.waitForFinished(30000));
+    ASSERT_EQ(admin.exitCode(), 0);
+  }
+
+  online::ServiceClient client_{[this](online::Service s) { return ServiceUrl(s); }};
+};
+
+TEST_F(OnlineClubTest, TwoPlayersChatAndTheNewLinesAreMarked) {
+  QTemporaryDir otherHome;
+  const std::filesystem::path mine = Dir(), theirs = otherHome.path().toStdString();
+  OnlineClub me(Context(), client_, client_, mine, nullptr);
+  online::ServiceClient otherClient([this](online::Service s) { return ServiceUrl(s); });
+  OnlineClub other(Context(), otherClient, otherClient, theirs, nullptr);
+  EXPECT_FALSE(me.ChatCheck());
+  EXPECT_FALSE(other.ChatCheck());
+
+  // I open the chat and send a line through the window's own entry.
+  options.TopTenNick = "Lena";
+  options.TopTenCity = "Tver";
+  me.run = [](QDialog& window) {
+    auto& chat = static_cast<TFormChat&>(window);
+    ASSERT_TRUE(chat.Entry()->isEnabled());
+    chat.Entry()->setText(QStringLiteral("Who plays tonight?"));
+    chat.SendLine();
+    EXPECT_FALSE(chat.Entry()->isEnabled()) << "closed until the next tick";
+    EXPECT_EQ(chat.Rows()[1].R10, "Who_plays_tonight_");
+    chat.ReenableTick();
+    EXPECT_TRUE(chat.Entry()->isEnabled());
+    chat.Entry()->setText(QStringLiteral("Anyone?"));
+    emit chat.Entry()->returnPressed();
+    EXPECT_EQ(chat.Rows()[1].R10, "Anyone_");
+  };
+  me.OpenChat();
+  EXPECT_EQ(LoadChatFile(mine).Seen, 2);
+
+  // The other player's check finds it (a fresh chat file counts line 1 as seen); his window marks it.
+  EXPECT_TRUE(other.ChatCheck());
+  bool looked = false;
+  other.run = [&looked](QDialog& window) {
+    auto& chat = static_cast<TFormChat&>(window);
+    EXPECT_TRUE(chat.MarkedNew(1));
+    EXPECT_FALSE(chat.MarkedNew(2));
+    EXPECT_EQ(chat.Rows()[1].Nick, "Lena");
+    looked = true;
+  };
+  other.OpenChat();
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(other.ChatFlag());
+  EXPECT_FALSE(other.ChatCheck()) << "seen once the window was open";
+
+  // An invalid passport keeps the entry closed.
+  options.TopTenCity = "X";
+  me.run = [](QDialog& window) { EXPECT_FALSE(static_cast<TFormChat&>(window).Entry()->isEnabled()); };
+  me.OpenChat();
+}
+
+TEST_F(OnlineClubTest, ChatOpensByItselfDuringASeriesWhenAsked) {
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  me.ChatCheck();
+  ASSERT_TRUE(SaveChatFile(Dir(), {0, false, true}));
+  online::RequestSubmitRecord(client_, online::kChatTable, {"Ivan", "1-001", "Tver", 'M'}, 1, "x", "hi");
+  int opened = 0;
+  me.run = [&opened](QDialog&) { ++opened; };
+  for (int tick = 1; tick <= 89; ++tick) me.Tick(false, true);
+  EXPECT_EQ(opened, 0) << "the chat is checked only every 90th tick";
+  me.Tick(false, true);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(sounds, std::vector<std::string>({"WToMenK", "WOpenFo"}));
+}
+
+TEST_F(OnlineClubTest, NewsPostedByTheAdministratorLightsTheNewsWithinThreeTicks) {
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  std::string opened;
+  me.openUrl = [&opened](const std::string& url) { opened = url; };
+  int redraws = 0;
+  me.redrawIcons = [&redraws] { ++redraws; };
+  EXPECT_FALSE(me.NewsCheck());
+  Admin({"news", "The spring tournament opens on Monday"});
+  me.Tick(true, false);
+  me.Tick(true, false);
+  EXPECT_FALSE(me.NewsFlag());
+  me.Tick(true, false);
+  EXPECT_TRUE(me.NewsFlag());
+  EXPECT_GE(redraws, 1);
+  me.OpenNews();
+  EXPECT_FALSE(me.NewsFlag());
+  EXPECT_EQ(opened, ServiceUrl(online::Service::Records).substr(0, opened.size() - 4) + "news");
+  EXPECT_FALSE(me.NewsCheck()) << "read news stays read";
+}
+
+TEST_F(OnlineClubTest, MenuDisplayShowsWhatTheServerCounted) {
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  online::RequestSubmitRecord(client_, online::kSystemTable, {"Vasya", "1-001", "Moscow", 'M'}, 120);
+  online::RequestSubmitRecord(client_, online::kSystemTable, {"Olga", "1-046", "Kyiv", 'W'}, 150);
+  online::RequestSeriesReport(client_, {online::SeriesKind::Local, 30, -12, true});
+  online::RequestSeriesReport(client_, {online::SeriesKind::Local, 10, -3, false});
+  online::RequestSeriesReport(client_, {online::SeriesKind::Local, 10, 5, false});
+  EXPECT_EQ(me.StatsValue(1)->value, "67");
+  EXPECT_EQ(me.StatsValue(2)->value, "50");
+  const auto best = me.StatsValue(3);
+  ASSERT_TRUE(best);
+  EXPECT_EQ(best->value, "150");
+  EXPECT_EQ(best->hintExtra, "Olga");
+  EXPECT_EQ(me.StatsValue(7)->value, "0");
+  server_.kill();
+  server_.waitForFinished(10000);
+  EXPECT_FALSE(me.StatsValue(1)) << "NO CONNECT only when the server is really gone";
+  EXPECT_FALSE(me.StatsValue(3));
+}
+
+TEST_F(OnlineClubTest, AnIncognitoLikeAsksForANickFirst) {
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  options.LikeSent = false;
+  int saved = 0;
+  me.saveOptions = [&saved] { ++saved; };
+  me.run = [this](QDialog& window) {
+    auto& stats = static_cast<TFormWorldStats&>(window);
+    ASSERT_TRUE(stats.LikeButton()->isEnabled());
+    std::vector<QString> typed{QStringLiteral("a"), QStringLiteral("Маша")};
+    stats.askNick = [&typed]() -> std::optional<QString> {
+      if (typed.empty()) return std::nullopt;
+      QString next = typed.front();
+      typed.erase(typed.begin());
+      return next;
+    };
+    stats.Like();
+    EXPECT_TRUE(typed.empty()) << "a one-letter nick is asked again";
+    EXPECT_FALSE(stats.LikeButton()->isEnabled());
+    EXPECT_EQ(stats.Lines()[2], Context().Tr(text_row::kNumberOfStarts + 2) + ": 1");
+    EXPECT_EQ(stats.Lines()[3], Context().Tr(text_row::kNumberOfStarts + 3) + QStringLiteral(": Маша"));
+  };
+  me.OpenWorldStats();
+  EXPECT_TRUE(options.LikeSent);
+  EXPECT_EQ(options.TopTenNick, "\xCC\xE0\xF8\xE0");
+  EXPECT_EQ(saved, 1);
+}
+
+TEST_F(OnlineClubTest, PassportAndWorldTopTen) {
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  me.run = [this](QDialog& window) {
+    auto& passport = static_cast<TFormPassport&>(window);
+    passport.Continents()->setCurrentIndex(1);
+    emit passport.Continents()->activated(1);
+    EXPECT_EQ(options.TopTenCountry, "2-000");
+    passport.Countries()->setCurrentIndex(15);
+    emit passport.Countries()->activated(15);
+    EXPECT_EQ(options.TopTenCountry, "2-015");
+    EXPECT_EQ(passport.Countries()->currentText(), QStringLiteral("India"));
+    passport.CityEntry()->setText(QStringLiteral("Д"));
+    passport.done(QDialog::Accepted);
+    EXPECT_FALSE(passport.result() == QDialog::Accepted) << "cannot close with an invalid city";
+    passport.CityEntry()->setText(QStringLiteral("Дели"));
+  };
+  me.OpenPassport();
+  EXPECT_EQ(options.TopTenCity, "\xC4\xE5\xEB\xE8");
+
+  for (const char* nick : {"Vasya", "Olga", "Petr"})
+    online::RequestSubmitRecord(client_, online::kSystemTable, {nick, "2-015", "Delhi", 'M'}, 100);
+  me.run = [](QDialog& window) {
+    auto& top = static_cast<TFormWorldTopTen&>(window);
+    EXPECT_EQ(top.View().Title, "WINDOWS. SCORE. GAMES IN CYCLE");
+    ASSERT_EQ(top.View().Lines.size(), 3u) << "three records fill rows 1-3, the rest stay undrawn";
+    EXPECT_EQ(top.View().Lines[0].Nick, "Vasya");
+    EXPECT_EQ(top.View().Count, 3);
+    top.ShowView(2);
+    EXPECT_TRUE(top.View().Connected);
+    EXPECT_TRUE(top.View().Lines.empty());
+  };
+  me.OpenWorldTopTen(3);
+}
+
+}  // namespace
+}  // namespace tarvel
