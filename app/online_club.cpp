@@ -9,6 +9,7 @@
 #include "table/qt_text.h"
 #include "windows/chat_window.h"
 #include "windows/passport_window.h"
+#include "windows/record_send_window.h"
 #include "windows/world_stats_window.h"
 #include "windows/world_top_ten_window.h"
 
@@ -131,6 +132,12 @@ void OnlineClub::OpenPassport() {
   TFormPassport window(ctx_, window_);
   run(window);
   if (saveOptions) saveOptions();
+}
+
+void OnlineClub::OpenRecordSend(int score) {
+  TFormRecordSend window(ctx_, sender_, score, window_);
+  window.openPassport = [this] { OpenPassport(); };
+  run(window);
 }
 
 void OnlineClub::ReportStart() {

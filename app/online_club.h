@@ -40,6 +40,8 @@ class OnlineClub : public QObject {
   void OpenWorldStats();
   void OpenWorldTopTen(int view = 3);
   void OpenPassport();
+  // After a local cycle of 30 deals: the window that sends its score to the world table.
+  void OpenRecordSend(int score);
   bool ChatOpen() const { return chatOpen_; }
 
   // ---- reports ----

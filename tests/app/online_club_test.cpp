@@ -13,6 +13,7 @@
 #include "tests/windows/club_windows_fixture.h"
 #include "windows/chat_window.h"
 #include "windows/passport_window.h"
+#include "windows/record_send_window.h"
 #include "windows/world_stats_window.h"
 #include "windows/world_top_ten_window.h"
 
@@ -207,6 +208,45 @@ TEST_F(OnlineClubTest, PassportAndWorldTopTen) {
     EXPECT_TRUE(top.View().Lines.empty());
   };
   me.OpenWorldTopTen(3);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+TEST_F(OnlineClubTest, ALocalCycleIsSentOnceAndItsPlaceShown) {
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  online::RequestSubmitRecord(client_, online::kSystemTable, {"Olga", "1-046", "Kyiv", 'W'}, 300);
+  options.TopTenNick = "Vasya";
+  bool sent = false;
+  me.run = [&sent](QDialog& window) {
+    auto& send = static_cast<TFormRecordSend&>(window);
+    EXPECT_EQ(send.Place(), 0);
+    send.Send();
+    EXPECT_EQ(send.Place(), 2);
+    EXPECT_FALSE(send.SendButton()->isEnabled());
+    sent = true;
+  };
+  me.OpenRecordSend(120);
+  EXPECT_TRUE(sent);
+  const auto rows = online::RequestRecordList(client_, online::kSystemTable);
+  EXPECT_EQ(rows.value[2].Nick, "Vasya");
+  EXPECT_EQ(rows.value[2].Score, 120);
+
+  server_.kill();
+  server_.waitForFinished(10000);
+  me.run = [](QDialog& window) {
+    auto& send = static_cast<TFormRecordSend&>(window);
+    QString shown;
+    send.showMessage = [&shown](QMessageBox::Icon, const QString& text) { shown = text; };
+    send.Send();
+    EXPECT_EQ(send.Place(), -1);
+    EXPECT_TRUE(send.SendButton()->isEnabled()) << "a failed send may be tried again";
+    EXPECT_FALSE(shown.isEmpty());
+  };
+  me.OpenRecordSend(120);
 }
 
 }  // namespace
