@@ -17,7 +17,11 @@ namespace tarvel {
 
 OnlineClub::OnlineClub(WindowContext& context, online::RequestSender& sender, HttpGetter& getter,
                        std::filesystem::path seenDir, QWidget* window)
-    : QObject(window), ctx_(context), sender_(sender), getter_(getter), seenDir_(std::move(seenDir)),
+    : QObject(window),
+      ctx_(context),
+      sender_(sender),
+      getter_(getter),
+      seenDir_(std::move(seenDir)),
       window_(window) {
   run = [](QDialog& w) { w.exec(); };
 }
@@ -33,13 +37,16 @@ std::optional<MenuScreen::StatsReading> OnlineClub::StatsValue(int mode) {
     return MenuScreen::StatsReading{std::to_string(online::MenuStatistic(mode, stat.value)), {}};
   }
   if (mode >= 3 && mode <= 5) {
-    const int table = mode == 3 ? online::kSystemTable : mode == 4 ? online::kMobileTable : online::kAccountTable;
+    const int table = mode == 3   ? online::kSystemTable
+                      : mode == 4 ? online::kMobileTable
+                                  : online::kAccountTable;
     const online::Read<online::RecordRows> rows = online::RequestRecordList(sender_, table);
     if (!rows.done) return std::nullopt;
     const online::KexRecord& best = rows.value[1];
     // The record holder's nick completes the hint ("Best Windows Player: Vasya").
-    return MenuScreen::StatsReading{std::to_string(best.Score),
-                                    best.Empty() ? std::string() : Cp1251ToUtf8(online::DecodeNameToken(best.Nick))};
+    return MenuScreen::StatsReading{
+        std::to_string(best.Score),
+        best.Empty() ? std::string() : Cp1251ToUtf8(online::DecodeNameToken(best.Nick))};
   }
   if (mode == 7) {
     const std::optional<std::string> reply = sender_.Send(online::Request::ClubSize, {});

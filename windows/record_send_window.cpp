@@ -10,12 +10,14 @@
 
 namespace tarvel {
 
-TFormRecordSend::TFormRecordSend(WindowContext& context, online::RequestSender& sender, int score, QWidget* parent)
+TFormRecordSend::TFormRecordSend(WindowContext& context, online::RequestSender& sender, int score,
+                                 QWidget* parent)
     : AuxWindow(context, parent), sender_(sender), score_(score) {
   setWindowTitle(QStringLiteral("World Top Ten"));
   SetClientSize(kClientWidth, kClientHeight);
   send_ = AddButton(context.Tr(text_row::kSend), QRect(15, 246, 130, 38), "send");
-  TKexCardsButton* passport = AddButton(context.Tr(text_row::kPassport), QRect(155, 246, 130, 38), "passport");
+  TKexCardsButton* passport =
+      AddButton(context.Tr(text_row::kPassport), QRect(155, 246, 130, 38), "passport");
   TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseRecords), QRect(295, 246, 130, 38), "close");
   send_->setDefault(true);
   connect(send_, &QPushButton::clicked, this, &TFormRecordSend::Send);
@@ -43,7 +45,8 @@ void TFormRecordSend::PaintContents(QPainter& p) {
   const WindowContext& c = Context();
   QString country;
   if (const auto place = online::ParseCountryCode(o.TopTenCountry)) {
-    const online::Country& entry = online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
+    const online::Country& entry =
+        online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
     country = QString::fromUtf8(o.Language == Language::kRussian ? entry.Russian : entry.English);
   }
   const QString lines[][2] = {

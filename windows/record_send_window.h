@@ -11,7 +11,8 @@ namespace tarvel {
 
 class TFormRecordSend : public AuxWindow {
  public:
-  TFormRecordSend(WindowContext& context, online::RequestSender& sender, int score, QWidget* parent = nullptr);
+  TFormRecordSend(WindowContext& context, online::RequestSender& sender, int score,
+                  QWidget* parent = nullptr);
 
   std::function<void()> openPassport;
 

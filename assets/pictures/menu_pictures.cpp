@@ -2,6 +2,7 @@
 
 #include <QPainterPath>
 #include <cmath>
+#include <tuple>
 
 #include "assets/pictures/animation_gif.h"
 #include "assets/pictures/backgrounds.h"
@@ -504,6 +505,27 @@ int RenderMenuPictures(PictureSink& sink) {
     OutlinedText(p, QRectF(0, 0, 32, 32), QString::number(i), 20, QColor(255, 255, 255));
     p.end();
     put(kBuiltIn, QString("GPlace%1").arg(i, 2, 10, QChar('0')), place);
+  }
+  // The faces beside a nick in the world lists and the chat: a man with short dark hair, a woman with
+  // long fair hair.
+  for (const auto& [name, hair, long_hair] : {std::tuple{"FaceMan16", QColor(70, 45, 25), false},
+                                              std::tuple{"FaceWoman16", QColor(220, 170, 60), true}}) {
+    QImage face = NewImage(16, 16);
+    QPainter p(&face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(hair);
+    if (long_hair) p.drawRoundedRect(QRectF(2, 2, 12, 13), 5, 5);
+    p.drawEllipse(QRectF(3, 1, 10, 8));
+    p.setBrush(QColor(250, 210, 170));
+    p.drawEllipse(QRectF(4, 4, 8, 10));
+    p.setBrush(QColor(40, 40, 60));
+    p.drawEllipse(QRectF(5.6, 7.5, 1.6, 1.6));
+    p.drawEllipse(QRectF(8.8, 7.5, 1.6, 1.6));
+    p.setPen(QPen(QColor(180, 60, 60), 0.9));
+    p.drawArc(QRectF(6, 9, 4, 3), 200 * 16, 140 * 16);
+    p.end();
+    put(kBuiltIn, QString::fromLatin1(name), face);
   }
   put(kBuiltIn, QStringLiteral("GNew"),
       TextPlate(QSize(40, 16), QColor(220, 20, 20), QStringLiteral("NEW"), 0.7));
