@@ -17,7 +17,8 @@ AccountPlay::AccountPlay(const Options& options, const std::filesystem::path& pr
           case online::Service::Tournament: {
             std::string url = options.AccountServiceUrl();
             const std::size_t slash = url.rfind('/');
-            return slash == std::string::npos || slash < 8 ? std::string() : url.substr(0, slash) + "/tournament";
+            return slash == std::string::npos || slash < 8 ? std::string()
+                                                           : url.substr(0, slash) + "/tournament";
           }
         }
         return std::string();
@@ -29,7 +30,8 @@ bool AccountPlay::LogInFromFile() {
   if (!text) return false;
   const std::optional<online::KexUserFile> saved = online::ReadKexUserFile(*text);
   if (!saved) return false;
-  const online::Read<online::AccountRecord> in = online::RequestLogIn(services_, saved->Nick, saved->Password);
+  const online::Read<online::AccountRecord> in =
+      online::RequestLogIn(services_, saved->Nick, saved->Password);
   if (!in.done) return false;
   online::TKexUser& u = account_.User;
   u.Nick = saved->Nick;

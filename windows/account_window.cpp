@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -33,6 +34,18 @@ constexpr char kFlagFolder[] = "/usr/share/flags/countries/16x11/";
 // letters (the nick's grade then says it is not valid).
 const QString kNickKeys = QStringLiteral("[A-Za-z0-9!(),\\-.@_]*");
 const QString kCyrillicKeys = QStringLiteral("[A-Za-z0-9!(),\\-.@_А-Яа-яЁё]*");
+
+// The font itself, or smaller until `text` fits in `width` pixels.
+QFont FittingFont(QFont font, const QString& text, int width) {
+  while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > width)
+    font.setPixelSize(font.pixelSize() - 1);
+  return font;
+}
+
+// A check box's square at the window's scale.
+void ScaleIndicator(QCheckBox* box, int side) {
+  box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
+}
 
 std::string Cp(const QLineEdit* e) {
   return Utf8ToCp1251(e->text().toStdString());
@@ -76,12 +89,14 @@ TFormAccount::TFormAccount(WindowContext& context, online::Account& account, onl
   stateLine_ = AddLabel(QString(), QRect(330, 6, 340, 34), 12, true, Qt::AlignRight | Qt::AlignVCenter);
   stateLine_->setObjectName(QStringLiteral("state"));
 
-  const QString pageCaptions[4] = {tr(text_row::kYourAccountInformation), tr(text_row::kTopTenRated),
-                                   tr(text_row::kAboutMe), tr(text_row::kKexs)};
+  const QString pageCaptions[4] = {tr(text_row::kMyResults), tr(text_row::kTopTen), tr(text_row::kAboutMe),
+                                   tr(text_row::kKexs)};
   const char* pageNames[4] = {"pageAccount", "pageTopTen", "pageAboutMe", "pageKexs"};
   for (int i = 0; i < 4; ++i) {
-    pageButtons_[static_cast<std::size_t>(i)] = AddButton(pageCaptions[i], QRect(20 + 172 * i, 46, 164, 32), pageNames[i]);
-    pageButtons_[static_cast<std::size_t>(i)]->setFont(WidgetFont(11, true));
+    pageButtons_[static_cast<std::size_t>(i)] =
+        AddButton(pageCaptions[i], QRect(20 + 172 * i, 46, 164, 32), pageNames[i]);
+    pageButtons_[static_cast<std::size_t>(i)]->setFont(
+        FittingFont(WidgetFont(13, true), pageCaptions[i], Sc(150)));
     connect(pageButtons_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
             [this, i] { ShowPage(static_cast<Page>(i)); });
   }
@@ -103,6 +118,7 @@ TFormAccount::TFormAccount(WindowContext& context, online::Account& account, onl
   hidePassword_->setFont(WidgetFont(12, false));
   SetTextColour(hidePassword_, Look().Text);
   Place(hidePassword_, QRect(130, 152, 218, 22));
+  ScaleIndicator(hidePassword_, Sc(13));
   label(A, tr(text_row::kAccountCity), QRect(20, 178, 108, 26));
   city_ = AccountEntry(QRect(130, 178, 190, 26), 15, true, "city");
   cityMark_ = Mark(QRect(324, 178, 24, 26), "cityMark");
@@ -114,6 +130,7 @@ TFormAccount::TFormAccount(WindowContext& context, online::Account& account, onl
   country_ = OnPage(A, new QComboBox(this));
   country_->setObjectName(QStringLiteral("country"));
   Place(country_, QRect(130, 240, 218, 26));
+  country_->setIconSize(QSize(Sc(16), Sc(11)));
   label(A, tr(text_row::kAccountSex), QRect(20, 272, 108, 26));
   sex_ = OnPage(A, new QComboBox(this));
   sex_->setObjectName(QStringLiteral("sex"));
@@ -130,28 +147,32 @@ TFormAccount::TFormAccount(WindowContext& context, online::Account& account, onl
   playRated_->setFont(WidgetFont(13, true));
   SetTextColour(playRated_, Look().Accent);
   Place(playRated_, QRect(20, 370, 330, 26));
-  for (QWidget* w : {static_cast<QWidget*>(continent_), static_cast<QWidget*>(country_),
-                     static_cast<QWidget*>(sex_)})
+  ScaleIndicator(playRated_, Sc(15));
+  for (QWidget* w :
+       {static_cast<QWidget*>(continent_), static_cast<QWidget*>(country_), static_cast<QWidget*>(sex_)})
     w->setFont(WidgetFont(12, false));
 
   ownPicture_ = OnPage(A, AddLabel(QString(), QRect(370, 92, 64, 80), 10, false, Qt::AlignCenter));
   ownPicture_->setObjectName(QStringLiteral("ownPicture"));
-  QLabel* gamesHeading = label(A, tr(text_row::kInformationAboutYourGames), QRect(442, 92, 258, 40), 13, true);
+  QLabel* gamesHeading =
+      label(A, tr(text_row::kInformationAboutYourGames), QRect(442, 92, 258, 40), 13, true);
   gamesHeading->setWordWrap(true);
-  const int resultRows[7] = {text_row::kPlayedGames,   text_row::kCurrentDeal,   text_row::kCurrentCycleScore,
-                             text_row::kPlayedCycles,  text_row::kAccountRating, text_row::kAccountPlace,
+  const int resultRows[7] = {text_row::kPlayedGames,  text_row::kCurrentDeal,   text_row::kCurrentCycleScore,
+                             text_row::kPlayedCycles, text_row::kAccountRating, text_row::kAccountPlace,
                              text_row::kMyBestScore};
   for (int i = 0; i < 7; ++i) {
     const int y = 136 + 22 * i;
     label(A, tr(resultRows[i]), QRect(442, y, 178, 22), 12);
-    results_[static_cast<std::size_t>(i)] = label(A, QString(), QRect(620, y, 80, 22), 12, true, Qt::AlignRight | Qt::AlignVCenter);
+    results_[static_cast<std::size_t>(i)] =
+        label(A, QString(), QRect(620, y, 80, 22), 12, true, Qt::AlignRight | Qt::AlignVCenter);
     results_[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("result%1").arg(i));
   }
   create_ = OnPage(A, AddButton(tr(text_row::kCreateAnAccount), QRect(370, 296, 162, 32), "create"));
   logIn_ = OnPage(A, AddButton(tr(text_row::kLoginToAccount), QRect(538, 296, 162, 32), "logIn"));
   save_ = OnPage(A, AddButton(tr(text_row::kSave), QRect(370, 334, 162, 32), "save"));
   delete_ = OnPage(A, AddButton(tr(text_row::kDelete), QRect(538, 334, 162, 32), "delete"));
-  for (TKexCardsButton* b : {create_, logIn_, save_, delete_}) b->setFont(WidgetFont(12, true));
+  for (TKexCardsButton* b : {create_, logIn_, save_, delete_})
+    b->setFont(FittingFont(WidgetFont(12, true), b->text(), Sc(150)));
   clubSize_ = label(A, QString(), QRect(370, 372, 330, 24), 12, true);
   clubSize_->setObjectName(QStringLiteral("clubSize"));
 
@@ -161,7 +182,8 @@ TFormAccount::TFormAccount(WindowContext& context, online::Account& account, onl
   for (int i = 1; i <= 10; ++i) {
     const int y = 92 + 26 * i;
     auto& row = topRows_[static_cast<std::size_t>(i)];
-    row[0] = label(T, QStringLiteral("%1.").arg(i), QRect(20, y, 30, 24), 12, true, Qt::AlignRight | Qt::AlignVCenter);
+    row[0] = label(T, QStringLiteral("%1.").arg(i), QRect(20, y, 30, 24), 12, true,
+                   Qt::AlignRight | Qt::AlignVCenter);
     row[1] = label(T, QString(), QRect(58, y, 140, 24), 12, true);
     row[2] = label(T, QString(), QRect(202, y, 130, 24), 12);
     row[3] = label(T, QString(), QRect(336, y, 130, 24), 12);
@@ -276,7 +298,7 @@ void TFormAccount::ShowPage(Page page) {
   for (int i = 0; i < 4; ++i) {
     for (QWidget* w : pages_[static_cast<std::size_t>(i)]) w->setVisible(i == static_cast<int>(page));
     pageButtons_[static_cast<std::size_t>(i)]->SetColorSB(i == static_cast<int>(page) ? TColorSB::DGreen
-                                                                                       : Look().Buttons);
+                                                                                      : Look().Buttons);
   }
 }
 
@@ -342,7 +364,7 @@ void TFormAccount::ShowAccount() {
                     (account_.LoggedIn() ? QString::number(u.R04) : QStringLiteral("—")));
   const bool in = account_.LoggedIn();
   stateLine_->setText(Context().Tr(in ? text_row::kLoggedIn : text_row::kNotLoggedIn));
-  SetTextColour(stateLine_, AccountStarColour(static_cast<int>(account_.State)).darker(in ? 130 : 100));
+  SetTextColour(stateLine_, AccountStarColour(static_cast<int>(account_.State)).darker(170));
   playRated_->setEnabled(true);
   Regrade();
   update();
@@ -366,7 +388,7 @@ void TFormAccount::ShowResults(bool read, int place, bool placeRead) {
   for (int i = 0; i < 7; ++i) {
     const bool known = i == 5 ? read && placeRead : read;
     results_[static_cast<std::size_t>(i)]->setText(account_.LoggedIn() ? (known ? values[i] : NoConnect())
-                                                                        : QString());
+                                                                       : QString());
   }
   if (account_.LoggedIn() && place < 0 && placeRead) results_[5]->setText(QStringLiteral("—"));
 }
@@ -396,7 +418,8 @@ void TFormAccount::Refresh() {
     const auto place = online::ParseCountryCode(r.Country);
     QString country = shown ? Shown(r.Country) : QString();
     if (shown && place) {
-      const online::Country& c = online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
+      const online::Country& c =
+          online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
       country = QString::fromUtf8(Context().options.Language == 1 ? c.Russian : c.English);
     }
     row[3]->setText(country);
@@ -417,7 +440,8 @@ void TFormAccount::Refresh() {
   }
   firstPage_->setText(firstPage);
   const online::Read<int> size = online::RequestClubSize(services_);
-  clubSize_->setText(Context().Tr(text_row::kClubMembers) + (size.done ? QString::number(size.value) : NoConnect()));
+  clubSize_->setText(Context().Tr(text_row::kClubMembers) +
+                     (size.done ? QString::number(size.value) : NoConnect()));
 
   if (!account_.LoggedIn()) {
     ShowResults(false, 0, false);
@@ -427,14 +451,15 @@ void TFormAccount::Refresh() {
   online::TKexUser& u = account_.User;
   const online::Read<online::TKexGame> results = online::RequestResults(services_, u.Nick, u.Pw);
   if (results.done) account_.Game = results.value;
-  const online::Read<int> place = results.done ? online::RequestRatingPlace(services_, account_.Game.Rating)
-                                               : online::Read<int>{};
+  const online::Read<int> place =
+      results.done ? online::RequestRatingPlace(services_, account_.Game.Rating) : online::Read<int>{};
   ShowResults(results.done, place.value, place.done);
   ShowPicture(ownPicture_, u.Nick);
   const online::Read<online::TInfo14> page = online::RequestContactPage(services_, u.Nick);
   if (page.done) u.Info = page.value;
   int i = 0;
-  for (const std::string* field : online::WireOrder(u.Info)) contact_[static_cast<std::size_t>(i++)]->setText(Shown(*field));
+  for (const std::string* field : online::WireOrder(u.Info))
+    contact_[static_cast<std::size_t>(i++)]->setText(Shown(*field));
   const online::Read<int> balance = online::RequestBalance(services_, u.Nick);
   if (balance.done) u.R04 = balance.value;
   balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") +
@@ -559,7 +584,8 @@ void TFormAccount::Transfer() {
       say(NoConnect() + QStringLiteral("!"), QMessageBox::Warning);
       break;
   }
-  balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") + QString::number(account_.User.R04));
+  balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") +
+                    QString::number(account_.User.R04));
 }
 
 }  // namespace tarvel
