@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include "app/autoplay.h"
 #include "app/dialogs.h"
@@ -92,7 +93,8 @@ class AccountPlayTest : public ServerProcess {
       if (!fault.empty()) return 0;
       w.StepTimer().stop();
       if (!wasOver && w.GameOf().st.DealShown && ++deals < 3) {
-        EXPECT_FALSE(w.Screen().ExitButton()->isEnabled()) << "a rated game is left only after its third deal";
+        EXPECT_FALSE(w.Screen().ExitButton()->isEnabled())
+            << "a rated game is left only after its third deal";
         w.Screen().MainButton()->click();
         w.StepTimer().stop();
       }
@@ -124,7 +126,8 @@ TEST_F(AccountPlayTest, MadeLoggedOutLoggedInAndRememberedAcrossARestart) {
     Window win(*w);
     // The keys each entry refuses; grades of what stays.
     win.Type("nick", QStringLiteral("Иван"));
-    EXPECT_EQ(win.Child<QLineEdit>("nick")->text(), QStringLiteral("Иван")) << "letters pass, the grade refuses";
+    EXPECT_EQ(win.Child<QLineEdit>("nick")->text(), QStringLiteral("Иван"))
+        << "letters pass, the grade refuses";
     EXPECT_EQ(win.Child<QLabel>("nickMark")->text(), QStringLiteral("✘"));
     win.Type("password", QStringLiteral("пароль12 34"));
     EXPECT_EQ(win.Child<QLineEdit>("password")->text(), QStringLiteral("1234"));
@@ -197,9 +200,36 @@ TEST_F(AccountPlayTest, MadeLoggedOutLoggedInAndRememberedAcrossARestart) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST_F(AccountPlayTest, ContactPageAndTransferMessages) {
+  for (const char* nick : {"Page_1", "Other_1"})
+    Post(online::Request::Register, {nick, "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru", "13.12.2026",
+                                     "xxx", "xxx", "xxx", "0", "0", "0"});
+  auto w = NewWindow();
+  LogIn(*w, "Page_1", "pw1234", online::AccountState::LoggedIn);
+  Window win(*w);
+  win.Type("contact2", QStringLiteral("Играю по вечерам"));
+  win.Type("contact5", QStringLiteral("example.org"));
+  win.Click("saveContact");
+  online::ServiceClient client([this](online::Service) { return Url("accounts").toStdString(); });
+  const auto page = online::RequestContactPage(client, "Page_1");
+  ASSERT_TRUE(page.done);
+  EXPECT_EQ(page.value.About, Utf8ToCp1251("Играю по вечерам"));
+  EXPECT_EQ(page.value.WebSite, "example.org");
+
+  // The balance is 0: every transfer is refused before any request, the right message shown.
+  win.Type("recipient", QStringLiteral("Other_1"));
+  const std::uint64_t sent = w->Account().Services().RequestsSent();
+  win.Click("transfer");
+  EXPECT_EQ(win.Last(), Tr(text_row::kEmptyTransfer));
+  win.Child<QSpinBox>("amount")->setValue(5);
+  win.Click("transfer");
+  EXPECT_EQ(win.Last(), Tr(text_row::kNotEnoughKexs));
+  EXPECT_EQ(w->Account().Services().RequestsSent(), sent);
+}
+
 TEST_F(AccountPlayTest, ARatedGameIsChargedPlayedThroughTheTableAndSettled) {
-  Post(online::Request::Register, {"Rated_1", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru", "13.12.2026",
-                                   "xxx", "xxx", "xxx", "0", "0", "0"});
+  Post(online::Request::Register, {"Rated_1", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru",
+                                   "13.12.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
   auto w = NewWindow();
   LogIn(*w, "Rated_1", "pw1234", online::AccountState::Rated);
   ASSERT_TRUE(w->StartRatedSeries());
@@ -214,7 +244,8 @@ TEST_F(AccountPlayTest, ARatedGameIsChargedPlayedThroughTheTableAndSettled) {
   const online::TKexGame settled = ServerResults("Rated_1", "pw1234");
   EXPECT_EQ(settled.Kon, 3);
   const double k = 3, r = -30.0 / 3 + 3 / 30.0;
-  EXPECT_EQ(online::RequestReal(settled.Rating), online::RequestReal(k / 30 + (30 + k * (r - k / 30) + p) / k));
+  EXPECT_EQ(online::RequestReal(settled.Rating),
+            online::RequestReal(k / 30 + (30 + k * (r - k / 30) + p) / k));
   EXPECT_EQ(settled.KonL, 3);
   EXPECT_EQ(settled.Score, p);
   EXPECT_TRUE(w->Menu().MenuShown());
@@ -223,8 +254,8 @@ TEST_F(AccountPlayTest, ARatedGameIsChargedPlayedThroughTheTableAndSettled) {
 }
 
 TEST_F(AccountPlayTest, ServerGoneBetweenChargeAndSettlementAsksToRepeat) {
-  Post(online::Request::Register, {"Rated_2", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru", "13.12.2026",
-                                   "xxx", "xxx", "xxx", "0", "0", "0"});
+  Post(online::Request::Register, {"Rated_2", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru",
+                                   "13.12.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
   // A cycle about to complete: 27 deals of it are behind.
   online::TKexGame start;
   start.Kon = 27;
@@ -232,8 +263,8 @@ TEST_F(AccountPlayTest, ServerGoneBetweenChargeAndSettlementAsksToRepeat) {
   start.Rating = 1.5;
   start.Score = 40;
   start.Best = 10;
-  ASSERT_EQ(Post(online::Request::SaveResults, {"Rated_2", "pw1234", "27", "10", "1.5", "0", "27", "40", "0", ""},
-                 {})
+  ASSERT_EQ(Post(online::Request::SaveResults,
+                 {"Rated_2", "pw1234", "27", "10", "1.5", "0", "27", "40", "0", ""}, {})
                 .body,
             "ok");
   auto w = NewWindow();
@@ -257,7 +288,8 @@ TEST_F(AccountPlayTest, ServerGoneBetweenChargeAndSettlementAsksToRepeat) {
   const online::TKexGame settled = ServerResults("Rated_2", "pw1234");
   const double k = 30, r = (27 * (1.5 - 27 / 30.0) - 30) / 30 + 30 / 30.0;
   EXPECT_EQ(settled.Kon, 30);
-  EXPECT_EQ(online::RequestReal(settled.Rating), online::RequestReal(k / 30 + (30 + k * (r - k / 30) + p) / k));
+  EXPECT_EQ(online::RequestReal(settled.Rating),
+            online::RequestReal(k / 30 + (30 + k * (r - k / 30) + p) / k));
   EXPECT_EQ(settled.KonL, 0) << "the cycle is complete";
   EXPECT_EQ(settled.Score, 0);
   EXPECT_EQ(settled.Sessions, 1);
