@@ -109,6 +109,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   chat_->hide();
 
   intro_->finished = [this] { ShowMenu(); };
+  menu_->statsValue = [this](int mode) -> std::optional<MenuScreen::StatsReading> {
+    if (auto value = account_.StatsValue(mode)) return MenuScreen::StatsReading{*value, {}};
+    return std::nullopt;
+  };
   menu_->linkClicked = [this](const QString& picture) {
     if (picture == QStringLiteral("Account48") && dialogs.account) dialogs.account();
   };

@@ -184,6 +184,10 @@ TEST_F(AccountPlayTest, MadeLoggedOutLoggedInAndRememberedAcrossARestart) {
   EXPECT_EQ(again->Account().Account().State, online::AccountState::LoggedIn);
   EXPECT_EQ(again->Menu().accountState, 2);
   EXPECT_EQ(again->Account().Account().User.Country2, "2-015");
+  // The menu's statistics display: the balance and the club's size.
+  EXPECT_EQ(again->Account().StatsValue(6), "0");
+  EXPECT_EQ(again->Account().StatsValue(7), "1");
+  EXPECT_FALSE(again->Account().StatsValue(1));
 
   // A file with another first line is passed over; "Delete" removes the file.
   {
