@@ -133,9 +133,10 @@ std::optional<TKexGame> Settlement(const TKexGame& read, int konL, int p, int b)
   return g;
 }
 
-bool ChargeInAdvance(RequestSender& sender, const TKexUser& user, const RatedGameHooks& hooks) {
+std::optional<TKexGame> ChargeInAdvance(RequestSender& sender, const TKexUser& user,
+                                        const RatedGameHooks& hooks) {
   static constexpr int kPauseBeforeTry[] = {0, 2000, 3000};
-  std::optional<TKexGame> sent;
+  std::optional<TKexGame> before, sent;
   for (int pause : kPauseBeforeTry) {
     if (pause > 0) {
       if (hooks.warn) hooks.warn();
@@ -144,11 +145,12 @@ bool ChargeInAdvance(RequestSender& sender, const TKexUser& user, const RatedGam
     const Read<TKexGame> read = RequestResults(sender, user.Nick, user.Pw);
     if (!read.done) continue;
     // The previous try's save was made and only its confirmation was lost.
-    if (sent && SameAsSaved(read.value, *sent)) return true;
+    if (sent && SameAsSaved(read.value, *sent)) return before;
+    before = read.value;
     sent = AdvanceCharge(read.value);
-    if (RequestSaveResults(sender, user.Nick, user.Pw, *sent)) return true;
+    if (RequestSaveResults(sender, user.Nick, user.Pw, *sent)) return before;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool SettleRatedGame(RequestSender& sender, const TKexUser& user, TKexGame& local, int p, int b,

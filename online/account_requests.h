@@ -54,8 +54,10 @@ struct RatedGameHooks {
 
 // Reads the results and saves the advance charge: up to three tries, the second after 2000 ms and the
 // third after 3000 ms. A try whose save was made but whose confirmation was lost is recognised by the next
-// read (the results already stand as charged) and not charged twice. The local copy is not touched.
-bool ChargeInAdvance(RequestSender& sender, const TKexUser& user, const RatedGameHooks& hooks);
+// read (the results already stand as charged) and not charged twice. Returns the results as they stood
+// before the charge (the local copy the settlement starts from); nothing when all three tries failed.
+std::optional<TKexGame> ChargeInAdvance(RequestSender& sender, const TKexUser& user,
+                                        const RatedGameHooks& hooks);
 
 // Reads the results, computes the settlement and saves it. On success `local` takes the values saved;
 // on failure it keeps the values it had, and the caller asks whether to repeat. `pending` carries the

@@ -15,6 +15,7 @@ struct Country {
   const char* English;
   const char* Russian;
   const char* Short;  // null: the English name with "_" for every space
+  const char* Iso;    // the two-letter ISO 3166 code, which names its flag; empty for "Unknown"
 };
 
 inline constexpr int kContinents = 6;

@@ -129,6 +129,7 @@ TEST(Countries, TheTableMatchesTheCodesTheOptionsAccept) {
       // The short name travels as one token of a reply and passes the server's country check.
       const std::string name = ShortName(list[i]);
       EXPECT_FALSE(name.empty()) << code;
+      EXPECT_EQ(std::string_view(list[i].Iso).size(), i == 0 ? 0u : 2u) << code;
       EXPECT_LE(name.size(), 20u) << code;
       for (char ch : name) EXPECT_TRUE(NickCharacter(ch)) << code << " " << name;
     }

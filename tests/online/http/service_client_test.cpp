@@ -60,7 +60,10 @@ TEST_F(ServiceClientTest, TheWorkedExampleOnTheServer) {
   start.Score = 60;
   start.Best = 50;
   ASSERT_TRUE(RequestSaveResults(client_, u.Nick, u.Pw, start));
-  ASSERT_TRUE(ChargeInAdvance(client_, u, {}));
+  const auto before = ChargeInAdvance(client_, u, {});
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->Kon, 30);
+  EXPECT_EQ(before->KonL, 27);
   Read<TKexGame> charged = RequestResults(client_, u.Nick, u.Pw);
   EXPECT_EQ(charged.value.Kon, 33);
   EXPECT_NEAR(charged.value.Rating, 1.1, 1e-12);
@@ -104,7 +107,9 @@ TEST_F(ServiceClientTest, ALostConfirmationIsNeverChargedOrSettledTwice) {
   const TKexUser u = NewUser("Lossy");
   LosingFirstSave lossy(client_);
   int warnings = 0;
-  ASSERT_TRUE(ChargeInAdvance(lossy, u, {[&] { ++warnings; }, [](int) {}}));
+  const auto before = ChargeInAdvance(lossy, u, {[&] { ++warnings; }, [](int) {}});
+  ASSERT_TRUE(before);
+  EXPECT_EQ(before->Kon, 0) << "the results before the charge, not the charged ones";
   EXPECT_EQ(warnings, 1);
   EXPECT_EQ(RequestResults(client_, u.Nick, u.Pw).value.Kon, 3);
 
