@@ -1,13 +1,16 @@
 #include "app/dialogs.h"
 
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QUrl>
 #include <memory>
 
 #include "app/main_window.h"
 #include "records/club_file.h"
 #include "records/general_count.h"
 #include "settings/cp1251.h"
+#include "settings/options_file.h"
 #include "windows/about_window.h"
 #include "windows/account_window.h"
 #include "windows/change_name_window.h"
@@ -144,6 +147,21 @@ void InstallDialogs(MainWindow& w) {
     TFormAbout window(ctx, &w);
     window.exec();
   };
+
+  // The chat and news files live beside the program's directory, as KexUser.kex does.
+  auto online = std::make_unique<OnlineClub>(ctx, w.Account().Services(), w.Account().Services(),
+                                             w.ProgramDir().parent_path(), &w);
+  online->saveOptions = [&w] { SaveOptions(w.ProgramDir(), w.Opts()); };
+  online->openUrl = [](const std::string& url) {
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+  };
+  // The lambda holds the dialog state, and so the context, as long as the online club lives.
+  online->clubView = [state, &w](int view) {
+    const ClubKind kind = view == 6 ? ClubKind::Local : ClubKind::Lan;
+    const ClubLoad load = LoadClubFile(ClubFilePath(w.ProgramDir(), kind));
+    return online::ClubView(view, TopTenTable(load.Club.value_or(ClubLines{}), kind));
+  };
+  w.SetOnlineClub(std::move(online));
 }
 
 bool OpenWindowByName(MainWindow& w, const std::string& name) {
@@ -164,6 +182,13 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
   if (name == "about") return open(d.about);
   if (name == "account") return open(d.account);
   if (name == "help") return open(d.help);
+  if (OnlineClub* online = w.Online()) {
+    if (name == "chat") return online->OpenChat(), true;
+    if (name == "worldstats") return online->OpenWorldStats(), true;
+    if (name == "worldtopten") return online->OpenWorldTopTen(3), true;
+    if (name == "passport") return online->OpenPassport(), true;
+    if (name == "recordsend") return online->OpenRecordSend(420), true;
+  }
   if (name == "endgame") {
     if (d.endGame) d.endGame(EndGameWindowFor(3, 420, PlayKind::Local, false));
     return true;

@@ -9,6 +9,7 @@
 #include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "settings/remote_configuration.h"
 #include "settings/text_table.h"
 #include "table/font_substitutes.h"
 #include "table/library_pictures.h"
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
   tarvel::MainWindow window(options, club, programDir, std::move(pictures));
   tarvel::InstallDialogs(window);
   window.show();
+  // The services' configuration says whether the chat and the world records are open, and where.
+  tarvel::FetchRemoteConfiguration(options, window.Account().Services());
   window.LogInSavedAccount();
+  if (start.sendStartReport && window.Online()) window.Online()->ReportStart();
   window.StartIntro();
   const int code = app.exec();
 

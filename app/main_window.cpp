@@ -110,12 +110,28 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
 
   intro_->finished = [this] { ShowMenu(); };
   menu_->statsValue = [this](int mode) -> std::optional<MenuScreen::StatsReading> {
-    if (auto value = account_.StatsValue(mode)) return MenuScreen::StatsReading{*value, {}};
-    return std::nullopt;
+    if (mode == 6 || mode == 7) {
+      if (auto value = account_.StatsValue(mode)) return MenuScreen::StatsReading{*value, {}};
+      return std::nullopt;
+    }
+    return online_ ? online_->StatsValue(mode) : std::nullopt;
   };
+  menu_->newsCheck = [this] { return online_ && online_->NewsCheck(); };
+  menu_->chatCheck = [this] { return online_ && online_->ChatCheck(); };
   menu_->linkClicked = [this](const QString& picture) {
-    if (picture == QStringLiteral("Account48") && dialogs.account) dialogs.account();
+    if (picture == QStringLiteral("Account48") && dialogs.account) return dialogs.account();
+    if (!online_) return;
+    if (picture == QStringLiteral("Earth48")) {
+      if (!options_.TopTenAvailable && dialogs.message)
+        return dialogs.message(Q(texts_.Text(text_row::kTopTenUnavailable)));
+      return online_->OpenWorldTopTen(3);
+    }
+    if (picture == QStringLiteral("Stats")) return online_->OpenWorldStats();
   };
+  onlineTimer_.setInterval(10000);
+  connect(&onlineTimer_, &QTimer::timeout, this, [this] {
+    if (online_) online_->Tick(menu_->MenuShown(), game_.st.GameOn);
+  });
   menu_->buttonClicked = [this](MenuButton b) { MenuButtonClicked(b); };
   menu_->clubList = [this](const TextMeter& meter) {
     const ClubLoad load = LoadClubFile(ClubFilePath(programDir_, ClubInUse()));
@@ -276,6 +292,19 @@ void MainWindow::LogInSavedAccount() {
   AccountStateChanged();
 }
 
+void MainWindow::SetOnlineClub(std::unique_ptr<OnlineClub> club) {
+  online_ = std::move(club);
+  online_->redrawIcons = [this] {
+    if (menu_->MenuShown()) menu_->update();
+  };
+  online_->account = [this]() -> std::pair<std::string, std::string> {
+    const online::Account& a = account_.Account();
+    if (!a.LoggedIn()) return {};
+    return {a.User.Nick, a.User.City};
+  };
+  onlineTimer_.start();
+}
+
 void MainWindow::AccountStateChanged() {
   menu_->accountState = static_cast<int>(account_.Account().State);
   if (menu_->MenuShown()) menu_->ShowMenu();
@@ -333,16 +362,23 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   input.Kind = options_.LanMode ? PlayKind::Lan : PlayKind::Local;
   input.LoggedInToAccount = account_.Account().LoggedIn();
   const bool rated = game_.ratedOnline;
+  bool accountCycleDone = false;
   if (rated) {
     // The game is settled on the account; while the services cannot take it, the player may repeat.
     input.Kind = PlayKind::Account;
-    account_.Settle(outcome.seriesScore, outcome.totalScore, [this] {
+    const bool settled = account_.Settle(outcome.seriesScore, outcome.totalScore, [this] {
       return dialogs.ask && dialogs.ask(Q(texts_.Text(text_row::kCouldNotConnect)) + "\n\r" +
                                         Q(texts_.Text(text_row::kRepeat)));
     });
+    // A settlement that completed the cycle has put the account's cycle deals back to 0.
+    accountCycleDone = settled && account_.Account().Game.KonL == 0;
     input.AccountRating = account_.Account().Game.Rating;
     game_.ratedOnline = false;
   }
+  online::SeriesFacts report{online::SeriesKind::Local, outcome.dealsPlayed, outcome.seriesScore,
+                             outcome.gameComplete};
+  if (game_.kind == GameKind::Network)
+    report.Kind = lan_.OwnSeat() == 1 ? online::SeriesKind::LanHost : online::SeriesKind::LanGuest;
   input.Counters = {outcome.konAll, game_.st.KonAtStart, game_.st.ScoreAtStart, outcome.seriesScore,
                     club_.Rating};
   input.GameComplete = outcome.gameComplete;
@@ -374,7 +410,30 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   if (end.NewSlot > 0) club_.Slot = end.NewSlot;
   for (const std::string& sound : end.Sounds) sounds_.PlayEffect(sound, false);
   if (end.EndWindow && dialogs.endGame) dialogs.endGame(*end.EndWindow);
+  if (online_) {
+    if (accountCycleDone) SubmitAccountCycle(outcome.totalScore);
+    // A local cycle may go to the world's top ten, unless the player plays for the account rating.
+    if (end.OfferOnlineTopTen && !rated && options_.TopTenAvailable) online_->OpenRecordSend(end.TopTenScore);
+    online_->ReportSeries(report);
+  }
   ShowMenu();
+}
+
+void MainWindow::SubmitAccountCycle(int score) {
+  online::TKexUser& user = account_.Account().User;
+  online::RequestSender& services = account_.Services();
+  int place = online::RequestSubmitAccountRecord(services, user, score);
+  while (place <= 0) {
+    const QString question =
+        Q(texts_.Text(text_row::kUnableToWriteResult)) + " " + Q(texts_.Text(text_row::kRepeat));
+    if (!dialogs.ask || !dialogs.ask(question)) return;
+    place = online::RequestSubmitAccountRecord(services, user, score);
+  }
+  // The services have credited the place's reward: the balance is read again.
+  const int reward = online::RewardForPlace(place);
+  if (const online::Read<int> balance = online::RequestBalance(services, user.Nick); balance.done)
+    user.R04 = balance.value;
+  if (dialogs.endGame) dialogs.endGame(EndGameWindowFor(place, score, PlayKind::Account, true, reward));
 }
 
 void MainWindow::LeaveDuringDeal() {
@@ -433,9 +492,8 @@ void MainWindow::BuildPopupMenu() {
     connect(popupActions_[i], &QAction::triggered, this, [this, item] { PopupItemChosen(item); });
   }
   RelabelPopupMenu();
-  // Radio and chat belong to the online features, which this build does not have yet.
+  // The radio belongs to a feature this build does not have yet.
   PopupAction(PopupItem::Radio)->setEnabled(false);
-  PopupAction(PopupItem::Chat)->setEnabled(false);
   EnableGameItems(false);
 }
 
@@ -464,6 +522,9 @@ void MainWindow::PopupItemChosen(PopupItem item) {
       return open(dialogs.help);
     case PopupItem::About:
       return open(dialogs.about);
+    case PopupItem::Chat:
+      if (online_) online_->OpenChat();
+      return;
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
       const QString question =

@@ -12,6 +12,7 @@
 #include "ai/computer_player.h"
 #include "app/account_play.h"
 #include "app/deal_recorder.h"
+#include "app/online_club.h"
 #include "engine/game.h"
 #include "lan/lan_session.h"
 #include "media/audio_out.h"
@@ -89,6 +90,12 @@ class MainWindow : public QWidget, private CounterSource {
   LanChatPanel& Chat() { return *chat_; }
   DealRecorder& Recorder() { return recorder_; }
   AccountPlay& Account() { return account_; }
+  // The records, chat and news side of the online club; null until the program's windows are installed.
+  OnlineClub* Online() { return online_.get(); }
+  void SetOnlineClub(std::unique_ptr<OnlineClub> club);
+  // A completed account cycle goes to the account table; the place and its reward are shown, and a
+  // failed submission is offered again.
+  void SubmitAccountCycle(int score);
 
   // The dialogs the menu and the pop-up menu open; each returns when its window has closed. They are set
   // by the program (app/dialogs.cpp) and may be replaced by tests.
@@ -146,6 +153,10 @@ class MainWindow : public QWidget, private CounterSource {
   std::array<QAction*, 8> popupActions_{};
   DealRecorder recorder_;
   AccountPlay account_;
+  std::unique_ptr<OnlineClub> online_;
+  // The online club's ten-second tick: the news and chat checks, at the table too (a chat may open by
+  // itself during a series).
+  QTimer onlineTimer_;
 };
 
 }  // namespace tarvel

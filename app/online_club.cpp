@@ -48,12 +48,6 @@ std::optional<MenuScreen::StatsReading> OnlineClub::StatsValue(int mode) {
         std::to_string(best.Score),
         best.Empty() ? std::string() : Cp1251ToUtf8(online::DecodeNameToken(best.Nick))};
   }
-  if (mode == 7) {
-    const std::optional<std::string> reply = sender_.Send(online::Request::ClubSize, {});
-    const online::Read<int> size = reply ? online::ReadNumberReply(*reply) : online::Read<int>{};
-    if (!size.done) return std::nullopt;
-    return MenuScreen::StatsReading{std::to_string(size.value), {}};
-  }
   return std::nullopt;
 }
 

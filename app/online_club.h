@@ -22,7 +22,7 @@ class OnlineClub : public QObject {
              std::filesystem::path seenDir, QWidget* window);
 
   // ---- the start menu ----
-  // The statistics display's value for modes 1-5 and 7 (mode 6, the balance, belongs to the account).
+  // The statistics display's value for modes 1-5 (the balance and the club's size belong to the account).
   std::optional<MenuScreen::StatsReading> StatsValue(int mode);
   // The checks run when the menu is first built; their results become the flags.
   bool NewsCheck();

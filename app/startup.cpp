@@ -18,6 +18,7 @@ StartupResult PrepareStart(const std::filesystem::path& executableDir, const std
   for (std::size_t i = 0; i < check.Messages.size(); ++i)
     if (show) show(check.Messages[i], !check.CanStart && i + 1 == check.Messages.size());
   result.canStart = check.CanStart;
+  result.sendStartReport = check.SendStartReport;
   return result;
 }
 

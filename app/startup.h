@@ -17,6 +17,7 @@ namespace tarvel {
 struct StartupResult {
   ProgramPlaces places;
   bool canStart = false;
+  bool sendStartReport = false;  // the club file's distribution label is not the maker's own
 };
 
 // Shows one start-up message; `fatal` marks the one after which the program ends.

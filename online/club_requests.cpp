@@ -43,6 +43,15 @@ int RequestSubmitRecord(RequestSender& sender, int table, const RecordAuthor& au
   return place.done && place.value > 0 ? place.value : -1;
 }
 
+int RequestSubmitAccountRecord(RequestSender& sender, const TKexUser& user, int score) {
+  std::vector<std::string> values =
+      SubmitRecordValues(kAccountTable, {user.Nick, user.Country1, user.City, user.Sex}, score);
+  values.insert(values.begin() + 2, user.Pw);
+  const std::optional<std::string> reply = sender.Send(Request::SubmitAccountRecord, values);
+  const Read<int> place = reply ? ReadNumberReply(*reply) : Read<int>{};
+  return place.done && place.value > 0 ? place.value : -1;
+}
+
 Read<KexStat> RequestStatistics(RequestSender& sender) {
   const std::optional<std::string> reply = sender.Send(Request::Statistics, {std::to_string(kGameKind)});
   if (!reply) return {};

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "online/account.h"
 #include "online/request_sender.h"
 #include "online/world_records.h"
 #include "settings/http_getter.h"
@@ -19,6 +20,9 @@ int RequestRecordCount(RequestSender& sender, int table);
 // The place of the submitted record (for the chat: the message's number); -1 when none or on failure.
 int RequestSubmitRecord(RequestSender& sender, int table, const RecordAuthor& author, int score,
                         std::string_view r09 = "#", std::string_view r10 = "#");
+// A completed account cycle's score for the account table, under the account's password; the place, or -1.
+// The services credit the place's reward to the account themselves.
+int RequestSubmitAccountRecord(RequestSender& sender, const TKexUser& user, int score);
 Read<KexStat> RequestStatistics(RequestSender& sender);
 // Acknowledged reports: true on "ok".
 bool RequestStartReport(RequestSender& sender, bool firstStart);

@@ -142,7 +142,6 @@ TEST_F(OnlineClubTest, MenuDisplayShowsWhatTheServerCounted) {
   ASSERT_TRUE(best);
   EXPECT_EQ(best->value, "150");
   EXPECT_EQ(best->hintExtra, "Olga");
-  EXPECT_EQ(me.StatsValue(7)->value, "0");
   server_.kill();
   server_.waitForFinished(10000);
   EXPECT_FALSE(me.StatsValue(1)) << "NO CONNECT only when the server is really gone";

@@ -115,3 +115,38 @@ TEST_F(ClubRequestsTest, AStoppedServerLeavesEveryDefault) {
 
 }  // namespace
 }  // namespace tarvel::online
+
+#include "online/account_requests.h"
+
+namespace tarvel::online {
+namespace {
+
+TEST_F(ClubRequestsTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
+  const auto make = [this](const std::string& nick, int best) {
+    TKexUser u;
+    u.Nick = nick;
+    u.Pw = "pw1234";
+    u.City = "Tver";
+    u.EMail = "a@b.ru";
+    u.DateR = "13.12.2026";
+    EXPECT_EQ(RequestRegister(client_, u), RegisterOutcome::Created);
+    TKexGame done;
+    done.Kon = 30;
+    done.Sessions = 1;
+    done.Best = best;
+    EXPECT_TRUE(RequestSaveResults(client_, u.Nick, u.Pw, done));
+    return u;
+  };
+  const TKexUser first = make("First", 300), second = make("Second", 200);
+  EXPECT_EQ(RequestSubmitAccountRecord(client_, first, 300), 1);
+  EXPECT_EQ(RequestSubmitAccountRecord(client_, second, 200), 2);
+  EXPECT_EQ(RewardForPlace(1), 25);
+  EXPECT_EQ(RequestBalance(client_, "First").value - RequestBalance(client_, "Second").value, 25 - 10);
+  EXPECT_EQ(RequestSubmitAccountRecord(client_, second, 200), -1) << "one record per completed cycle";
+  TKexUser forged = second;
+  forged.Pw = "wrong1";
+  EXPECT_EQ(RequestSubmitAccountRecord(client_, forged, 100), -1);
+}
+
+}  // namespace
+}  // namespace tarvel::online
