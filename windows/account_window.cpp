@@ -425,7 +425,18 @@ void TFormAccount::Refresh() {
     row[3]->setText(country);
     row[4]->setText(shown ? Real(r.Rating) : QString());
   }
-  const std::string first = top.done ? top.value[1].Nick : std::string();
+  if (!top.done) {
+    // The services do not answer: the rest would only wait as long again for nothing.
+    firstPicture_->clear();
+    firstPicture_->setText(NoConnect());
+    firstPage_->clear();
+    clubSize_->setText(Context().Tr(text_row::kClubMembers) + NoConnect());
+    ShowResults(false, 0, false);
+    ownPicture_->clear();
+    balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") + NoConnect());
+    return;
+  }
+  const std::string first = top.value[1].Nick;
   ShowPicture(firstPicture_, first == "#" ? std::string() : first);
   QString firstPage;
   if (!first.empty() && first != "#") {
