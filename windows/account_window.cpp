@@ -365,17 +365,12 @@ void TFormAccount::ShowAccount() {
   const bool in = account_.LoggedIn();
   stateLine_->setText(Context().Tr(in ? text_row::kLoggedIn : text_row::kNotLoggedIn));
   SetTextColour(stateLine_, AccountStarColour(static_cast<int>(account_.State)).darker(170));
-  playRated_->setEnabled(true);
   Regrade();
   update();
 }
 
 void TFormAccount::SetState(AccountState state) {
   account_.State = state;
-  {
-    const QSignalBlocker block(playRated_);
-    if (state == AccountState::LoggedOut) playRated_->setChecked(playRated_->isChecked());
-  }
   ShowAccount();
   if (stateChanged) stateChanged();
 }
