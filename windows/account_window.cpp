@@ -415,7 +415,12 @@ void TFormAccount::Refresh() {
     if (shown && place) {
       const online::Country& c =
           online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
-      country = QString::fromUtf8(Context().options.Language == 1 ? c.Russian : c.English);
+      country = QString::fromUtf8(Context().options.Language == 1 ? c.Russian : c.English).toHtmlEscaped();
+      const QString flag = QString::fromLatin1(kFlagFolder) + c.Iso + ".png";
+      if (*c.Iso != '\0' && QFile::exists(flag))
+        country =
+            QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"> ").arg(flag).arg(Sc(16)).arg(Sc(11)) +
+            country;
     }
     row[3]->setText(country);
     row[4]->setText(shown ? Real(r.Rating) : QString());
