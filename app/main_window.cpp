@@ -232,9 +232,10 @@ bool MainWindow::InDeal() const {
 
 UserCounters MainWindow::LoadCounters(PlayerKind kind) {
   if (kind == PlayerKind::OnlineAccount) {
-    // The account's results as they stood before the charge.
+    // The account's cycle as it stood before the charge: its deals and score, so that the table counts the
+    // cycle of 30 deals the account counts.
     const online::TKexGame& g = account_.Account().Game;
-    return {g.Kon, g.Score, g.Rating};
+    return {g.KonL, g.Score, g.Rating};
   }
   return {club_.Deals, club_.Score, club_.Rating};
 }

@@ -244,6 +244,7 @@ TEST_F(AccountPlayTest, ARatedGameIsChargedPlayedThroughTheTableAndSettled) {
   EXPECT_EQ(online::RequestReal(charged.Rating), online::RequestReal(-9.9));
 
   const int p = PlayRatedGame(*w);
+  EXPECT_FALSE(w->GameOf().st.GameComplete);
   EXPECT_TRUE(questions_.empty());
   const online::TKexGame settled = ServerResults("Rated_1", "pw1234");
   EXPECT_EQ(settled.Kon, 3);
@@ -287,6 +288,7 @@ TEST_F(AccountPlayTest, ServerGoneBetweenChargeAndSettlementAsksToRepeat) {
     return true;
   };
   const int p = PlayRatedGame(*w);
+  EXPECT_TRUE(w->GameOf().st.GameComplete) << "the table counts the account's cycle";
   ASSERT_EQ(asked, 1);
   EXPECT_EQ(questions_[0], Tr(text_row::kCouldNotConnect) + "\n\r" + Tr(text_row::kRepeat));
   const online::TKexGame settled = ServerResults("Rated_2", "pw1234");
