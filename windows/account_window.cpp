@@ -18,6 +18,7 @@
 #include "settings/text_rows.h"
 #include "table/account_star.h"
 #include "table/qt_text.h"
+#include "windows/country_flags.h"
 
 namespace tarvel {
 
@@ -28,7 +29,6 @@ using online::EntryGrade;
 
 constexpr int kWidth = 720;
 constexpr int kHeight = 470;
-constexpr char kFlagFolder[] = "/usr/share/flags/countries/16x11/";
 
 // The keys the entries take: letters, digits and the eight signs; the nick and the city also take Cyrillic
 // letters (the nick's grade then says it is not valid).
@@ -60,19 +60,6 @@ QString Real(double v) {
 }
 
 }  // namespace
-
-QPixmap CountryFlag(const char* iso) {
-  QPixmap flag;
-  if (iso != nullptr && *iso != '\0') flag.load(QString::fromLatin1(kFlagFolder) + iso + ".png");
-  if (flag.isNull()) {
-    flag = QPixmap(16, 11);
-    flag.fill(QColor(225, 225, 225));
-    QPainter p(&flag);
-    p.setPen(QColor(150, 150, 150));
-    p.drawRect(0, 0, 15, 10);
-  }
-  return flag;
-}
 
 TFormAccount::TFormAccount(WindowContext& context, online::Account& account, online::ServiceClient& services,
                            std::filesystem::path kexUserFile, QWidget* parent)
@@ -416,8 +403,8 @@ void TFormAccount::Refresh() {
       const online::Country& c =
           online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
       country = QString::fromUtf8(Context().options.Language == 1 ? c.Russian : c.English).toHtmlEscaped();
-      const QString flag = QString::fromLatin1(kFlagFolder) + c.Iso + ".png";
-      if (*c.Iso != '\0' && QFile::exists(flag))
+      const QString flag = CountryFlagFile(c.Iso);
+      if (!flag.isEmpty())
         country =
             QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"> ").arg(flag).arg(Sc(16)).arg(Sc(11)) +
             country;

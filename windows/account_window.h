@@ -105,7 +105,4 @@ class TFormAccount : public AuxWindow {
   TKexCardsButton* transfer_ = nullptr;
 };
 
-// A country's flag, 16 x 11, from the system's flag collection; a neutral plate when it has none.
-QPixmap CountryFlag(const char* iso);
-
 }  // namespace tarvel

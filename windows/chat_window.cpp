@@ -10,6 +10,7 @@
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
+#include "windows/country_flags.h"
 
 namespace tarvel {
 
@@ -143,8 +144,7 @@ void TFormChat::PaintContents(QPainter& p) {
     p.setFont(DesignFont(12, true));
     p.setPen(Qt::white);
     p.drawText(QRect(15, y + 4, 50, 18), Qt::AlignLeft | Qt::AlignVCenter, QString::number(r.Score) + ".");
-    const QPixmap flag = Context().pictures.Named(QStringLiteral("Flag") + Q(r.Country));
-    if (!flag.isNull()) p.drawPixmap(QRect(70, y + 6, 16, 11), flag);
+    p.drawPixmap(QRect(70, y + 6, 16, 11), CountryCodeFlag(r.Country));
     const QPixmap face =
         Context().pictures.Named(r.R07 == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"));
     if (!face.isNull()) p.drawPixmap(QRect(90, y + 4, 16, 16), face);

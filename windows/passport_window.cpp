@@ -12,6 +12,7 @@
 #include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/qt_text.h"
+#include "windows/country_flags.h"
 
 namespace tarvel {
 
@@ -93,10 +94,7 @@ void TFormPassport::FillCountries(int continent) {
   const std::span<const online::Country> countries = online::CountriesOf(continent);
   for (std::size_t i = 0; i < countries.size(); ++i) {
     const online::Country& c = countries[i];
-    const QPixmap flag = Context().pictures.Named(QStringLiteral("Flag") +
-                                                  Q(online::CountryCodeOf(continent, static_cast<int>(i))));
-    country_->addItem(flag.isNull() ? QIcon() : QIcon(flag),
-                      QString::fromUtf8(russian ? c.Russian : c.English));
+    country_->addItem(QIcon(CountryFlag(c.Iso)), QString::fromUtf8(russian ? c.Russian : c.English));
   }
 }
 

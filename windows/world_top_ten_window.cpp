@@ -5,6 +5,7 @@
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
+#include "windows/country_flags.h"
 
 namespace tarvel {
 
@@ -53,10 +54,7 @@ void TFormWorldTopTen::PaintLine(QPainter& p, const online::TopTenLine& line, in
   const auto text = [utf8](const std::string& s) { return utf8 ? Q(s) : Q(Cp1251ToUtf8(s)); };
   p.drawText(QRect(20, y, 40, kRowHeight), Qt::AlignRight | Qt::AlignVCenter,
              QString::number(line.Place) + ".");
-  if (!line.Flag.empty()) {
-    const QPixmap flag = Context().pictures.Named(QStringLiteral("Flag") + Q(line.Flag));
-    if (!flag.isNull()) p.drawPixmap(QRect(68, y + 8, 16, 11), flag);
-  }
+  if (!line.Flag.empty()) p.drawPixmap(QRect(68, y + 8, 16, 11), CountryCodeFlag(line.Flag));
   if (line.Face) {
     const QPixmap face = Context().pictures.Named(line.Sex == 'M' ? QStringLiteral("FaceMan16")
                                                                   : QStringLiteral("FaceWoman16"));
