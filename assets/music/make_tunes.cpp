@@ -38,18 +38,90 @@ struct Recipe {
 };
 
 const Recipe kRecipes[] = {
-    {"Tarvel_Club_Band~Trump_Card_Waltz", 69, true, 3, 168, Groove::kWaltz, 21, 73, 24, 32, 48,
-     {0, 3, 6, 2, 5, 3, 4, 0}, {2, 6, 0, 5, 3, 0, 4, 0}, 11},
-    {"Tarvel_Club_Band~Six_of_Spades_Polka", 67, false, 2, 116, Groove::kPolka, 21, 71, 24, 58, 61,
-     {0, 0, 4, 4, 4, 4, 0, 0}, {3, 3, 0, 0, 4, 4, 0, 0}, 23},
-    {"Evening_Table~Last_Bout_Ballad", 64, true, 3, 92, Groove::kBallad, 0, 40, 4, 33, 49,
-     {0, 5, 2, 6, 3, 0, 4, 0}, {5, 6, 2, 5, 3, 4, 4, 0}, 37},
-    {"Evening_Table~Partner_Across_the_Table", 65, false, 4, 120, Groove::kBossa, 11, 65, 25, 32, 52,
-     {0, 1, 4, 0, 3, 1, 4, 0}, {3, 2, 1, 4, 0, 5, 1, 4}, 41},
-    {"The_Deck_Shufflers~March_of_the_Trumps", 62, false, 4, 120, Groove::kMarch, 56, 60, 61, 58, 48,
-     {0, 3, 4, 0, 5, 1, 4, 0}, {3, 0, 4, 0, 3, 0, 4, 0}, 53},
-    {"The_Deck_Shufflers~Road_to_the_Stock", 62, true, 4, 132, Groove::kFolk, 22, 105, 24, 32, 48,
-     {0, 6, 5, 6, 0, 6, 4, 0}, {2, 6, 3, 0, 5, 6, 4, 4}, 67},
+    {"Tarvel_Club_Band~Trump_Card_Waltz",
+     69,
+     true,
+     3,
+     168,
+     Groove::kWaltz,
+     21,
+     73,
+     24,
+     32,
+     48,
+     {0, 3, 6, 2, 5, 3, 4, 0},
+     {2, 6, 0, 5, 3, 0, 4, 0},
+     11},
+    {"Tarvel_Club_Band~Six_of_Spades_Polka",
+     67,
+     false,
+     2,
+     116,
+     Groove::kPolka,
+     21,
+     71,
+     24,
+     58,
+     61,
+     {0, 0, 4, 4, 4, 4, 0, 0},
+     {3, 3, 0, 0, 4, 4, 0, 0},
+     23},
+    {"Evening_Table~Last_Bout_Ballad",
+     64,
+     true,
+     3,
+     92,
+     Groove::kBallad,
+     0,
+     40,
+     4,
+     33,
+     49,
+     {0, 5, 2, 6, 3, 0, 4, 0},
+     {5, 6, 2, 5, 3, 4, 4, 0},
+     37},
+    {"Evening_Table~Partner_Across_the_Table",
+     65,
+     false,
+     4,
+     120,
+     Groove::kBossa,
+     11,
+     65,
+     25,
+     32,
+     52,
+     {0, 1, 4, 0, 3, 1, 4, 0},
+     {3, 2, 1, 4, 0, 5, 1, 4},
+     41},
+    {"The_Deck_Shufflers~March_of_the_Trumps",
+     62,
+     false,
+     4,
+     120,
+     Groove::kMarch,
+     56,
+     60,
+     61,
+     58,
+     48,
+     {0, 3, 4, 0, 5, 1, 4, 0},
+     {3, 0, 4, 0, 3, 0, 4, 0},
+     53},
+    {"The_Deck_Shufflers~Road_to_the_Stock",
+     62,
+     true,
+     4,
+     132,
+     Groove::kFolk,
+     22,
+     105,
+     24,
+     32,
+     48,
+     {0, 6, 5, 6, 0, 6, 4, 0},
+     {2, 6, 3, 0, 5, 6, 4, 4},
+     67},
 };
 
 class Random {  // a fixed generator: the same tunes on every machine and library
@@ -89,7 +161,15 @@ struct Band {
   MidiTrack& drums;
 };
 
-enum Drum { kKick = 36, kSnare = 38, kSideStick = 37, kClosedHat = 42, kShaker = 70, kCrash = 49, kRide = 51 };
+enum Drum {
+  kKick = 36,
+  kSnare = 38,
+  kSideStick = 37,
+  kClosedHat = 42,
+  kShaker = 70,
+  kCrash = 49,
+  kRide = 51
+};
 
 // One bar of the band under `chord`.
 void Accompany(const Recipe& r, Band& b, long bar, int chord, bool full) {
@@ -191,7 +271,8 @@ Phrase Compose(const Recipe& r, const Progression& chords, Random& random) {
       } else if (i == 0) {  // a strong beat: the nearest chord tone
         int best = degree;
         for (int d = degree - 3; d <= degree + 3; ++d)
-          if (InChord(d, chord) && std::abs(d - degree) < std::abs(best - degree) + (InChord(best, chord) ? 0 : 9))
+          if (InChord(d, chord) &&
+              std::abs(d - degree) < std::abs(best - degree) + (InChord(best, chord) ? 0 : 9))
             best = d;
         degree = best;
       } else {  // a step or a leap to a chord tone, drawn
@@ -222,8 +303,8 @@ std::string Tune(const Recipe& r) {
   song.TimeSignature(r.beatsPerBar, 2);
   Band b{song.AddTrack("Lead", 0), song.AddTrack("Answer", 1), song.AddTrack("Chords", 2),
          song.AddTrack("Bass", 3), song.AddTrack("Pad", 4),    song.AddTrack("Drums", 9)};
-  const std::pair<MidiTrack*, int> parts[] = {{&b.lead, r.lead}, {&b.answer, r.answer}, {&b.comp, r.comp},
-                                              {&b.bass, r.bass}, {&b.pad, r.pad}};
+  const std::pair<MidiTrack*, int> parts[] = {
+      {&b.lead, r.lead}, {&b.answer, r.answer}, {&b.comp, r.comp}, {&b.bass, r.bass}, {&b.pad, r.pad}};
   const int volumes[] = {110, 90, 84, 100, 62};
   const int pans[] = {64, 84, 40, 64, 90};
   for (std::size_t i = 0; i < 5; ++i) {
@@ -249,9 +330,8 @@ std::string Tune(const Recipe& r) {
     bool answer;  // the second instrument doubles the melody an octave up
     bool full;
   };
-  const Section form[] = {{verse, r.verse, false, false},
-                          {bridge, r.bridge, true, true},
-                          {verseAgain, r.verse, true, true}};
+  const Section form[] = {
+      {verse, r.verse, false, false}, {bridge, r.bridge, true, true}, {verseAgain, r.verse, true, true}};
   for (const Section& s : form) {
     b.drums.Note(t, kTicksPerQuarter, kCrash, 62);
     Sing(r, b.lead, t, s.melody, 0, 88);
