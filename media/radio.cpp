@@ -22,24 +22,29 @@ QString Text(const std::string& bytes) {
 
 }  // namespace
 
-Radio::Radio(QString programDir, QString server) : programDir_(std::move(programDir)), server_(std::move(server)) {
+Radio::Radio(QString programDir, QString server)
+    : programDir_(std::move(programDir)), server_(std::move(server)) {
   SetRadioDefaults(radio_);
 }
 
+QString Radio::ParentDir() const {
+  return QDir::cleanPath(programDir_ + QStringLiteral("/.."));
+}
+
 QString Radio::SettingsPath() const {
-  return QDir(programDir_).filePath(QStringLiteral("../") + kSettingsFile);
+  return QDir(ParentDir()).filePath(kSettingsFile);
 }
 
 void Radio::InitRadio(bool libraryLoads, bool fromServer, const FetchStationList& fetch) {
   if (radio_.Enabled) player_.Stop();
   radio_.CanUse = libraryLoads;
   stationList_.clear();
-  const QDir dir(programDir_);
   if (fromServer) {
-    const QString target = dir.filePath(QStringLiteral("../") + kFetchedStationListFile);
+    const QString target = QDir(ParentDir()).filePath(kFetchedStationListFile);
     if (fetch && fetch(target) && QFileInfo(target).isFile()) stationList_ = target;
   } else {
-    for (const QString& path : {dir.filePath(kStationListFile), dir.filePath(QStringLiteral("../") + kStationListFile)})
+    for (const QString& path :
+         {QDir(programDir_).filePath(kStationListFile), QDir(ParentDir()).filePath(kStationListFile)})
       if (stationList_.isEmpty() && QFileInfo(path).isFile()) stationList_ = path;
   }
   radio_.CanUse = radio_.CanUse && !stationList_.isEmpty();

@@ -55,6 +55,8 @@ class Radio {
   QUrl StreamUrl() const;
   QString StationListPath() const { return stationList_; }
   QString SettingsPath() const;
+  // Where the settings file and the fetched station list are: the program directory's parent.
+  QString ParentDir() const;
 
  private:
   void StartStream();

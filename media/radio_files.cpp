@@ -51,7 +51,8 @@ std::vector<RadioStation> ReadStationList(std::string_view text) {
     std::vector<std::string_view> fields;
     for (std::size_t start = 0;;) {
       const std::size_t hash = line.find('#', start);
-      fields.push_back(line.substr(start, hash == std::string_view::npos ? std::string_view::npos : hash - start));
+      fields.push_back(
+          line.substr(start, hash == std::string_view::npos ? std::string_view::npos : hash - start));
       if (hash == std::string_view::npos) break;
       start = hash + 1;
     }
@@ -105,13 +106,15 @@ std::string WriteRadioIni(TRadio radio) {
   for (const std::string& s : {radio.Name, radio.URL, radio.Country, radio.Resurs}) out += clean(s) + "\r\n";
   out += radio.Enabled ? "1\r\n" : "0\r\n";
   out += std::to_string(std::clamp(radio.Volume, 0, 100)) + "\r\n";
-  out += std::to_string(std::clamp(radio.KakStations, 0, static_cast<int>(kRadioCountries.size()) - 1)) + "\r\n";
+  out +=
+      std::to_string(std::clamp(radio.KakStations, 0, static_cast<int>(kRadioCountries.size()) - 1)) + "\r\n";
   return out;
 }
 
 std::string VolumePicture(int volume) {
   const int step = volume <= 0 ? 0 : std::min(10, (volume + 9) / 10);
-  return std::string("RRADIO_VOLUME") + static_cast<char>('0' + step / 10) + static_cast<char>('0' + step % 10);
+  return std::string("RRADIO_VOLUME") + static_cast<char>('0' + step / 10) +
+         static_cast<char>('0' + step % 10);
 }
 
 int VolumeStep(int volume, bool up) {

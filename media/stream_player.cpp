@@ -50,9 +50,13 @@ class StreamPlayer::Worker : public QObject {
       if (!state_->ended.load()) state_->position = ms;
     });
     connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { state_->length = ms; });
-    connect(player_, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
-      state_->sounding = s == QMediaPlayer::PlayingState;
-    });
+    // Sounding: playing with data to play (a player asked to play a stream that never comes plays nothing).
+    auto sounding = [this] {
+      const QMediaPlayer::MediaStatus status = player_->mediaStatus();
+      state_->sounding = player_->playbackState() == QMediaPlayer::PlayingState &&
+                         (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::BufferingMedia);
+    };
+    connect(player_, &QMediaPlayer::playbackStateChanged, this, sounding);
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
       if (status == QMediaPlayer::EndOfMedia) {
         // A song has ended: its position is its length (a stream of unknown length counts as it stood).
@@ -66,6 +70,7 @@ class StreamPlayer::Worker : public QObject {
         state_->sounding = false;
       }
     });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, sounding);
     // A stream that fails is simply silent: nothing is shown to the user.
     connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
       state_->failed = true;
@@ -102,11 +107,13 @@ bool StreamPlayer::Create(const QUrl& url) {
   state_->length = 0;
   state_->ended = false;
   state_->sounding = false;
-  const bool made = url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+  const bool made =
+      url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
   state_->failed = !made;
   if (!worker_) return made;
   const QUrl source = made ? url : QUrl();
-  QMetaObject::invokeMethod(worker_, [w = worker_, source, stream, v = volume_] { w->Create(source, stream, v); });
+  QMetaObject::invokeMethod(worker_,
+                            [w = worker_, source, stream, v = volume_] { w->Create(source, stream, v); });
   return made;
 }
 

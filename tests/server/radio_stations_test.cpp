@@ -52,7 +52,8 @@ TEST_F(RadioServer, AStationIsAnEndlessMp3StreamSentAtThePaceItPlays) {
   EXPECT_FALSE(head.contains("Content-Length"));
   const QByteArray body = Body(reply);
   // The listener joins at a frame's start, and what comes is MP3 frames one after another.
-  const auto frames = online::Mp3Frames(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+  const auto frames =
+      online::Mp3Frames(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.front().offset, 0u);
   EXPECT_EQ(frames.front().sampleRate, 44100);
@@ -72,7 +73,8 @@ TEST_F(RadioServer, StationsPlayDifferentPointsAndOnlyStationsAnswer) {
   ASSERT_EQ(first.size(), 20'000);
   ASSERT_EQ(second.size(), 20'000);
   EXPECT_NE(first, second);
-  for (const char* path : {"radio/0", "radio/5", "radio/12", "radio/", "radio/1x"}) EXPECT_EQ(Get(path).status, 404) << path;
+  for (const char* path : {"radio/0", "radio/5", "radio/12", "radio/", "radio/1x"})
+    EXPECT_EQ(Get(path).status, 404) << path;
 }
 
 TEST_F(RadioServer, ManyListenersAndOneThatNeverReadsDoNotHurtTheServer) {
