@@ -17,6 +17,7 @@
 #include "table/qt_text.h"
 #include "table/table_layout.h"
 #include "table/window_scale.h"
+#include "windows/resource_download.h"
 
 namespace tarvel {
 
@@ -106,7 +107,19 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   };
   chat_->hide();
 
-  intro_->finished = [this] { ShowMenu(); };
+  intro_->finished = [this] {
+    ShowMenu();
+    // The radio that played at the last exit starts as the menu comes, in place of the song.
+    if (radio_->EnterMenuAfterIntro() && options_.MusicOn) {
+      options_.MusicOn = false;
+      music_.MusicOptionChanged();
+    }
+    radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
+  };
+  radio_ = std::make_unique<RadioAndMusic>(
+      WindowContext{options_, texts_, *pictures_, programDir_,
+                    [this](const std::string& name, bool wait) { sounds_.PlayEffect(name, wait); }},
+      ResourceDownloadServer(options_), menu_, this);
   menu_->buttonClicked = [this](MenuButton b) { MenuButtonClicked(b); };
   menu_->clubList = [this](const TextMeter& meter) {
     const ClubLoad load = LoadClubFile(ClubFilePath(programDir_, ClubInUse()));
@@ -120,6 +133,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  radio_.reset();
   // A deal still being recorded is written before the window goes.
   recorder_.FinishRecording();
   // The session outlives this body: it must not call into the screens once they are gone.
@@ -155,7 +169,7 @@ void MainWindow::ApplyWindowSize() {
        {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
     w->setGeometry(rect());
   if (screen_->isVisible()) screen_->LayoutTable();
-  if (menu_->MenuShown()) menu_->ShowMenu();
+  if (menu_->MenuShown()) ShowMenuRadio();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -163,9 +177,20 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   for (QWidget* w :
        {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
     w->setGeometry(rect());
+  if (radio_)
+    radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, !intro_->Running());
+}
+
+void MainWindow::ShowMenuRadio() {
+  menu_->ShowMenu();
+  const Rect place = menu_->Layout().radio;
+  radio_->MenuShown(QRect(place.left, place.top, place.width, place.height),
+                    FactorsFor(options_.WindowSize, width(), height()).s);
 }
 
 void MainWindow::StartIntro() {
+  radioListFromServer_ = options_.RadioListFromServer;
+  radio_->Init();
   music_.PrepareMusic();
   music_.SetInMenu(true);  // the song plays over the intro and the menu while MusicOn is on
   timer_.setInterval(20);
@@ -196,7 +221,7 @@ void MainWindow::ShowMenu() {
   timer_.start();
   EnableGameItems(false);
   menu_->setGeometry(rect());
-  menu_->ShowMenu();
+  ShowMenuRadio();
   menu_->raise();
   music_.SetInMenu(true);
 }
@@ -374,7 +399,6 @@ void MainWindow::BuildPopupMenu() {
   }
   RelabelPopupMenu();
   // Radio and chat belong to the online features, which this build does not have yet.
-  PopupAction(PopupItem::Radio)->setEnabled(false);
   PopupAction(PopupItem::Chat)->setEnabled(false);
   EnableGameItems(false);
 }
@@ -404,6 +428,8 @@ void MainWindow::PopupItemChosen(PopupItem item) {
       return open(dialogs.help);
     case PopupItem::About:
       return open(dialogs.about);
+    case PopupItem::Radio:
+      return radio_->OpenRadioWindow();
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
       const QString question =
@@ -453,8 +479,12 @@ void MainWindow::OptionsChanged() {
   RelabelPopupMenu();
   sounds_.SoundOptionChanged();
   music_.MusicOptionChanged();
+  if (options_.RadioListFromServer != radioListFromServer_) {
+    radioListFromServer_ = options_.RadioListFromServer;
+    radio_->ReloadStationList();
+  }
   ApplyWindowSize();
-  if (menu_->MenuShown()) menu_->ShowMenu();
+  if (menu_->MenuShown()) ShowMenuRadio();
   if (screen_->isVisible()) screen_->LayoutTable();
 }
 

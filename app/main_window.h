@@ -11,6 +11,7 @@
 
 #include "ai/computer_player.h"
 #include "app/deal_recorder.h"
+#include "app/radio_and_music.h"
 #include "engine/game.h"
 #include "lan/lan_session.h"
 #include "media/audio_out.h"
@@ -79,6 +80,7 @@ class MainWindow : public QWidget, private CounterSource {
   LanSession& Lan() { return lan_; }
   LanChatPanel& Chat() { return *chat_; }
   DealRecorder& Recorder() { return recorder_; }
+  RadioAndMusic& RadioMusic() { return *radio_; }
 
   // The dialogs the menu and the pop-up menu open; each returns when its window has closed. They are set
   // by the program (app/dialogs.cpp) and may be replaced by tests.
@@ -109,6 +111,8 @@ class MainWindow : public QWidget, private CounterSource {
   void DealLaidOut();
   void LeaveNetworkGame();
   void BuildPopupMenu();
+  // The menu laid out with the radio's widget and the music buttons.
+  void ShowMenuRadio();
   void EnableGameItems(bool atTable);
   void RelabelPopupMenu();
   std::string Tr(int row) const { return std::string(texts_.Text(row)); }
@@ -134,6 +138,8 @@ class MainWindow : public QWidget, private CounterSource {
   QMenu popup_;
   std::array<QAction*, 8> popupActions_{};
   DealRecorder recorder_;
+  std::unique_ptr<RadioAndMusic> radio_;  // goes first: it saves the radio's settings
+  bool radioListFromServer_ = true;       // the station list's source it was read from
 };
 
 }  // namespace tarvel

@@ -1,16 +1,15 @@
 // The radio's files without Qt: the station list, KexRadio.ini with its range checks, the volume picture.
-#include <gtest/gtest.h>
-
 #include "media/radio_files.h"
+
+#include <gtest/gtest.h>
 
 namespace tarvel {
 namespace {
 
 TEST(RadioFiles, VolumePictureAndSteps) {
-  const std::pair<int, const char*> pictures[] = {{0, "RRADIO_VOLUME00"},  {1, "RRADIO_VOLUME01"},
-                                                  {10, "RRADIO_VOLUME01"}, {11, "RRADIO_VOLUME02"},
-                                                  {30, "RRADIO_VOLUME03"}, {91, "RRADIO_VOLUME10"},
-                                                  {100, "RRADIO_VOLUME10"}};
+  const std::pair<int, const char*> pictures[] = {
+      {0, "RRADIO_VOLUME00"},  {1, "RRADIO_VOLUME01"},  {10, "RRADIO_VOLUME01"}, {11, "RRADIO_VOLUME02"},
+      {30, "RRADIO_VOLUME03"}, {91, "RRADIO_VOLUME10"}, {100, "RRADIO_VOLUME10"}};
   for (const auto& [volume, picture] : pictures) EXPECT_EQ(VolumePicture(volume), picture) << volume;
   EXPECT_EQ(VolumeStep(0, false), 0);
   EXPECT_EQ(VolumeStep(100, true), 100);
@@ -76,8 +75,9 @@ TEST(RadioFiles, SettingsFileWrittenAsSevenLinesWithDefaultsForEmptyTexts) {
   EXPECT_EQ(WriteRadioIni(radio),
             "Club  Radio\r\n/radio/1\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n1\r\n60\r\n12\r\n");
   radio.Resurs.clear();  // an empty text puts the default station back, keeping the rest
-  EXPECT_EQ(WriteRadioIni(radio),
-            "Tarvel Club Radio 1\r\n/radio/1\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n1\r\n60\r\n12\r\n");
+  EXPECT_EQ(
+      WriteRadioIni(radio),
+      "Tarvel Club Radio 1\r\n/radio/1\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n1\r\n60\r\n12\r\n");
 }
 
 }  // namespace

@@ -21,14 +21,16 @@ using std::chrono::milliseconds;
 class RadioSound : public ServerProcess {
  protected:
   void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("TARVEL_PRIVATE_PULSE_SERVER")) GTEST_SKIP() << "run by with_pulse_server.sh";
+    if (qEnvironmentVariableIsEmpty("TARVEL_PRIVATE_PULSE_SERVER"))
+      GTEST_SKIP() << "run by with_pulse_server.sh";
     ASSERT_TRUE(dir_.isValid());
     // Five songs of about four seconds each, cut from the club's songs at frame boundaries.
     const QStringList songs = QDir(TARVEL_MUSIC_DIR).entryList({"*.mp3"}, QDir::Files, QDir::Name);
     ASSERT_GE(songs.size(), 5);
     for (int i = 0; i < 5; ++i) {
       const QByteArray song = test::ReadFile(QDir(TARVEL_MUSIC_DIR).filePath(songs[i]));
-      const auto frames = online::Mp3Frames(std::string_view(song.constData(), static_cast<std::size_t>(song.size())));
+      const auto frames =
+          online::Mp3Frames(std::string_view(song.constData(), static_cast<std::size_t>(song.size())));
       ASSERT_GT(frames.size(), 400u);
       const auto& from = frames[200];  // past the intro's first notes
       const auto& to = frames[350];

@@ -1,12 +1,13 @@
 // The radio and the online music as the program drives them, with their files in a temporary program
 // directory; without an audio device (the plain run), every stream call is accepted in silence.
+#include "media/radio.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "media/online_music.h"
-#include "media/radio.h"
 #include "media_test_support.h"
 
 namespace tarvel {
@@ -96,7 +97,8 @@ TEST_F(RadioFilesInPlace, AStationWithoutALogoShowsTheUnknownLogo) {
 
 std::string Playlist(int songs) {
   std::string text;
-  for (int i = 1; i <= songs; ++i) text += "Artist_" + std::to_string(i) + "~Song_" + std::to_string(i) + ".mp3\n";
+  for (int i = 1; i <= songs; ++i)
+    text += "Artist_" + std::to_string(i) + "~Song_" + std::to_string(i) + ".mp3\n";
   return text;
 }
 
@@ -106,7 +108,9 @@ TEST(OnlineMusicPlaylist, ThePlayerNeedsMoreThanFourSongsAndKeepsAtMostAThousand
     bool create;
     int max;
   };
-  const Case cases[] = {{std::nullopt, false, 0}, {Playlist(4), false, 4}, {Playlist(5), true, 5},
+  const Case cases[] = {{std::nullopt, false, 0},
+                        {Playlist(4), false, 4},
+                        {Playlist(5), true, 5},
                         {Playlist(1001), true, 1000}};
   for (const Case& c : cases) {
     OnlineMusic music("http://127.0.0.1:9");
