@@ -152,6 +152,10 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
   if (name == "changename") return open(d.changeName);
   if (name == "about") return open(d.about);
   if (name == "help") return open(d.help);
+  if (name == "radio") {
+    w.RadioMusic().OpenRadioWindow();
+    return true;
+  }
   if (name == "endgame") {
     if (d.endGame) d.endGame(EndGameWindowFor(3, 420, PlayKind::Local, false));
     return true;

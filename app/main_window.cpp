@@ -221,8 +221,8 @@ void MainWindow::ShowMenu() {
   timer_.start();
   EnableGameItems(false);
   menu_->setGeometry(rect());
-  ShowMenuRadio();
   menu_->raise();
+  ShowMenuRadio();
   music_.SetInMenu(true);
 }
 
@@ -244,6 +244,7 @@ void MainWindow::SitDown() {
   screen_->setGeometry(rect());
   screen_->show();
   screen_->raise();
+  radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
   pictures_->UseDesign(options_.TableDesign);
   screen_->LayoutTable();
   EnableGameItems(true);

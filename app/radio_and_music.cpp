@@ -30,6 +30,13 @@ QString Shown(const std::string& cp1251) {
   return QString::fromStdString(Cp1251ToUtf8(cp1251));
 }
 
+// Where the resource files are looked for (and in its parent): the pictures' directory, else the
+// program directory.
+QString ResourceDirOf(const WindowContext& context) {
+  const QString dir = context.pictures.ResourceDir();
+  return dir.isEmpty() ? QString::fromStdString(context.programDir.string()) : dir;
+}
+
 // The widget's lamp and hint follow the radio; a left press toggles it, a right press opens the window.
 class RadioWidget : public QLabel {
  public:
@@ -105,8 +112,8 @@ RadioAndMusic::RadioAndMusic(const WindowContext& context, QString server, QWidg
       context_(context),
       server_(server),
       window_(window),
-      library_(QString::fromStdString(context.programDir.string())),
-      radio_(QString::fromStdString(context.programDir.string()), server),
+      library_(ResourceDirOf(context)),
+      radio_(ResourceDirOf(context), server),
       music_(server) {
   message = [this](const QString& text) {
     QMessageBox::information(window_, context_.Tr(text_row::kKexInternetRadio), text);

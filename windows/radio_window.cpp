@@ -81,6 +81,7 @@ RadioWindow::RadioWindow(const WindowContext& context, Radio& radio, RadioLibrar
   volumeRow->addWidget(volume_);
   volumeRow->addWidget(plus_);
   side->addLayout(volumeRow);
+  side->addSpacing(12);
   side->addStretch(1);
   ok_ = new TKexCardsButton(this);
   ok_->setObjectName(QStringLiteral("RadioOk"));
@@ -90,6 +91,14 @@ RadioWindow::RadioWindow(const WindowContext& context, Radio& radio, RadioLibrar
   side->addWidget(ok_, 0, Qt::AlignHCenter);
   layout->addLayout(side);
   for (TKexCardsButton* b : {minus_, plus_, ok_}) b->SetFramed(context.options.NewButtons);
+  for (TKexCardsButton* b : {minus_, plus_}) {
+    QFont font = b->font();
+    font.setPixelSize(20);
+    font.setBold(true);
+    b->setFont(font);
+    b->setFixedSize(36, 30);
+  }
+  setMinimumHeight(400);
 
   connect(countries_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (filling_ || row < 0) return;

@@ -6,7 +6,7 @@
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
-// generalcount, endgame, changename, about, help.
+// generalcount, endgame, changename, about, help, radio.
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
     w.StepTimer().stop();
   } else if (screenName == "menu") {
     if (date.isValid()) w.Menu().now = [date] { return QDateTime(date, QTime(12, 0)); };
+    w.RadioMusic().Init();  // the radio's widget and the music buttons as the services server has them
     w.ShowMenu();
     for (int i = 2; i < leaf; ++i) w.Menu().CalendarTick();
     for (int i = 0; i < steps; ++i) w.Menu().MenuTick();
@@ -161,6 +162,7 @@ int main(int argc, char** argv) {
     }
   } else {
     // A window: opened over the menu as its button would, grabbed once it shows, then closed.
+    w.RadioMusic().Init();
     w.ShowMenu();
     w.StepTimer().stop();
     QTimer::singleShot(300, [&] {
