@@ -145,7 +145,7 @@ RadioAndMusic::RadioAndMusic(const WindowContext& context, QString server, QWidg
 
 RadioAndMusic::~RadioAndMusic() {
   radio_.Player().Stop();
-  radio_.SaveRadio();
+  if (initialised_) radio_.SaveRadio();  // a radio never set up has nothing of the user's to keep
 }
 
 bool RadioAndMusic::FetchStationList(const QString& target) const {
@@ -185,6 +185,7 @@ std::optional<std::string> RadioAndMusic::FetchPlaylist() const {
 }
 
 void RadioAndMusic::Init() {
+  initialised_ = true;
   radio_.InitRadio(library_.Loads(), context_.options.RadioListFromServer,
                    [this](const QString& target) { return FetchStationList(target); });
   ShowRadioState();

@@ -69,6 +69,7 @@ class RadioAndMusic : public QObject {
   std::array<MusicButton*, 3> buttons_{};
   double scale_ = 1.0;
   bool introOver_ = false;
+  bool initialised_ = false;
 };
 
 // One of the music buttons: its picture, drawn pressed (shifted) while the mouse button is down.
