@@ -44,6 +44,12 @@ class MainWindowEffects : public OptionsEffects {
   void BackgroundChanged() override { w_.OptionsChanged(); }
   void DesignChanged() override { w_.OptionsChanged(); }
   void RulesChanged() override { w_.GameOf().rules = w_.Opts().Rules; }
+  void RadioListChanged() override { w_.RadioMusic().ReloadStationList(); }
+  // A fetched radio library or station list may make the radio usable.
+  void ResourceFileFetched(const QString& fileName) override {
+    if (fileName == Radio::kLibraryFile || fileName == Radio::kStationListFile)
+      w_.RadioMusic().ReloadStationList();
+  }
   bool MenuShown() const override { return w_.Menu().MenuShown(); }
   void ShowMessage(const QString& text) override {
     if (w_.dialogs.message) w_.dialogs.message(text);

@@ -189,7 +189,6 @@ void MainWindow::ShowMenuRadio() {
 }
 
 void MainWindow::StartIntro() {
-  radioListFromServer_ = options_.RadioListFromServer;
   radio_->Init();
   music_.PrepareMusic();
   music_.SetInMenu(true);  // the song plays over the intro and the menu while MusicOn is on
@@ -480,10 +479,6 @@ void MainWindow::OptionsChanged() {
   RelabelPopupMenu();
   sounds_.SoundOptionChanged();
   music_.MusicOptionChanged();
-  if (options_.RadioListFromServer != radioListFromServer_) {
-    radioListFromServer_ = options_.RadioListFromServer;
-    radio_->ReloadStationList();
-  }
   ApplyWindowSize();
   if (menu_->MenuShown()) ShowMenuRadio();
   if (screen_->isVisible()) screen_->LayoutTable();

@@ -139,7 +139,6 @@ class MainWindow : public QWidget, private CounterSource {
   std::array<QAction*, 8> popupActions_{};
   DealRecorder recorder_;
   std::unique_ptr<RadioAndMusic> radio_;  // goes first: it saves the radio's settings
-  bool radioListFromServer_ = true;       // the station list's source it was read from
 };
 
 }  // namespace tarvel

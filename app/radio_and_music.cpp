@@ -194,6 +194,7 @@ void RadioAndMusic::Init() {
 }
 
 void RadioAndMusic::ReloadStationList() {
+  if (!initialised_) return;  // set up at start-up; nothing to read again before that
   // The state so far is kept through the settings file; a playing radio plays on from the new list.
   radio_.SaveRadio();
   radio_.InitRadio(library_.Loads(), context_.options.RadioListFromServer,

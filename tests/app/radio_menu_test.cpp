@@ -82,13 +82,15 @@ TEST_F(RadioOnTheMainWindow, ARadioThatWasPlayingStartsAtTheIntrosClickAndTheSon
   }
   QFile ini(root.filePath("KexRadio.ini"));
   ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-  EXPECT_EQ(ini.readAll(),
-            "Tarvel Club Radio 2\r\n/radio/2\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n0\r\n70\r\n0\r\n");
+  EXPECT_EQ(
+      ini.readAll(),
+      "Tarvel Club Radio 2\r\n/radio/2\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n0\r\n70\r\n0\r\n");
 }
 
 TEST_F(RadioOnTheMainWindow, ARadioThatWasOffLeavesTheSongAndSmallWindowsHaveNoWidget) {
   Write("KexRadio.rad", kList);
-  Write("KexRadio.ini", "Tarvel Club Radio 1\r\n/radio/1\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n0\r\n30\r\n0\r\n");
+  Write("KexRadio.ini",
+        "Tarvel Club Radio 1\r\n/radio/1\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n0\r\n30\r\n0\r\n");
   options.WindowSize = 3;  // scale 1.3
   MainWindow w(options, club, programDir, std::make_unique<DrawnPictures>());
   w.show();
@@ -111,6 +113,11 @@ TEST_F(RadioOnTheMainWindow, WithoutItsStationListTheRadioSaysWhatIsMissing) {
   w.RadioMusic().ToggleRadio();
   EXPECT_EQ(said, "Can`t find KexRadio.rad + KexRadio02.dll");
   EXPECT_FALSE(w.RadioMusic().RadioOf().State().Enabled);
+  // The station list arrives (fetched in the options): the radio can be used at once.
+  Write("KexRadio.rad", kList);
+  w.RadioMusic().ReloadStationList();
+  EXPECT_TRUE(w.RadioMusic().RadioOf().State().CanUse);
+  EXPECT_EQ(w.RadioMusic().Widget()->toolTip(), "Radio: Tarvel Club Radio 1");
 }
 
 }  // namespace
