@@ -145,7 +145,9 @@ RadioAndMusic::RadioAndMusic(const WindowContext& context, QString server, QWidg
 
 RadioAndMusic::~RadioAndMusic() {
   radio_.Player().Stop();
-  if (initialised_) radio_.SaveRadio();  // a radio never set up has nothing of the user's to keep
+  // A radio never set up, or one that could not be used in this run (its station list did not come), has
+  // nothing of the user's to keep: the settings of the last run stay as they are.
+  if (initialised_ && radio_.State().CanUse) radio_.SaveRadio();
 }
 
 bool RadioAndMusic::FetchStationList(const QString& target) const {
@@ -196,7 +198,7 @@ void RadioAndMusic::Init() {
 void RadioAndMusic::ReloadStationList() {
   if (!initialised_) return;  // set up at start-up; nothing to read again before that
   // The state so far is kept through the settings file; a playing radio plays on from the new list.
-  radio_.SaveRadio();
+  if (radio_.State().CanUse) radio_.SaveRadio();
   radio_.InitRadio(library_.Loads(), context_.options.RadioListFromServer,
                    [this](const QString& target) { return FetchStationList(target); });
   radio_.Autostart();

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "records/club_file.h"
 #include "records/shipped_club.h"
+#include "settings/address_cipher.h"
 
 namespace tarvel {
 namespace {
@@ -99,6 +100,21 @@ TEST_F(RadioOnTheMainWindow, ARadioThatWasOffLeavesTheSongAndSmallWindowsHaveNoW
   EXPECT_TRUE(options.MusicOn);
   EXPECT_FALSE(w.RadioMusic().RadioOf().State().Enabled);
   EXPECT_FALSE(w.RadioMusic().Widget()->isVisible());
+}
+
+TEST_F(RadioOnTheMainWindow, ARadioThatCannotBeUsedKeepsTheSettingsOfTheLastRun) {
+  const QByteArray kept = "Club Radio One\r\n/radio/1\r\nUSA\r\nRRADIO_LOGO_CLUB\r\n1\r\n60\r\n12\r\n";
+  Write("KexRadio.ini", kept);
+  options.RadioListFromServer = true;  // and the server does not answer
+  options.AccountServiceAddress = EncipherAddress("http://127.0.0.1:1/accounts");
+  {
+    MainWindow w(options, club, programDir, std::make_unique<DrawnPictures>());
+    w.StartIntro();
+    EXPECT_FALSE(w.RadioMusic().RadioOf().State().CanUse);
+  }
+  QFile ini(root.filePath("KexRadio.ini"));
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ini.readAll(), kept);
 }
 
 TEST_F(RadioOnTheMainWindow, WithoutItsStationListTheRadioSaysWhatIsMissing) {
