@@ -119,7 +119,7 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
                 {"Connection", "close"},
                 {"icy-name", RadioStations::StationName(*station)},
                 {"icy-genre", "Various"},
-                {"icy-br", "128"},
+                {"icy-br", QByteArray::number(radio_->BitRate())},
                 {"icy-pub", "0"}},
                Status::Ok);
   } else if (file && file->file) {

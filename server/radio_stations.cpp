@@ -153,6 +153,11 @@ QIODevice* RadioStations::Listen(int station, QTcpSocket* socket) {
   return listener;
 }
 
+int RadioStations::BitRate() const {
+  if (!programme_ || programme_->lengthUs <= 0) return 0;
+  return static_cast<int>(programme_->bytes.size() * 8'000 / programme_->lengthUs);
+}
+
 void RadioStations::Tick() {
   for (Listener* l : QSet<Listener*>(listeners_)) l->Tick();
 }

@@ -45,6 +45,8 @@ class RadioStations : public QObject {
   // A listener's stream of `station` for `socket`, opened for reading; null when there is nothing to play.
   QIODevice* Listen(int station, QTcpSocket* socket);
   int Listeners() const { return static_cast<int>(listeners_.size()); }
+  // The programme's average bit rate in kbit/s (0 while there is none), for the stream's icy-br header.
+  int BitRate() const;
 
  private:
   class Listener;

@@ -49,6 +49,7 @@ TEST_F(RadioServer, AStationIsAnEndlessMp3StreamSentAtThePaceItPlays) {
   EXPECT_TRUE(head.contains("Content-Type: audio/mpeg"));
   EXPECT_TRUE(head.contains("icy-name: Tarvel Club Radio 1"));
   EXPECT_TRUE(head.contains("Connection: close"));
+  EXPECT_TRUE(head.contains("icy-br: 128")) << head.toStdString();
   EXPECT_FALSE(head.contains("Content-Length"));
   const QByteArray body = Body(reply);
   // The listener joins at a frame's start, and what comes is MP3 frames one after another.
