@@ -48,6 +48,12 @@ class MainWindowEffects : public OptionsEffects {
   void BackgroundChanged() override { w_.OptionsChanged(); }
   void DesignChanged() override { w_.OptionsChanged(); }
   void RulesChanged() override { w_.GameOf().rules = w_.Opts().Rules; }
+  void RadioListChanged() override { w_.RadioMusic().ReloadStationList(); }
+  // A fetched radio library or station list may make the radio usable.
+  void ResourceFileFetched(const QString& fileName) override {
+    if (fileName == Radio::kLibraryFile || fileName == Radio::kStationListFile)
+      w_.RadioMusic().ReloadStationList();
+  }
   bool MenuShown() const override { return w_.Menu().MenuShown(); }
   void ShowMessage(const QString& text) override {
     if (w_.dialogs.message) w_.dialogs.message(text);
@@ -188,6 +194,10 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
     if (name == "worldtopten") return online->OpenWorldTopTen(3), true;
     if (name == "passport") return online->OpenPassport(), true;
     if (name == "recordsend") return online->OpenRecordSend(420), true;
+  }
+  if (name == "radio") {
+    w.RadioMusic().OpenRadioWindow();
+    return true;
   }
   if (name == "endgame") {
     if (d.endGame) d.endGame(EndGameWindowFor(3, 420, PlayKind::Local, false));

@@ -18,6 +18,7 @@
 #include "table/qt_text.h"
 #include "table/table_layout.h"
 #include "table/window_scale.h"
+#include "windows/resource_download.h"
 
 namespace tarvel {
 
@@ -108,7 +109,19 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   };
   chat_->hide();
 
-  intro_->finished = [this] { ShowMenu(); };
+  intro_->finished = [this] {
+    ShowMenu();
+    // The radio that played at the last exit starts as the menu comes, in place of the song.
+    if (radio_->EnterMenuAfterIntro() && options_.MusicOn) {
+      options_.MusicOn = false;
+      music_.MusicOptionChanged();
+    }
+    radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
+  };
+  radio_ = std::make_unique<RadioAndMusic>(
+      WindowContext{options_, texts_, *pictures_, programDir_,
+                    [this](const std::string& name, bool wait) { sounds_.PlayEffect(name, wait); }},
+      ResourceDownloadServer(options_), menu_, this);
   menu_->statsValue = [this](int mode) -> std::optional<MenuScreen::StatsReading> {
     if (mode == 6 || mode == 7) {
       if (auto value = account_.StatsValue(mode)) return MenuScreen::StatsReading{*value, {}};
@@ -145,6 +158,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  radio_.reset();
   // A deal still being recorded is written before the window goes.
   recorder_.FinishRecording();
   // The session outlives this body: it must not call into the screens once they are gone.
@@ -180,7 +194,7 @@ void MainWindow::ApplyWindowSize() {
        {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
     w->setGeometry(rect());
   if (screen_->isVisible()) screen_->LayoutTable();
-  if (menu_->MenuShown()) menu_->ShowMenu();
+  if (menu_->MenuShown()) ShowMenuRadio();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -188,9 +202,19 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   for (QWidget* w :
        {static_cast<QWidget*>(screen_), static_cast<QWidget*>(menu_), static_cast<QWidget*>(intro_)})
     w->setGeometry(rect());
+  if (radio_)
+    radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, !intro_->Running());
+}
+
+void MainWindow::ShowMenuRadio() {
+  menu_->ShowMenu();
+  const Rect place = menu_->Layout().radio;
+  radio_->MenuShown(QRect(place.left, place.top, place.width, place.height),
+                    FactorsFor(options_.WindowSize, width(), height()).s);
 }
 
 void MainWindow::StartIntro() {
+  radio_->Init();
   music_.PrepareMusic();
   music_.SetInMenu(true);  // the song plays over the intro and the menu while MusicOn is on
   timer_.setInterval(20);
@@ -221,8 +245,8 @@ void MainWindow::ShowMenu() {
   timer_.start();
   EnableGameItems(false);
   menu_->setGeometry(rect());
-  menu_->ShowMenu();
   menu_->raise();
+  ShowMenuRadio();
   music_.SetInMenu(true);
 }
 
@@ -250,6 +274,7 @@ void MainWindow::SitDown() {
   screen_->setGeometry(rect());
   screen_->show();
   screen_->raise();
+  radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
   pictures_->UseDesign(options_.TableDesign);
   screen_->LayoutTable();
   EnableGameItems(true);
@@ -493,8 +518,6 @@ void MainWindow::BuildPopupMenu() {
     connect(popupActions_[i], &QAction::triggered, this, [this, item] { PopupItemChosen(item); });
   }
   RelabelPopupMenu();
-  // The radio belongs to a feature this build does not have yet.
-  PopupAction(PopupItem::Radio)->setEnabled(false);
   EnableGameItems(false);
 }
 
@@ -526,6 +549,8 @@ void MainWindow::PopupItemChosen(PopupItem item) {
     case PopupItem::Chat:
       if (online_) online_->OpenChat();
       return;
+    case PopupItem::Radio:
+      return radio_->OpenRadioWindow();
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
       const QString question =
@@ -576,7 +601,7 @@ void MainWindow::OptionsChanged() {
   sounds_.SoundOptionChanged();
   music_.MusicOptionChanged();
   ApplyWindowSize();
-  if (menu_->MenuShown()) menu_->ShowMenu();
+  if (menu_->MenuShown()) ShowMenuRadio();
   if (screen_->isVisible()) screen_->LayoutTable();
 }
 

@@ -13,6 +13,7 @@
 #include "app/account_play.h"
 #include "app/deal_recorder.h"
 #include "app/online_club.h"
+#include "app/radio_and_music.h"
 #include "engine/game.h"
 #include "lan/lan_session.h"
 #include "media/audio_out.h"
@@ -96,6 +97,7 @@ class MainWindow : public QWidget, private CounterSource {
   // A completed account cycle goes to the account table; the place and its reward are shown, and a
   // failed submission is offered again.
   void SubmitAccountCycle(int score);
+  RadioAndMusic& RadioMusic() { return *radio_; }
 
   // The dialogs the menu and the pop-up menu open; each returns when its window has closed. They are set
   // by the program (app/dialogs.cpp) and may be replaced by tests.
@@ -127,6 +129,8 @@ class MainWindow : public QWidget, private CounterSource {
   void DealLaidOut();
   void LeaveNetworkGame();
   void BuildPopupMenu();
+  // The menu laid out with the radio's widget and the music buttons.
+  void ShowMenuRadio();
   void EnableGameItems(bool atTable);
   void RelabelPopupMenu();
   std::string Tr(int row) const { return std::string(texts_.Text(row)); }
@@ -157,6 +161,7 @@ class MainWindow : public QWidget, private CounterSource {
   // The online club's ten-second tick: the news and chat checks, at the table too (a chat may open by
   // itself during a series).
   QTimer onlineTimer_;
+  std::unique_ptr<RadioAndMusic> radio_;  // goes first: it saves the radio's settings
 };
 
 }  // namespace tarvel

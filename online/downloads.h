@@ -13,6 +13,8 @@ inline constexpr std::string_view kResourcePath = "/downloads/progr/cards/";
 inline constexpr std::string_view kMusicPath = "/musik/";
 inline constexpr std::string_view kPlaylistName = "_playlist.html";
 inline constexpr std::string_view kPicturePath = "/pictures/";
+// The club's radio stations: kRadioPath + the station's number.
+inline constexpr std::string_view kRadioPath = "/radio/";
 
 // A resource file's name: 1-64 ASCII letters, digits, ".", "_" and "-", not beginning with ".", ending
 // in ".dll" or ".rad" (any letter case).

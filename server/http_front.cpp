@@ -30,10 +30,12 @@ QString CallerAddress(const QHttpServerRequest& request) {
 
 }  // namespace
 
-HttpFront::HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, QObject* parent)
+HttpFront::HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, RadioStations* radio,
+                     QObject* parent)
     : QAbstractHttpServer(parent),
       services_(services),
       downloads_(downloads),
+      radio_(radio),
       log_(log),
       limits_(limits),
       rate_(limits.rate, limits.burst) {}
@@ -60,13 +62,20 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
   QByteArray body;
   QByteArray type = "text/plain; charset=windows-1251";
   std::optional<FileAnswer> file;
+  QIODevice* stream = nullptr;
+  std::optional<int> station;
   if (tcp_ != nullptr) tcp_->RequestComplete(socket);
   const QString caller = CallerAddress(request);
   const QByteArray decoded = request.url().path(QUrl::FullyDecoded).toUtf8();
+  const std::string_view decoded_view(decoded.constData(), static_cast<std::size_t>(decoded.size()));
   if (!rate_.Allow(caller.toStdString())) {
     status = 429;
     body = "no";
     title = "over the rate limit";
+  } else if (!post && radio_ != nullptr && (station = RadioStations::StationOf(decoded_view))) {
+    title = "station";
+    stream = radio_->Listen(*station, socket);
+    status = stream != nullptr ? 200 : 404;
   } else if (!post && (file = downloads_.Answer(std::string_view(
                            decoded.constData(), static_cast<std::size_t>(decoded.size()))))) {
     status = file->status;
@@ -101,7 +110,19 @@ bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
       body = QByteArray(answer.body.data(), static_cast<qsizetype>(answer.body.size()));
     }
   }
-  if (file && file->file) {
+  if (stream != nullptr) {
+    // An endless stream as radio servers send it: no length, the connection ends the stream.
+    makeResponder(request, socket)
+        .write(stream,
+               {{"Content-Type", "audio/mpeg"},
+                {"Cache-Control", "no-cache, no-store"},
+                {"Connection", "close"},
+                {"icy-name", RadioStations::StationName(*station)},
+                {"icy-genre", "Various"},
+                {"icy-br", QByteArray::number(radio_->BitRate())},
+                {"icy-pub", "0"}},
+               Status::Ok);
+  } else if (file && file->file) {
     // The responder reads the file as the connection takes it and closes it at the end.
     makeResponder(request, socket).write(file->file.release(), type, static_cast<Status>(status));
   } else {

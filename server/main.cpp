@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
   parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "256"});
   parser.addOption({"tls-cert", "Serve HTTPS with this certificate (PEM, the chain after it).", "file"});
   parser.addOption({"tls-key", "The certificate's private key (PEM, RSA or EC, not encrypted).", "file"});
-  parser.addOption({"music", "Directory of the songs of the playlist (default: DATA/music).", "dir"});
+  parser.addOption({"music",
+                    "Directory of the songs of the playlist and the radio (default: DATA/music, or the "
+                    "shipped songs while that holds none).",
+                    "dir"});
   parser.addOption(
       {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
   parser.addPositionalArgument("admin",
@@ -116,6 +119,10 @@ int main(int argc, char** argv) {
   QDir().mkpath(folders.music);
   QDir().mkpath(folders.pictures);
   tarvel::services::Services services(*storage);
+  // A club that has put no songs of its own in DATA/music plays the songs shipped with the server.
+  if (!parser.isSet("music") && tarvel::services::Downloads(folders, *storage).Songs().empty() &&
+      QDir(folders.resources + "/music").exists())
+    folders.music = folders.resources + "/music";
   tarvel::services::Downloads downloads(folders, *storage);
   tarvel::services::HttpFront::Limits limits;
   bool numbers_ok = true;
@@ -155,7 +162,8 @@ int main(int argc, char** argv) {
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
     limits.tls = tls;
   }
-  tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits);
+  tarvel::services::RadioStations radio(downloads, folders.music);
+  tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits, &radio);
   const quint16 bound = front.Listen(host, static_cast<quint16>(port));
   if (bound == 0) {
     std::fprintf(stderr, "tarvel-services: cannot listen on %s\n", listen.toUtf8().constData());

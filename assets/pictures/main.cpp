@@ -17,6 +17,7 @@
 #include "assets/pictures/card_faces.h"
 #include "assets/pictures/deck_backs.h"
 #include "assets/pictures/menu_pictures.h"
+#include "assets/pictures/radio_pictures.h"
 #include "assets/pictures/table_pictures.h"
 #include "table/picture_names.h"
 
@@ -74,6 +75,12 @@ int main(int argc, char** argv) {
   jobs.push_back([&] { RenderMenuPictures(sink); });
   jobs.push_back([&] {
     if (RenderCalendarPictures(sink) <= 0) failed = true;
+  });
+  jobs.push_back([&] {
+    if (RenderRadioPictures(sink) <= 0) {
+      std::fprintf(stderr, "the radio's pictures: a country's flag picture is missing\n");
+      failed = true;
+    }
   });
   QtConcurrent::blockingMap(jobs, [](const std::function<void()>& job) { job(); });
   for (const QString& f : sink.Failures()) std::fprintf(stderr, "%s\n", qPrintable(f));

@@ -7,7 +7,7 @@
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help, account, chat, worldstats, worldtopten, passport,
-// recordsend.
+// recordsend, radio.
 //   [--services http://HOST:PORT] [--account NICK:PASSWORD]   (the online windows: a tarvel-services
 //                                                              server, and the account logged in)
 //   [--click NAME]   (a window: the button of that object name pressed before the picture is taken)
@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
     w.StepTimer().stop();
   } else if (screenName == "menu") {
     if (date.isValid()) w.Menu().now = [date] { return QDateTime(date, QTime(12, 0)); };
+    w.RadioMusic().Init();  // the radio's widget and the music buttons as the services server has them
     w.ShowMenu();
     for (int i = 2; i < leaf; ++i) w.Menu().CalendarTick();
     for (int i = 0; i < steps; ++i) w.Menu().MenuTick();
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
     }
   } else {
     // A window: opened over the menu as its button would, grabbed once it shows, then closed.
+    w.RadioMusic().Init();
     w.ShowMenu();
     w.StepTimer().stop();
     // The online windows read the services before they settle.
