@@ -11,6 +11,7 @@
 
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "table/window_scale.h"
 
@@ -88,7 +89,10 @@ QString ShownText(const QString& text) {
 
 AuxWindow::AuxWindow(WindowContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setModal(true);
-  s_ = FactorsFor(ctx_.options.WindowSize).s;
+  // The factor of the main window as it is: full screen scales the windows to the screen too.
+  const QWidget* main = parent ? parent->window() : nullptr;
+  s_ = main && main->width() > 0 ? FactorsFor(ctx_.options.WindowSize, main->width(), main->height()).s
+                                 : FactorsFor(ctx_.options.WindowSize).s;
   UpdateLook();
   bigFamily_ = FamilyFor(ctx_.options.FontBig);
   smallFamily_ = FamilyFor(ctx_.options.FontSmall);
@@ -178,7 +182,12 @@ QFont CoveringFont(QFont font, const QString& text) {
   if (!primary.isValid()) return font;
   for (const uint c : text.toUcs4()) {
     if (c > ' ' && !primary.supportsCharacter(c)) {
-      font.setFamily(QStringLiteral("DejaVu Sans"));
+      // The program's own text face has Latin, Cyrillic and Greek; the CJK face the rest.
+      const QRawFont face = QRawFont::fromFont(QFont(kTextFace));
+      bool covered = face.isValid();
+      for (const uint d : text.toUcs4())
+        if (covered && d > ' ' && !face.supportsCharacter(d)) covered = false;
+      font.setFamily(covered ? kTextFace : kCjkFace);
       break;
     }
   }
