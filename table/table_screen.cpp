@@ -109,7 +109,7 @@ void TableScreen::LayoutTable() {
   const Rect memo = ComponentRect(Component::Memo, factors_, card_.height);
   logEntry_->setGeometry(ToQ(MemoEntryRect(memo, factors_)));
   logButton_->setGeometry(ToQ(MemoButtonRect(memo, factors_)));
-  if (showResult_) PlaceResultPicture();
+  PlaceResultPicture();
   QFont f = Font(14, false);
   main_->setFont(Font(15, true));
   exit_->setFont(Font(13, true));

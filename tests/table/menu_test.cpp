@@ -114,13 +114,17 @@ TEST(MenuScreen, StatisticsSwitchOnceInSecondOneAndTheCaptionCycles) {
   EXPECT_EQ(menu.StatsMode(), 7);  // minute 6, logged out: the club size
   EXPECT_TRUE(menu.StatsHint().endsWith(" NO CONNECT"));
   requests = 0;
+  // The player keeps moving the pointer: the menu never rests in between.
   t = QDateTime(QDate(2026, 12, 11), QTime(12, 7, 1, 100));
+  menu.Wake();
   for (int i = 0; i < 40; ++i) menu.MenuTick();  // many ticks in the same second
   EXPECT_EQ(menu.StatsMode(), 1);
   EXPECT_EQ(requests, 1);
   t = QDateTime(QDate(2026, 12, 11), QTime(12, 8, 2));
+  menu.Wake();
   menu.MenuTick();
   t = QDateTime(QDate(2026, 12, 11), QTime(12, 8, 1));
+  menu.Wake();
   menu.MenuTick();
   EXPECT_EQ(menu.StatsMode(), 2);
   EXPECT_EQ(requests, 2);
