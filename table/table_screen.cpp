@@ -111,8 +111,7 @@ void TableScreen::LayoutTable() {
   logButton_->setGeometry(ToQ(MemoButtonRect(memo, factors_)));
   PlaceResultPicture();
   QFont f = Font(14, false);
-  main_->setFont(Font(15, true));
-  exit_->setFont(Font(13, true));
+  FitCaptions();
   logEntry_->setFont(f);
   update();
 }
@@ -223,6 +222,19 @@ void TableScreen::ApplyControls(const TableControls& c) {
   };
   apply(main_, c.main);
   apply(exit_, c.exit);
+  FitCaptions();
+}
+
+void TableScreen::FitCaptions() {
+  // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
+  for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}}) {
+    QFont f = Font(base, true);
+    for (int size = base; size >= 9; --size) {
+      f = Font(size, true);
+      if (QFontMetrics(f).horizontalAdvance(b->text()) <= b->width() - Scaled(14, factors_)) break;
+    }
+    b->setFont(f);
+  }
 }
 
 void TableScreen::AddLogLine(const QString& line) {

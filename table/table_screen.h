@@ -126,6 +126,7 @@ class TableScreen : public QWidget {
   void PaintResult(QPainter& p);
   QRect RectOf(Component c) const;
   void PlaceResultPicture();
+  void FitCaptions();
   QFont Font(int base, bool bold) const;
   void StepFlight(const std::vector<QPoint>& from, const std::vector<QPoint>& to,
                   const std::vector<TStr2>& cards);

@@ -5,6 +5,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QRawFont>
+#include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
 #include <algorithm>
@@ -93,6 +94,12 @@ AuxWindow::AuxWindow(WindowContext& context, QWidget* parent) : QDialog(parent),
   const QWidget* main = parent ? parent->window() : nullptr;
   s_ = main && main->width() > 0 ? FactorsFor(ctx_.options.WindowSize, main->width(), main->height()).s
                                  : FactorsFor(ctx_.options.WindowSize).s;
+  // Never larger than the screen: the largest window (660 x 540 design pixels) keeps its title bar and
+  // its bottom edge on the screen of the main window.
+  if (const QScreen* screen = main ? main->screen() : nullptr) {
+    const QRect area = screen->availableGeometry();
+    s_ = std::max(1.0, std::min({s_, (area.width() - 20) / 660.0, (area.height() - 40) / 540.0}));
+  }
   UpdateLook();
   bigFamily_ = FamilyFor(ctx_.options.FontBig);
   smallFamily_ = FamilyFor(ctx_.options.FontSmall);

@@ -9,7 +9,7 @@
 namespace tarvel {
 
 QString QtLanguageCode(int language) {
-  static constexpr std::array<const char*, 10> kCodes = {"",   "ru",    "de", "fr", "es",
+  static constexpr std::array<const char*, 10> kCodes = {"",      "ru", "de", "fr", "es",
                                                          "zh_CN", "it", "cs", "ja", "ko"};
   if (language < 0 || language >= static_cast<int>(kCodes.size())) return {};
   return QString::fromLatin1(kCodes[static_cast<std::size_t>(language)]);

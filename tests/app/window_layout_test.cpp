@@ -16,13 +16,17 @@ namespace {
 
 struct Case {
   int option, width, height;  // width and height for the full screen (option 2) only
+  int language = 0;
 };
-constexpr Case kCases[] = {{1, 0, 0},       {3, 0, 0},        {4, 0, 0},        {5, 0, 0},
-                           {2, 1280, 800}, {2, 1920, 1080}, {2, 2560, 1440}};
+// Every size in English; the smallest and a full screen also in Russian (the longest captions) and
+// Japanese.
+constexpr Case kCases[] = {{1, 0, 0},       {3, 0, 0},       {4, 0, 0},    {5, 0, 0},         {2, 1280, 800},
+                           {2, 1920, 1080}, {2, 2560, 1440}, {1, 0, 0, 1}, {2, 1280, 800, 1}, {1, 0, 0, 8}};
 
 std::string Describe(const Case& c) {
   return "window size " + std::to_string(c.option) +
-         (c.width ? " at " + std::to_string(c.width) + "x" + std::to_string(c.height) : "");
+         (c.width ? " at " + std::to_string(c.width) + "x" + std::to_string(c.height) : "") + ", language " +
+         std::to_string(c.language);
 }
 
 // Every visible child widget of `screen` lies wholly inside it.
@@ -46,6 +50,7 @@ TEST(WindowLayout, EveryControlInsideAndTheResultCoversNothingNeeded) {
     const std::string where = Describe(c);
     Options options;
     options.WindowSize = c.option;
+    options.Language = static_cast<std::uint8_t>(c.language);
     options.FlyCards = false;
     options.SoundOn = false;
     ProgramDirFixture dir;
@@ -74,15 +79,20 @@ TEST(WindowLayout, EveryControlInsideAndTheResultCoversNothingNeeded) {
     ASSERT_EQ(table.size(), w.size()) << where;
     ExpectChildrenInside(table, where + ", table");
     EXPECT_TRUE(table.ExitButton()->isVisible()) << where;
+    // The two buttons show their whole captions.
+    for (const QPushButton* b : {table.MainButton(), table.ExitButton()})
+      EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()), b->width())
+          << where << ": " << b->text().toStdString();
     // Nothing of the local game's message log is on show while it has nothing to show.
     for (const QLineEdit* entry : table.findChildren<QLineEdit*>()) EXPECT_FALSE(entry->isVisible()) << where;
 
     const QRect client(QPoint(0, 0), table.size());
     const WindowFactors f = table.Factors();
     const int cardHeight = table.Card().height;
-    for (Component part : {Component::Hand1, Component::Hand2, Component::Hand3, Component::Hand4,
-                           Component::Say1, Component::Say2, Component::Say3, Component::Say4, Component::Tab1,
-                           Component::Tab2, Component::Stock, Component::Table, Component::DealPanel})
+    for (Component part :
+         {Component::Hand1, Component::Hand2, Component::Hand3, Component::Hand4, Component::Say1,
+          Component::Say2, Component::Say3, Component::Say4, Component::Tab1, Component::Tab2,
+          Component::Stock, Component::Table, Component::DealPanel})
       EXPECT_TRUE(client.contains(ToQ(ComponentRect(part, f, cardHeight))))
           << where << ": component " << static_cast<int>(part);
 

@@ -78,7 +78,8 @@ TEST_F(WindowLanguages, ModeWindowInEveryLanguage) {
     for (int i = 0; i < texts.size(); ++i) {
       // The OK button reads "Ok" in every language; French calls the mode "Mode" as English does.
       if (texts[i] == QStringLiteral("Ok") || (language == 3 && texts[i] == QStringLiteral("Mode"))) continue;
-      EXPECT_NE(texts[i], english[i]) << "language " << language << " shows English: " << texts[i].toStdString();
+      EXPECT_NE(texts[i], english[i])
+          << "language " << language << " shows English: " << texts[i].toStdString();
     }
   }
 }
