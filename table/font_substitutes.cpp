@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QRawFont>
 #include <QStringList>
 
 namespace tarvel {
@@ -15,6 +16,25 @@ void InstallFontSubstitutes() {
   QFont font = QApplication::font();
   font.setFamilies(text);
   QApplication::setFont(font);
+}
+
+QFont CoveringFont(QFont font, const QString& text) {
+  // A font that lacks some letters of a text has each of them drawn in another font, so that one word
+  // mixes two faces: the whole text then takes a font that has them all.
+  const QRawFont primary = QRawFont::fromFont(font);
+  if (!primary.isValid()) return font;
+  for (const uint c : text.toUcs4()) {
+    if (c > ' ' && !primary.supportsCharacter(c)) {
+      // The program's own text face has Latin, Cyrillic and Greek; the CJK face the rest.
+      const QRawFont face = QRawFont::fromFont(QFont(kTextFace));
+      bool covered = face.isValid();
+      for (const uint d : text.toUcs4())
+        if (covered && d > ' ' && !face.supportsCharacter(d)) covered = false;
+      font.setFamily(covered ? kTextFace : kCjkFace);
+      break;
+    }
+  }
+  return font;
 }
 
 }  // namespace tarvel

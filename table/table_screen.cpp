@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "settings/text_rows.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 
 namespace tarvel {
@@ -230,7 +231,7 @@ void TableScreen::FitCaptions() {
   for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}}) {
     QFont f = Font(base, true);
     for (int size = base; size >= 9; --size) {
-      f = Font(size, true);
+      f = CoveringFont(Font(size, true), b->text());
       if (QFontMetrics(f).horizontalAdvance(b->text()) <= b->width() - Scaled(14, factors_)) break;
     }
     b->setFont(f);
@@ -400,7 +401,7 @@ void TableScreen::PaintBubble(QPainter& p, int seat) {
   // 18, then 16, then 14 when the text is wider than the bubble's text room.
   QFont f = Font(18, true);
   for (int base : {18, 16, 14}) {
-    f = Font(base, true);
+    f = CoveringFont(Font(base, true), text);
     if (QFontMetrics(f).horizontalAdvance(text) <= Scaled(150, factors_)) break;
   }
   p.save();
@@ -513,7 +514,7 @@ void TableScreen::PaintResult(QPainter& p) {
   // 26, or smaller steps when a language's result line is wider than its place.
   QFont f = Font(26, true);
   for (int base = 26; base >= 16; base -= 2) {
-    f = Font(base, true);
+    f = CoveringFont(Font(base, true), text);
     if (QFontMetrics(f).horizontalAdvance(text) <= line.width()) break;
   }
   p.setFont(f);

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
-#include <QRawFont>
 #include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
@@ -180,25 +179,6 @@ QLineEdit* AuxWindow::AddEntry(const QRect& design, int maxLength, bool hidden, 
   e->setFont(WidgetFont(14, false));
   Place(e, design);
   return e;
-}
-
-QFont CoveringFont(QFont font, const QString& text) {
-  // A font that lacks some letters of a text has each of them drawn in another font, so that one word
-  // mixes two faces: the whole text then takes a font that has them all.
-  const QRawFont primary = QRawFont::fromFont(font);
-  if (!primary.isValid()) return font;
-  for (const uint c : text.toUcs4()) {
-    if (c > ' ' && !primary.supportsCharacter(c)) {
-      // The program's own text face has Latin, Cyrillic and Greek; the CJK face the rest.
-      const QRawFont face = QRawFont::fromFont(QFont(kTextFace));
-      bool covered = face.isValid();
-      for (const uint d : text.toUcs4())
-        if (covered && d > ' ' && !face.supportsCharacter(d)) covered = false;
-      font.setFamily(covered ? kTextFace : kCjkFace);
-      break;
-    }
-  }
-  return font;
 }
 
 QString AuxWindow::FamilyFor(const std::string& chosen) const {
