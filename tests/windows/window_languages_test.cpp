@@ -12,11 +12,15 @@
 #include "table/font_substitutes.h"
 #include "tests/windows/club_windows_fixture.h"
 #include "windows/about_window.h"
+#include "windows/change_name_window.h"
+#include "windows/general_count_window.h"
 #include "windows/help_window.h"
+#include "windows/login_window.h"
 #include "windows/mode_window.h"
 #include "windows/options_dialog.h"
 #include "windows/options_effects.h"
 #include "windows/qt_translations.h"
+#include "windows/top_ten_window.h"
 
 namespace tarvel::test {
 namespace {
@@ -81,6 +85,20 @@ TEST_F(WindowLanguages, ModeWindowInEveryLanguage) {
       EXPECT_NE(texts[i], english[i])
           << "language " << language << " shows English: " << texts[i].toStdString();
     }
+  }
+}
+
+TEST_F(WindowLanguages, ClubWindowsShowTheirWholeTextsInEveryLanguage) {
+  const ClubLines club = ClubWithMembers();
+  const TCount count{"47", "17", "40", "20", "60", "  1,50", "  1,70"};
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    ClubState state;
+    ExpectTextsFit(TFormLogin(Context(), club, 1, state), language);
+    ExpectTextsFit(TFormLogin(Context(), club, kSlotNewPlayer, state), language);
+    ExpectTextsFit(TFormChangeName(Context(), state, ClubKind::Local), language);
+    ExpectTextsFit(TFormTopTen(Context(), club, ClubKind::Local), language);
+    ExpectTextsFit(TFormCount(Context(), count, QStringLiteral("Anna"), 2), language);
   }
 }
 
