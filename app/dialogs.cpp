@@ -23,6 +23,7 @@
 #include "windows/mode_window.h"
 #include "windows/options_dialog.h"
 #include "windows/options_effects.h"
+#include "windows/qt_translations.h"
 #include "windows/speed_chooser.h"
 #include "windows/top_ten_window.h"
 #include "windows/window_context.h"
@@ -36,7 +37,10 @@ class MainWindowEffects : public OptionsEffects {
  public:
   explicit MainWindowEffects(MainWindow& w) : w_(w) {}
   void WindowSizeChanged() override { w_.OptionsChanged(); }
-  void LanguageChanged() override { w_.OptionsChanged(); }
+  void LanguageChanged() override {
+    UseQtTranslations(w_.Opts().Language);
+    w_.OptionsChanged();
+  }
   void LanModeChanged() override { w_.OptionsChanged(); }
   void SoundChanged() override { w_.SoundsOut().SoundOptionChanged(); }
   void MusicChanged() override { w_.Music().MusicOptionChanged(); }
@@ -78,6 +82,7 @@ void InstallDialogs(MainWindow& w) {
                     [&w](const std::string& name, bool wait) { w.SoundsOut().PlayEffect(name, wait); }},
       MainWindowEffects(w)});
   WindowContext& ctx = state->context;
+  UseQtTranslations(w.Opts().Language);
   auto& d = w.dialogs;
   d.ask = [&w, caption](const QString& text) {
     return QMessageBox::question(&w, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==

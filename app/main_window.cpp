@@ -145,6 +145,11 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   connect(&onlineTimer_, &QTimer::timeout, this, [this] {
     if (online_) online_->Tick(menu_->MenuShown(), game_.st.GameOn);
   });
+  menu_->tickInterval = [this](int ms) {
+    if (ms <= 0) return timer_.stop();
+    timer_.setInterval(ms);
+    timer_.start();
+  };
   menu_->buttonClicked = [this](MenuButton b) { MenuButtonClicked(b); };
   menu_->clubList = [this](const TextMeter& meter) {
     const ClubLoad load = LoadClubFile(ClubFilePath(programDir_, ClubInUse()));
@@ -177,12 +182,22 @@ MainWindow::~MainWindow() {
 void MainWindow::ApplyWindowSize() {
   const PixelSize size = ClientSizeFor(options_.WindowSize);
   if (options_.WindowSize == 2) {
+    // Full screen is the window manager's full-screen state, at once: no title bar, the whole screen.
     setMinimumSize(kDesignWidth / 2, kDesignHeight / 2);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize available = screen ? screen->availableGeometry().size() : QSize(size.width, size.height);
-    if (width() < kDesignWidth / 2 || !isVisible()) resize(available);
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && !isVisible())
+      resize(screen->geometry().size());
+    if (isVisible())
+      showFullScreen();
+    else
+      setWindowState(windowState() | Qt::WindowFullScreen);
   } else {
+    if (windowState() & Qt::WindowFullScreen) {
+      if (isVisible())
+        showNormal();
+      else
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+    }
     setFixedSize(size.width, size.height);
   }
   if (const QScreen* screen = QGuiApplication::primaryScreen(); screen && options_.WindowSize != 2) {
@@ -226,7 +241,10 @@ void MainWindow::StartIntro() {
 void MainWindow::OnTick() {
   if (intro_->Running()) return intro_->IntroTick();
   if (menu_->MenuShown()) return menu_->MenuTick();
-  if (screen_->isVisible()) Tick(game_);
+  if (screen_->isVisible()) {
+    Tick(game_);
+    screen_->NoteAwaitedSeat();
+  }
 }
 
 void MainWindow::DealLaidOut() {

@@ -9,8 +9,8 @@ namespace {
 
 using Row = std::array<std::string_view, kLanguageCount>;
 
-constexpr Row kLanguageNames = {"English", "Русский",  "Deutsche", "Français", "Español",
-                                "中文",    "Italiano", "Čeština",  "日本",     "한국인"};
+constexpr Row kLanguageNames = {"English", "Русский",  "Deutsch", "Français", "Español",
+                                "中文",    "Italiano", "Čeština", "日本語",   "한국어"};
 
 constexpr Row kProductNames = {"Tarvel", "Tarvel", "Tarvel", "Tarvel", "Tarvel",
                                "Tarvel", "Tarvel", "Tarvel", "Tarvel", "Tarvel"};

@@ -73,6 +73,7 @@ MenuScreen::MenuScreen(Options& options, const TextTable& texts, PictureSource& 
     connect(b, &QPushButton::clicked, this, [this, which] {
       if (buttonClicked) buttonClicked(which);
     });
+    b->installEventFilter(this);  // the pointer over a button wakes a resting menu too
     buttons_[i] = b;
   }
   panel4_ = new TKexCardsButton(this);
@@ -187,8 +188,9 @@ void MenuScreen::ShowMenu() {
 
   ColourButtons();
   const auto place = [](TKexCardsButton* b, const Rect& r) {
-    b->setGeometry(ToQ(r));
+    // The artwork height first: it resizes the button, and the place must have the last word.
     b->SetHeightSB(r.height <= 37 ? THeightSB::D30 : r.height <= 52 ? THeightSB::D45 : THeightSB::D60);
+    b->setGeometry(ToQ(r));
   };
   for (int i = 1; i <= 5; ++i) place(buttons_[i], layout_.members[static_cast<std::size_t>(i)]);
   place(buttons_[6], layout_.newPlayer);
@@ -215,6 +217,9 @@ void MenuScreen::ShowMenu() {
     chat_ = chatCheck && chatCheck();
     BuildScene();
   }
+  resting_ = false;
+  lastActivity_ = now();
+  clockFace_ = -1;
   StartAnimations();
   menuShown_ = true;
   show();
@@ -389,12 +394,22 @@ void MenuScreen::DrawStatsPanel(int mode) {
 
 void MenuScreen::MenuTick() {
   if (!menuShown_) return;
-  lightPhase_ = (lightPhase_ + 1) % 6;
-  for (const Rect& scroll : {layout_.scrollLeft, layout_.scrollRight})
-    update(ToQ(scroll).adjusted(0, 0, 0, -150));
+  const QDateTime t = now();
+  if (!resting_ && lastActivity_.msecsTo(t) >= kRestAfterMs) Rest();
+  if (!resting_) {
+    lightPhase_ = (lightPhase_ + 1) % 6;
+    // Only the six lights change: each is repainted alone.
+    for (int place = 0; place < 6; ++place) {
+      const Rect& scroll = place < 3 ? layout_.scrollLeft : layout_.scrollRight;
+      const Point at = LightPlace(place);
+      update(scroll.left + at.x, scroll.top + at.y, 20, 30);
+    }
+  }
   if (clockShown_) {
-    update(ToQ(layout_.clock));
-    const QDateTime t = now();
+    if (const int face = ClockFace(); face != clockFace_) {
+      clockFace_ = face;
+      update(ToQ(layout_.clock));
+    }
     if (t.time().second() == 1) {
       if (!statsSwitched_) {
         statsSwitched_ = true;
@@ -404,6 +419,32 @@ void MenuScreen::MenuTick() {
       statsSwitched_ = false;
     }
   }
+}
+
+int MenuScreen::ClockFace() const {
+  const QTime t = now().time();
+  return (t.hour() * 60 + t.minute()) * 2 + (t.msec() > 500 ? 1 : 0);
+}
+
+void MenuScreen::Rest() {
+  resting_ = true;
+  for (QMovie* movie : movies_)
+    if (movie && options_.GifAnimation) movie->setPaused(true);
+  if (tickInterval) tickInterval(clockShown_ ? 500 : 0);
+}
+
+void MenuScreen::Wake() {
+  lastActivity_ = now();
+  if (!resting_ || !menuShown_) return;
+  resting_ = false;
+  for (QMovie* movie : movies_)
+    if (movie && options_.GifAnimation) movie->setPaused(false);
+  if (tickInterval) tickInterval(20);
+}
+
+bool MenuScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) Wake();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MenuScreen::PaintLights(QPainter& p) {
@@ -482,6 +523,7 @@ void MenuScreen::CaptionPlateClicked() {
 }
 
 void MenuScreen::mouseMoveEvent(QMouseEvent* event) {
+  Wake();
   const QPoint at = event->position().toPoint();
   for (const Link& link : links_) {
     if (!link.rect.contains(at)) continue;

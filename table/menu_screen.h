@@ -53,6 +53,15 @@ class MenuScreen : public QWidget {
   bool MenuShown() const { return menuShown_; }
   // One animation step: the lights, the clock and, once in second 01, the statistics display's mode.
   void MenuTick();
+  // The menu rests once nobody has moved the pointer over it for kRestAfterMs: the lights and the two
+  // animations stand still and the step timer sleeps (with the clock shown it wakes twice a second for
+  // the colon). Moving the pointer over the menu wakes it: everything runs on from where it stood.
+  static constexpr int kRestAfterMs = 20000;
+  bool Resting() const { return resting_; }
+  void Wake();
+  // Asks the main window for the step timer's interval while the menu is shown: milliseconds, 0 for none.
+  std::function<void(int ms)> tickInterval;
+
   // Builds today's calendar leaves in the current language and shows them; false (both leaves hidden, the
   // calendar timer stopped) when the calendar library is missing.
   bool ShowCalendar();
@@ -101,8 +110,12 @@ class MenuScreen : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Rest();
+  // What the clock shows: hours, minutes and the colon; it is repainted only when this changes.
+  int ClockFace() const;
   void ColourButtons();
   void LabelButtons();
   void BuildScene();
@@ -130,6 +143,9 @@ class MenuScreen : public QWidget {
   bool clockShown_ = false;
   bool news_ = false, chat_ = false;
   int lightPhase_ = 0;
+  bool resting_ = false;
+  QDateTime lastActivity_;
+  int clockFace_ = -1;
   bool statsSwitched_ = false;
   int statsMode_ = 1;
   QString statsHint_;

@@ -122,6 +122,18 @@ int FontHeight(int base, int scalePercent) {
   return RoundHalfEven(base * scalePercent / 100.0);
 }
 
+Rect ResultPicturePlace(const WindowFactors& f) {
+  const Rect table = PlaceRect(kBase[static_cast<int>(Component::Table)], f);
+  const int width = Scaled(240, f), height = Scaled(110, f);
+  return {table.left + (table.width - width) / 2, table.top + Scaled(8, f), width, height};
+}
+
+Rect ResultLinePlace(const WindowFactors& f) {
+  const Rect table = PlaceRect(kBase[static_cast<int>(Component::Table)], f);
+  return {table.left - Scaled(60, f), table.Bottom() - Scaled(40, f), table.width + Scaled(120, f),
+          Scaled(36, f)};
+}
+
 Rect MoveClockRect(int seat, const WindowFactors& f, int cardHeight) {
   if (seat < 1 || seat > 4) seat = 4;
   const Rect hand = ComponentRect(HandOf(seat), f, cardHeight);

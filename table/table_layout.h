@@ -73,6 +73,12 @@ std::string_view BubblePicture(int colourCode);
 // The pixel height for a base height in a font class, by its scale percent.
 int FontHeight(int base, int scalePercent);
 
+// The result of a deal: its animated picture (240 x 110 design pixels) in the upper part of the table,
+// where the closed bout's cards have gone, and its text line along the table's bottom edge. Neither
+// touches a hand, a speech bubble or the two buttons below the table.
+Rect ResultPicturePlace(const WindowFactors& f);
+Rect ResultLinePlace(const WindowFactors& f);
+
 // The move clock of a seat in tournament games: a square as high as the hand picture beside it.
 Rect MoveClockRect(int seat, const WindowFactors& f, int cardHeight);
 

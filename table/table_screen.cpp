@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
+#include <QTimer>
 #include <cmath>
 
 #include "settings/text_rows.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 
 namespace tarvel {
@@ -25,6 +27,10 @@ QRect ToQ(const Rect& r) {
 // team table.
 constexpr Rect kMainButton{470, 357, 125, 30};
 constexpr Rect kExitButton{615, 474, 130, 24};
+
+// The refused card's sideways offsets, in design pixels, one per 35 ms step.
+constexpr int kRefuseShake[] = {0, -5, 5, -4, 4, -3, 3, -2, 2, -1, 1, 0};
+constexpr int kRefuseSteps = static_cast<int>(std::size(kRefuseShake));
 
 QColor BubbleColour(int code) {
   switch (code) {
@@ -64,6 +70,19 @@ TableScreen::TableScreen(Game& game, Options& options, const TextTable& texts, P
     logEntry_->clear();
   });
   for (int s = 1; s <= 4; ++s) speech_[s] = Speech::Name;
+  // The local table has no use for a typed line: the message log shows only what the game writes.
+  logEntry_->hide();
+  logButton_->hide();
+  refuseTimer_ = new QTimer(this);
+  refuseTimer_->setInterval(35);
+  connect(refuseTimer_, &QTimer::timeout, this, [this] {
+    const QRect hand = RectOf(HandOf(kUserSeat)).adjusted(-Scaled(8, factors_), 0, Scaled(8, factors_), 0);
+    if (++refuseStep_ >= kRefuseSteps) {
+      refuseTimer_->stop();
+      refusedSlot_ = 0;
+    }
+    update(hand);
+  });
 }
 
 QRect TableScreen::RectOf(Component c) const {
@@ -81,16 +100,19 @@ void TableScreen::LayoutTable() {
     b->SetFontColor(options_.TableDesign == 1 ? QColor(40, 30, 10) : QColor(Qt::white));
     b->SetGrayDis(true);  // a disabled button shows a grey caption
   }
-  main_->setGeometry(ToQ(PlaceRect(kMainButton, factors_)));
-  exit_->setGeometry(ToQ(PlaceRect(kExitButton, factors_)));
-  for (TKexCardsButton* b : {main_, exit_})
-    b->SetHeightSB(b->height() <= 37 ? THeightSB::D30 : b->height() <= 52 ? THeightSB::D45 : THeightSB::D60);
+  // The artwork height is chosen first: it sets the button's native height, which the place then overrides,
+  // so that a button never reaches past its place (the exit button sits 2 pixels above the bottom edge).
+  for (auto [b, base] : {std::pair{main_, kMainButton}, std::pair{exit_, kExitButton}}) {
+    const QRect r = ToQ(PlaceRect(base, factors_));
+    b->SetHeightSB(r.height() <= 37 ? THeightSB::D30 : r.height() <= 52 ? THeightSB::D45 : THeightSB::D60);
+    b->setGeometry(r);
+  }
   const Rect memo = ComponentRect(Component::Memo, factors_, card_.height);
   logEntry_->setGeometry(ToQ(MemoEntryRect(memo, factors_)));
   logButton_->setGeometry(ToQ(MemoButtonRect(memo, factors_)));
+  PlaceResultPicture();
   QFont f = Font(14, false);
-  main_->setFont(Font(15, true));
-  exit_->setFont(Font(13, true));
+  FitCaptions();
   logEntry_->setFont(f);
   update();
 }
@@ -167,10 +189,7 @@ void TableScreen::SetResult(const DealResultLook* result) {
                            : QString();
   if (!path.isEmpty()) {
     resultMovie_ = new QMovie(path, QByteArray(), this);
-    const QRect table = RectOf(Component::Table);
-    const QSize size(Scaled(240, factors_), Scaled(110, factors_));
-    resultPicture_->setGeometry(table.center().x() - size.width() / 2, table.bottom() - Scaled(10, factors_),
-                                size.width(), size.height());
+    PlaceResultPicture();
     resultPicture_->setMovie(resultMovie_);
     const int stop = result->stopFrame;
     if (options_.GifAnimation) {
@@ -187,6 +206,14 @@ void TableScreen::SetResult(const DealResultLook* result) {
   update();
 }
 
+QRect TableScreen::ResultPictureRect() const {
+  return ToQ(ResultPicturePlace(factors_));
+}
+
+void TableScreen::PlaceResultPicture() {
+  resultPicture_->setGeometry(ResultPictureRect());
+}
+
 void TableScreen::ApplyControls(const TableControls& c) {
   auto apply = [&](QPushButton* b, const Button& state) {
     b->setText(state.caption == Caption::Ok ? QStringLiteral("Ok")
@@ -196,6 +223,19 @@ void TableScreen::ApplyControls(const TableControls& c) {
   };
   apply(main_, c.main);
   apply(exit_, c.exit);
+  FitCaptions();
+}
+
+void TableScreen::FitCaptions() {
+  // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
+  for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}}) {
+    QFont f = Font(base, true);
+    for (int size = base; size >= 9; --size) {
+      f = CoveringFont(Font(size, true), b->text());
+      if (QFontMetrics(f).horizontalAdvance(b->text()) <= b->width() - Scaled(14, factors_)) break;
+    }
+    b->setFont(f);
+  }
 }
 
 void TableScreen::AddLogLine(const QString& line) {
@@ -297,7 +337,16 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
     // The lowest trump shown at the start of a deal lies face up as the hand's sixth card.
     if (!up && seat == lowTrumpSeat_ && !st.LowTrumpShown.IsEmpty() && k == static_cast<int>(xs.size()))
       pic = pictures_.CardFace(lowTrump_);
-    p.drawPixmap(hand.left() + xs[k - 1], hand.top(), pic);
+    const bool refused = seat == kUserSeat && k == refusedSlot_;
+    const int x = hand.left() + xs[k - 1] + (refused ? Scaled(kRefuseShake[refuseStep_], factors_) : 0);
+    p.drawPixmap(x, hand.top(), pic);
+    if (refused) {
+      const QRect card(x, hand.top(), card_.width, card_.height);
+      p.fillRect(card, QColor(230, 0, 0, 90));
+      p.setPen(QPen(QColor(230, 0, 0), std::max(2, Scaled(3, factors_))));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(card.adjusted(1, 1, -1, -1));
+    }
   }
   if (!handNote_[seat].isEmpty() && st.KolCards[seat] == 0) {
     p.setFont(Font(16, true));
@@ -322,6 +371,16 @@ void TableScreen::PaintBubble(QPainter& p, int seat) {
     text = thinking_[seat];
   else
     text = Q(texts_.Text(static_cast<int>(s)));
+  if (seat == AwaitedSeat()) {
+    // The ring round the bubble of the seat the bout waits for; the empty bubble of a seat that has
+    // nothing to say yet is drawn so that the ring has something to go round.
+    p.save();
+    p.setPen(QPen(QColor(255, 255, 160), std::max(2, Scaled(3, factors_))));
+    p.setBrush(QColor(255, 240, 120, 70));
+    const int m = Scaled(4, factors_);
+    p.drawRoundedRect(r.adjusted(-m, -m, m, m), r.height() / 2.0 + m, r.height() / 2.0 + m);
+    p.restore();
+  }
   if (text.isEmpty() && s != Speech::Blank) return;
   const int code = BubbleColourCode(s);
   const QPixmap pic = pictures_.Named(QString::fromLatin1(BubblePicture(code).data()) +
@@ -342,7 +401,7 @@ void TableScreen::PaintBubble(QPainter& p, int seat) {
   // 18, then 16, then 14 when the text is wider than the bubble's text room.
   QFont f = Font(18, true);
   for (int base : {18, 16, 14}) {
-    f = Font(base, true);
+    f = CoveringFont(Font(base, true), text);
     if (QFontMetrics(f).horizontalAdvance(text) <= Scaled(150, factors_)) break;
   }
   p.save();
@@ -435,6 +494,7 @@ void TableScreen::PaintPanels(QPainter& p) {
     p.setFont(Font(18, true));
     p.drawText(help, Qt::AlignCenter, QStringLiteral("5"));
   }
+  if (log_.empty()) return;  // an empty log takes no room on the table
   const QRect memo = RectOf(Component::Memo);
   p.setBrush(QColor(0, 0, 0, 60));
   p.setPen(QPen(QColor(255, 255, 255, 90), 1));
@@ -449,12 +509,15 @@ void TableScreen::PaintPanels(QPainter& p) {
 
 void TableScreen::PaintResult(QPainter& p) {
   if (!showResult_) return;
-  const QRect table = RectOf(Component::Table);
   const QString text = Q(texts_.Text(result_.textRow));
+  const QRect line = ToQ(ResultLinePlace(factors_));
+  // 26, or smaller steps when a language's result line is wider than its place.
   QFont f = Font(26, true);
+  for (int base = 26; base >= 16; base -= 2) {
+    f = CoveringFont(Font(base, true), text);
+    if (QFontMetrics(f).horizontalAdvance(text) <= line.width()) break;
+  }
   p.setFont(f);
-  const QRect line(table.left() - Scaled(60, factors_), table.bottom() - Scaled(40, factors_),
-                   table.width() + Scaled(120, factors_), Scaled(36, factors_));
   p.setPen(QColor(0, 0, 0, 160));
   p.drawText(line.translated(2, 2), Qt::AlignCenter, text);
   p.setPen(QColor(result_.red, result_.green, result_.blue));
@@ -611,6 +674,7 @@ void TableScreen::CardClick(int slot, Qt::MouseButton button) {
   if (m.kind != MoveKind::Lead) {
     const CardTest t = TestUserCard(st, st.CardsI[kUserSeat][slot], st.CardsJ[kUserSeat][slot], m.kind);
     if (t.wrongCard) {
+      RefuseCard(slot);
       if (wrongCard) wrongCard();
       return;
     }
@@ -622,6 +686,29 @@ void TableScreen::CardClick(int slot, Qt::MouseButton button) {
   flyFrom_.reset();
   update();
   if (userActed) userActed();
+}
+
+void TableScreen::RefuseCard(int slot) {
+  refusedSlot_ = slot;
+  refuseStep_ = 0;
+  // At once: the refusal sound may hold the thread for a moment.
+  repaint(RectOf(HandOf(kUserSeat)).adjusted(-Scaled(8, factors_), 0, Scaled(8, factors_), 0));
+  refuseTimer_->start();
+}
+
+int TableScreen::AwaitedSeat() const {
+  const GameState& st = game_.st;
+  if (!st.GameOn || st.StartPhase != 2 || st.DealOver) return 0;
+  return Actor(st);
+}
+
+void TableScreen::NoteAwaitedSeat() {
+  const int seat = AwaitedSeat();
+  if (seat == ringedSeat_) return;
+  const int m = Scaled(8, factors_);
+  for (int s : {ringedSeat_, seat})
+    if (s >= 1 && s <= 4) update(RectOf(BubbleOf(s)).adjusted(-m, -m, m, m));
+  ringedSeat_ = seat;
 }
 
 void TableScreen::SetHandNote(int seat, const QString& text) {

@@ -20,6 +20,7 @@
 class QLabel;
 class QLineEdit;
 class QMovie;
+class QTimer;
 
 namespace tarvel {
 
@@ -66,6 +67,14 @@ class TableScreen : public QWidget {
   void CardClick(int slot, Qt::MouseButton button);
   void MainButtonPressed();
   void ExitButtonPressed();
+  // A refused card of the user's hand: it flashes red and shakes for a moment, so that a player who
+  // hears no sound sees the refusal too.
+  void RefuseCard(int slot);
+  int RefusedSlot() const { return refusedSlot_; }
+  // The seat whose answer the bout waits for: its bubble is ringed. 0 between bouts and after a deal.
+  int AwaitedSeat() const;
+  // Repaints the rings when the awaited seat has changed since the last call (after every step).
+  void NoteAwaitedSeat();
   // Which slot of seat 4's hand, which table slot, or which card of another hand lies under a point.
   int SlotAt(int seat, QPoint p) const;
   int TableSlotAt(QPoint p) const;
@@ -74,6 +83,9 @@ class TableScreen : public QWidget {
   std::optional<QPoint> FlyFrom() const { return flyFrom_; }
 
   bool ResultShown() const { return showResult_; }
+  // Where the result's animated picture lies (also while none is shown).
+  QRect ResultPictureRect() const;
+  QLabel* ResultPicture() const { return resultPicture_; }
   QPushButton* MainButton() { return main_; }
   QPushButton* ExitButton() { return exit_; }
 
@@ -113,6 +125,8 @@ class TableScreen : public QWidget {
   void PaintPanels(QPainter& p);
   void PaintResult(QPainter& p);
   QRect RectOf(Component c) const;
+  void PlaceResultPicture();
+  void FitCaptions();
   QFont Font(int base, bool bold) const;
   void StepFlight(const std::vector<QPoint>& from, const std::vector<QPoint>& to,
                   const std::vector<TStr2>& cards);
@@ -148,6 +162,10 @@ class TableScreen : public QWidget {
   QPoint burstAt_;
   std::vector<std::pair<QPoint, TStr2>> sprites_;
   int pauseCounter_ = 0;
+  int refusedSlot_ = 0;
+  int refuseStep_ = 0;
+  QTimer* refuseTimer_;
+  int ringedSeat_ = 0;
   bool plainBackground_ = false;
   std::optional<QPoint> flyFrom_;
 };

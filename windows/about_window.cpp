@@ -1,6 +1,7 @@
 #include "windows/about_window.h"
 
 #include <QPainter>
+#include <vector>
 
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
@@ -14,7 +15,7 @@ namespace tarvel {
 
 namespace {
 constexpr int kWidth = 540;
-constexpr int kHeight = 400;
+constexpr int kMargin = 28;  // the text's side margins
 
 }  // namespace
 
@@ -24,9 +25,11 @@ QString TFormAbout::VersionText() {
 
 TFormAbout::TFormAbout(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
   setWindowTitle(context.Tr(text_row::kAbout));
-  SetClientSize(kWidth, kHeight);
   title_ = context.pictures.Named(QStringLiteral("GTitle"));
-  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(220, 354, 100, 32), "ok");
+  // The window grows with its texts: every line wraps inside the margins, none is cut at a side.
+  const int textEnd = Flow(nullptr);
+  SetClientSize(kWidth, textEnd + 58);
+  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(kWidth / 2 - 50, textEnd + 12, 100, 32), "ok");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -42,29 +45,45 @@ QStringList TFormAbout::Lines() const {
           WindowTextOf(WindowText::CreditToolkit, lang).arg(QString::fromLatin1(qVersion()))};
 }
 
-void TFormAbout::PaintContents(QPainter& p) {
+int TFormAbout::Flow(QPainter* p) const {
   const QRect titleRect(70, 14, 400, 106);
-  if (!title_.isNull()) {
-    p.drawPixmap(titleRect, title_);
-  } else {
-    p.setFont(DesignFont(44, true, true));
-    p.setPen(Look().Accent);
-    p.drawText(titleRect, Qt::AlignCenter, Q(Context().texts.ProductNameCapitals()));
+  if (p && !title_.isNull()) {
+    p->drawPixmap(titleRect, title_);
+  } else if (p) {
+    p->setFont(DesignFont(44, true, true));
+    p->setPen(Look().Accent);
+    p->drawText(titleRect, Qt::AlignCenter, Q(Context().texts.ProductNameCapitals()));
   }
   const QStringList lines = Lines();
-  p.setPen(Look().Text);
-  p.setFont(DesignFont(18, true, true));
-  p.drawText(QRect(20, 124, kWidth - 40, 28), Qt::AlignCenter, Q(Context().texts.ProductName()));
-  p.setFont(DesignFont(14, false));
-  p.drawText(QRect(20, 152, kWidth - 40, 22), Qt::AlignCenter, lines[0]);
-  p.drawText(QRect(30, 176, kWidth - 60, 44), Qt::AlignCenter | Qt::TextWordWrap, lines[1]);
-  p.setPen(Look().Accent);
-  p.setFont(DesignFont(14, true));
-  p.drawText(QRect(20, 228, kWidth - 40, 22), Qt::AlignCenter, lines[2]);
-  p.setPen(Look().Text);
-  p.setFont(DesignFont(12, false));
-  for (int i = 3; i < lines.size(); ++i)
-    p.drawText(QRect(20, 254 + 22 * (i - 3), kWidth - 40, 22), Qt::AlignCenter, lines[i]);
+  struct Piece {
+    QString text;
+    QFont font;
+    QColor colour;
+    int gapBefore;
+  };
+  std::vector<Piece> pieces{{Q(Context().texts.ProductName()), DesignFont(18, true, true), Look().Text, 0},
+                            {lines[0], DesignFont(14, false), Look().Text, 2},
+                            {lines[1], DesignFont(14, false), Look().Text, 4},
+                            {lines[2], DesignFont(14, true), Look().Accent, 10}};
+  for (int i = 3; i < lines.size(); ++i) pieces.push_back({lines[i], DesignFont(12, false), Look().Text, 3});
+  int y = 124;
+  const int flags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+  for (const Piece& piece : pieces) {
+    y += piece.gapBefore;
+    const QRect room(kMargin, y, kWidth - 2 * kMargin, 1000);
+    const int height = QFontMetrics(piece.font).boundingRect(room, flags, piece.text).height();
+    if (p) {
+      p->setFont(piece.font);
+      p->setPen(piece.colour);
+      p->drawText(QRect(kMargin, y, kWidth - 2 * kMargin, height), flags, piece.text);
+    }
+    y += height;
+  }
+  return y;
+}
+
+void TFormAbout::PaintContents(QPainter& p) {
+  Flow(&p);
 }
 
 }  // namespace tarvel

@@ -17,6 +17,10 @@ class TFormAbout : public AuxWindow {
   void PaintContents(QPainter& p) override;
 
  private:
+  // Lays the texts out under the title, drawing them when given a painter; returns the bottom of the
+  // last line in design pixels.
+  int Flow(QPainter* p) const;
+
   QPixmap title_;
 };
 

@@ -4,13 +4,14 @@
 #include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
-#include <QRawFont>
+#include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
 #include <algorithm>
 
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "table/window_scale.h"
 
@@ -88,7 +89,16 @@ QString ShownText(const QString& text) {
 
 AuxWindow::AuxWindow(WindowContext& context, QWidget* parent) : QDialog(parent), ctx_(context) {
   setModal(true);
-  s_ = FactorsFor(ctx_.options.WindowSize).s;
+  // The factor of the main window as it is: full screen scales the windows to the screen too.
+  const QWidget* main = parent ? parent->window() : nullptr;
+  s_ = main && main->width() > 0 ? FactorsFor(ctx_.options.WindowSize, main->width(), main->height()).s
+                                 : FactorsFor(ctx_.options.WindowSize).s;
+  // Never larger than the screen: the largest window (660 x 540 design pixels) keeps its title bar and
+  // its bottom edge on the screen of the main window.
+  if (const QScreen* screen = main ? main->screen() : nullptr) {
+    const QRect area = screen->availableGeometry();
+    s_ = std::max(1.0, std::min({s_, (area.width() - 20) / 660.0, (area.height() - 40) / 540.0}));
+  }
   UpdateLook();
   bigFamily_ = FamilyFor(ctx_.options.FontBig);
   smallFamily_ = FamilyFor(ctx_.options.FontSmall);
@@ -169,20 +179,6 @@ QLineEdit* AuxWindow::AddEntry(const QRect& design, int maxLength, bool hidden, 
   e->setFont(WidgetFont(14, false));
   Place(e, design);
   return e;
-}
-
-QFont CoveringFont(QFont font, const QString& text) {
-  // A font that lacks some letters of a text has each of them drawn in another font, so that one word
-  // mixes two faces: the whole text then takes a font that has them all.
-  const QRawFont primary = QRawFont::fromFont(font);
-  if (!primary.isValid()) return font;
-  for (const uint c : text.toUcs4()) {
-    if (c > ' ' && !primary.supportsCharacter(c)) {
-      font.setFamily(QStringLiteral("DejaVu Sans"));
-      break;
-    }
-  }
-  return font;
 }
 
 QString AuxWindow::FamilyFor(const std::string& chosen) const {

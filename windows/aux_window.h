@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "table/font_substitutes.h"
 #include "table/kex_cards_button.h"
 #include "windows/window_context.h"
 
@@ -91,9 +92,6 @@ class AuxWindow : public QDialog {
 
 // Sets the text colour of a label or button for its enabled looks; disabled it is greyed.
 void SetTextColour(QWidget* widget, QColor colour);
-
-// The font itself when it has every letter of text, else the same size and weight in a font that has.
-QFont CoveringFont(QFont font, const QString& text);
 
 // Replaces an entry's text as typing would: characters the entry refuses are not taken.
 void TypeInto(QLineEdit* entry, const QString& text);

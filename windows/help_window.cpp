@@ -13,7 +13,10 @@ constexpr int kHeight = 540;
 }  // namespace
 
 QString TFormHelp::DocumentFor(int language) {
-  return language == 1 ? QStringLiteral(":/help/help_ru.html") : QStringLiteral(":/help/help_en.html");
+  static constexpr const char* kCodes[] = {"en", "ru", "de", "fr", "es", "zh", "it", "cs", "ja", "ko"};
+  const QString path = QStringLiteral(":/help/help_%1.html")
+                           .arg(QString::fromLatin1(kCodes[language >= 0 && language < 10 ? language : 0]));
+  return QFile::exists(path) ? path : QStringLiteral(":/help/help_en.html");
 }
 
 TFormHelp::TFormHelp(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {

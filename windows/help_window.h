@@ -1,6 +1,6 @@
 #pragma once
 // The help document: the rules of the game, the table, the menu and the options, in the current
-// language where the program has the document in it (English and Russian), in English otherwise.
+// language.
 #include "windows/aux_window.h"
 
 class QTextBrowser;

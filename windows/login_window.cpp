@@ -40,8 +40,9 @@ TFormLogin::TFormLogin(WindowContext& context, const ClubLines& club, int slot, 
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   if (NewPlayer()) {
-    const std::string last = Cp1251ToUtf8(context.options.PlayerName);
-    name_->setText(Q(last));
+    // A new player is somebody else than the last one: the name entry starts empty. Only a network
+    // game offers the name last used, since a player rejoining his friends usually keeps his nick.
+    if (context.options.LanMode) name_->setText(Q(Cp1251ToUtf8(context.options.PlayerName)));
   } else {
     // A member's name stands as the club file holds it; only the password is asked for.
     const auto member = ParseMemberLine(ReadMember(club_, slot_));

@@ -11,7 +11,8 @@ namespace tarvel {
 
 namespace {
 constexpr int kWidth = 480;
-constexpr int kHeight = 350;
+constexpr int kHeight = 384;
+constexpr int kRowStep = 70;  // a choice and its hint of up to three lines
 }  // namespace
 
 TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
@@ -30,14 +31,14 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
   const char* names[4] = {"modeLocal", "modeNetwork", "modeAccount", "modeTournament"};
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
-    const int y = 54 + 62 * i;
+    const int y = 54 + kRowStep * i;
     auto* radio = new QRadioButton(titles[i], this);
     radio->setObjectName(QString::fromLatin1(names[i]));
     radio->setFont(WidgetFont(16, true));
     SetTextColour(radio, Look().Text);
     Place(radio, QRect(30, y, 420, 26));
     group->addButton(radio, i);
-    QLabel* hint = AddLabel(hints[i], QRect(56, y + 26, 400, 32), 12, false, Qt::AlignLeft | Qt::AlignTop);
+    QLabel* hint = AddLabel(hints[i], QRect(56, y + 26, 400, 42), 12, false, Qt::AlignLeft | Qt::AlignTop);
     hint->setWordWrap(true);
     const bool available = i < 3;
     radio->setEnabled(available);
@@ -46,8 +47,9 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
   }
   radios_[context.options.LanMode ? 1 : 0]->setChecked(true);
 
-  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(100, 306, 120, 32), "ok");
-  TKexCardsButton* cancel = AddButton(context.Tr(text_row::kCancel), QRect(260, 306, 120, 32), "cancel");
+  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(100, kHeight - 44, 120, 32), "ok");
+  TKexCardsButton* cancel =
+      AddButton(context.Tr(text_row::kCancel), QRect(260, kHeight - 44, 120, 32), "cancel");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TFormMode::Accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -164,6 +164,37 @@ OptionsDialog::OptionsDialog(const WindowContext& context, OptionsEffects& effec
   Retranslate();
   Fill();
   Connect();
+  FitToMainWindow();
+}
+
+void OptionsDialog::FitToMainWindow() {
+  const QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+  const double s = main ? FactorsFor(options_.WindowSize, main->width(), main->height()).s
+                        : FactorsFor(options_.WindowSize).s;
+  QFont f = QApplication::font();
+  f.setPixelSize(std::max(8, RoundHalfEven(13 * s)));
+  setFont(f);
+  // The buttons keep their design width and height (recorded the first time) times the factor.
+  for (TKexCardsButton* b : findChildren<TKexCardsButton*>()) {
+    if (!b->property("designWidth").isValid()) b->setProperty("designWidth", b->width());
+    const int h = RoundHalfEven(30 * s);
+    b->SetHeightSB(h <= 37 ? THeightSB::D30 : h <= 52 ? THeightSB::D45 : THeightSB::D60);
+    b->setFixedSize(RoundHalfEven(b->property("designWidth").toInt() * s), h);
+    b->setFont(f);
+  }
+  setMinimumSize(0, 0);
+  adjustSize();
+  if (main) {
+    QRect g = geometry();
+    g.moveCenter(main->geometry().center());
+    // Never off the screen the main window is on.
+    if (const QScreen* screen = main->screen()) {
+      const QRect area = screen->availableGeometry();
+      g.moveLeft(std::clamp(g.left(), area.left(), std::max(area.left(), area.right() - g.width())));
+      g.moveTop(std::clamp(g.top(), area.top(), std::max(area.top(), area.bottom() - g.height())));
+    }
+    move(g.topLeft());
+  }
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -727,12 +758,14 @@ void OptionsDialog::LanguageChosen(int index) {
   options_.Language = static_cast<std::uint8_t>(index);
   Retranslate();
   effects_.LanguageChanged();
+  FitToMainWindow();
 }
 
 void OptionsDialog::WindowSizeChosen(int index) {
   options_.WindowSize = sizeList_->itemData(index).toInt();
   sizeList_->setToolTip(Q(WindowSizeHint(options_.WindowSize)));
   effects_.WindowSizeChanged();
+  FitToMainWindow();
   // The card set is checked again: a missing file sends it back to the built-in set.
   if (!LoadPreview()) {
     Filling filling(filling_);

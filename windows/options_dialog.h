@@ -53,6 +53,9 @@ class OptionsDialog : public QDialog {
   QImage CardPreview() const { return previewImage_; }
 
   void reject() override;
+  // Scales the dialog's font and buttons with the main window's factor, fits its size to the texts of
+  // the current language and centres it over the main window.
+  void FitToMainWindow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,6 @@
 #pragma once
-// The few texts of the mode and about windows that the text table has no row for, in English and
-// Russian; every other language shows the English text.
+// The few texts of the mode and about windows that the text table has no row for, in the ten languages
+// of the text table.
 #include <QString>
 
 namespace tarvel {

@@ -89,9 +89,21 @@ TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   if (wrong == 0) GTEST_SKIP() << "every card of this hand beats the lead";
   sounds.clear();
   const int before = st.KolCards[4];
+  // The bout waits for seat 4: its bubble carries the ring.
+  EXPECT_EQ(w.Screen().AwaitedSeat(), 4);
   w.Screen().CardClick(wrong, Qt::LeftButton);
   EXPECT_EQ(st.KolCards[4], before);
   EXPECT_EQ(sounds, std::vector<std::string>{"WWrongs"});
+  // The refused card is seen too: it flashes and shakes for a moment, then lies still again.
+  EXPECT_EQ(w.Screen().RefusedSlot(), wrong);
+  QElapsedTimer waited;
+  waited.start();
+  while (w.Screen().RefusedSlot() != 0 && waited.elapsed() < 10000) QApplication::processEvents();
+  EXPECT_EQ(w.Screen().RefusedSlot(), 0);
+  // Taking: the ring moves on to the seat that may throw in now.
+  w.Screen().MainButton()->click();
+  EXPECT_NE(w.Screen().AwaitedSeat(), 4);
+  EXPECT_EQ(w.Screen().AwaitedSeat(), Actor(st));
 }
 
 TEST(TableWindow, RealPicturesFromTheResourceFiles) {

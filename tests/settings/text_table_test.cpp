@@ -141,8 +141,8 @@ TEST(TextTable, PerLanguageTables) {
   const char* const think[] = {"I think... ", "Думаю... ",     "Ich denke... ", "Je pense... ",
                                "Creo... ",    "思考... ",      "Pensare... ",   "Myslet si...",
                                "おもう...",   "제 생각에는..."};
-  const char* const names[] = {"English", "Русский",  "Deutsche", "Français", "Español",
-                               "中文",    "Italiano", "Čeština",  "日本",     "한국인"};
+  const char* const names[] = {"English", "Русский",  "Deutsch", "Français", "Español",
+                               "中文",    "Italiano", "Čeština", "日本語",   "한국어"};
   for (int language = 0; language < kLanguageCount; ++language) {
     SCOPED_TRACE(language);
     EXPECT_EQ(PictureName("Elite", language), std::string("Elite") + suffixes[language]);

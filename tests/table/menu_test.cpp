@@ -114,13 +114,17 @@ TEST(MenuScreen, StatisticsSwitchOnceInSecondOneAndTheCaptionCycles) {
   EXPECT_EQ(menu.StatsMode(), 7);  // minute 6, logged out: the club size
   EXPECT_TRUE(menu.StatsHint().endsWith(" NO CONNECT"));
   requests = 0;
+  // The player keeps moving the pointer: the menu never rests in between.
   t = QDateTime(QDate(2026, 12, 11), QTime(12, 7, 1, 100));
+  menu.Wake();
   for (int i = 0; i < 40; ++i) menu.MenuTick();  // many ticks in the same second
   EXPECT_EQ(menu.StatsMode(), 1);
   EXPECT_EQ(requests, 1);
   t = QDateTime(QDate(2026, 12, 11), QTime(12, 8, 2));
+  menu.Wake();
   menu.MenuTick();
   t = QDateTime(QDate(2026, 12, 11), QTime(12, 8, 1));
+  menu.Wake();
   menu.MenuTick();
   EXPECT_EQ(menu.StatsMode(), 2);
   EXPECT_EQ(requests, 2);
@@ -157,6 +161,49 @@ TEST(MenuScreen, ButtonsCarryTheirCaptionsAndReportClicks) {
   EXPECT_EQ(menu.Button(MenuButton::NewPlayer)->text().toStdString(), std::string(Text(0, 1)));
   menu.HideMenu();
   EXPECT_FALSE(menu.MenuShown());
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+TEST(MenuScreen, RestsWhenNobodyMovesAndWakesOnThePointer) {
+  for (const int size : {1, 5}) {  // without and with the clock
+    Options options;
+    options.WindowSize = size;
+    TextTable texts(options);
+    DrawnPictures pictures;
+    MenuScreen menu(options, texts, pictures);
+    const PixelSize client = ClientSizeFor(size);
+    menu.resize(client.width, client.height);
+    QDateTime t(QDate(2026, 12, 11), QTime(12, 0, 0));
+    menu.now = [&] { return t; };
+    std::vector<int> intervals;
+    menu.tickInterval = [&](int ms) { intervals.push_back(ms); };
+    menu.ShowMenu();
+    menu.MenuTick();
+    EXPECT_FALSE(menu.Resting());
+    const int lively = menu.LightPhase();
+    // Twenty seconds without a move of the pointer: the lights stop and the timer sleeps (the clock's
+    // colon still wants two ticks a second).
+    t = t.addMSecs(MenuScreen::kRestAfterMs);
+    menu.MenuTick();
+    EXPECT_TRUE(menu.Resting()) << size;
+    ASSERT_EQ(intervals.size(), 1u);
+    EXPECT_EQ(intervals[0], menu.ClockVisible() ? 500 : 0) << size;
+    menu.MenuTick();
+    EXPECT_EQ(menu.LightPhase(), lively) << size;
+    // The pointer moves over a button: everything runs on at the menu's pace.
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(menu.Button(MenuButton::Options), &enter);
+    EXPECT_FALSE(menu.Resting());
+    ASSERT_EQ(intervals.size(), 2u);
+    EXPECT_EQ(intervals[1], 20);
+    menu.MenuTick();
+    EXPECT_EQ(menu.LightPhase(), (lively + 1) % 6);
+  }
 }
 
 }  // namespace

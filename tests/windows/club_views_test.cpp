@@ -178,16 +178,17 @@ TEST_F(ModeView, ChoosesBetweenLocalNetworkAndAccountPlay) {
 
 using HelpView = ClubWindows;
 
-TEST_F(HelpView, DocumentInTheLanguageOrInEnglish) {
+TEST_F(HelpView, DocumentInTheLanguage) {
   const struct {
     int language;
     const char* heading;
-  } cases[] = {{0, "The rules"}, {1, "Правила"}, {2, "The rules"}, {9, "The rules"}};
+    int length;  // at least, in characters: the CJK scripts say the same in fewer
+  } cases[] = {{0, "The rules", 3000}, {1, "Правила", 3000}, {2, "Die Regeln", 3000}, {9, "규칙", 1500}};
   for (const auto& c : cases) {
     options.Language = static_cast<std::uint8_t>(c.language);
     TFormHelp w(Context());
     EXPECT_TRUE(w.Browser()->toPlainText().contains(QString::fromUtf8(c.heading))) << c.language;
-    EXPECT_GT(w.Browser()->toPlainText().size(), 3000);
+    EXPECT_GT(w.Browser()->toPlainText().size(), c.length) << c.language;
   }
 }
 

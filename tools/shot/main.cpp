@@ -4,7 +4,10 @@
 //               0|1]
 //               [--repaints N]   (the table: also measures N full repaints)
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
+//               [--whole-screen 1]   (the whole screen as the display shows it, window manager and all:
+//                                      run on a real X display; tools/screenshots.sh does)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
+// The screens: table (after --steps steps), result (the first deal played to its result), menu, intro.
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help, account, chat, worldstats, worldtopten, passport,
 // recordsend, radio.
@@ -17,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -68,6 +72,16 @@ int Startup() {
   return shot.isNull() ? 1 : 0;
 }
 
+// The whole screen as the display shows it, once the window manager has had time to place and frame the
+// windows.
+QPixmap GrabScreen() {
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 800) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->grabWindow(0) : QPixmap();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +94,7 @@ int main(int argc, char** argv) {
   options.MusicOn = false;
   std::string out, screenName = "table", account, click;
   int steps = 12, width = 0, height = 0, repaints = 0, language = -1, leaf = 2;
+  bool wholeScreen = false;
   QDate date;
   unsigned long long seed = 1;
   Scratch scratch(options);
@@ -125,6 +140,8 @@ int main(int argc, char** argv) {
       account = value;
     else if (opt == "--click")
       click = value;
+    else if (opt == "--whole-screen")
+      wholeScreen = std::atoi(value) != 0;
     else if (opt == "--design")
       options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
     else {
@@ -173,11 +190,12 @@ int main(int argc, char** argv) {
     for (int i = 2; i < leaf; ++i) w.Menu().CalendarTick();
     for (int i = 0; i < steps; ++i) w.Menu().MenuTick();
     w.StepTimer().stop();
-  } else if (screenName == "table") {
+  } else if (screenName == "table" || screenName == "result") {
     w.StartSeries();
     w.StepTimer().stop();
     tarvel::DealRandom random(seed);
-    for (int i = 0; i < steps; ++i) {
+    if (screenName == "result") steps = 20000;
+    for (int i = 0; i < steps && !(screenName == "result" && w.GameOf().st.DealShown); ++i) {
       const std::string fault = tarvel::AutoplayStep(w, random);
       if (!fault.empty()) std::fprintf(stderr, "step %d: %s\n", i, fault.c_str());
       w.StepTimer().stop();
@@ -204,7 +222,7 @@ int main(int argc, char** argv) {
         if (auto* button = dialog->findChild<QAbstractButton*>(QString::fromStdString(click));
             button && !click.empty())
           button->click();
-        picture = dialog->grab();
+        picture = wholeScreen ? GrabScreen() : dialog->grab();
         dialog->close();
       }
     });
@@ -214,7 +232,7 @@ int main(int argc, char** argv) {
     }
   }
   QApplication::processEvents();
-  if (picture.isNull()) picture = w.grab();
+  if (picture.isNull()) picture = wholeScreen ? GrabScreen() : w.grab();
   if (!picture.save(QString::fromStdString(out))) {
     std::fprintf(stderr, "tarvel-shot: cannot write %s\n", out.c_str());
     return 1;

@@ -1,0 +1,176 @@
+// Every language: the texts of the mode, about and help windows are in that language and fit their
+// controls, the about window keeps its lines off its edges, the options dialog fits the screen, and Qt's
+// own Yes and No speak the language too.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTextBrowser>
+
+#include "table/font_substitutes.h"
+#include "tests/windows/club_windows_fixture.h"
+#include "windows/about_window.h"
+#include "windows/change_name_window.h"
+#include "windows/general_count_window.h"
+#include "windows/help_window.h"
+#include "windows/login_window.h"
+#include "windows/mode_window.h"
+#include "windows/options_dialog.h"
+#include "windows/options_effects.h"
+#include "windows/qt_translations.h"
+#include "windows/top_ten_window.h"
+
+namespace tarvel::test {
+namespace {
+
+class WindowLanguages : public ClubWindows {
+ protected:
+  void SetUp() override {
+    ClubWindows::SetUp();
+    InstallFontSubstitutes();  // the program's own faces, as the game runs with them
+  }
+  void TearDown() override {
+    UseQtTranslations(0);
+    ClubWindows::TearDown();
+  }
+};
+
+// The texts a window shows on its controls, in the order of its children.
+QStringList ShownTexts(const QWidget& window) {
+  QStringList texts{window.windowTitle()};
+  for (const QWidget* child : window.findChildren<QWidget*>()) {
+    if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty())
+      texts << label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(child)) texts << button->text();
+  }
+  return texts;
+}
+
+// Every label and button shows its whole text: one line within its width, or wrapped within its height.
+void ExpectTextsFit(const QWidget& window, int language) {
+  for (const QWidget* child : window.findChildren<QWidget*>()) {
+    if (const auto* label = qobject_cast<const QLabel*>(child); label && !label->text().isEmpty()) {
+      const QRect room = label->contentsRect();
+      if (label->wordWrap())
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << "language " << language << ": " << label->text().toStdString();
+      else
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), room.width())
+            << "language " << language << ": " << label->text().toStdString();
+    } else if (const auto* radio = qobject_cast<const QRadioButton*>(child)) {
+      EXPECT_LE(radio->sizeHint().width(), radio->width())
+          << "language " << language << ": " << radio->text().toStdString();
+    } else if (const auto* button = qobject_cast<const QAbstractButton*>(child)) {
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8)
+          << "language " << language << ": " << button->text().toStdString();
+    }
+  }
+}
+
+TEST_F(WindowLanguages, ModeWindowInEveryLanguage) {
+  options.Language = 0;
+  const QStringList english = ShownTexts(TFormMode(Context()));
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    TFormMode window(Context());
+    ExpectTextsFit(window, language);
+    if (language == 0) continue;
+    const QStringList texts = ShownTexts(window);
+    ASSERT_EQ(texts.size(), english.size());
+    for (int i = 0; i < texts.size(); ++i) {
+      // The OK button reads "Ok" in every language; French calls the mode "Mode" as English does.
+      if (texts[i] == QStringLiteral("Ok") || (language == 3 && texts[i] == QStringLiteral("Mode"))) continue;
+      EXPECT_NE(texts[i], english[i])
+          << "language " << language << " shows English: " << texts[i].toStdString();
+    }
+  }
+}
+
+TEST_F(WindowLanguages, ClubWindowsShowTheirWholeTextsInEveryLanguage) {
+  const ClubLines club = ClubWithMembers();
+  const TCount count{"47", "17", "40", "20", "60", "  1,50", "  1,70"};
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    ClubState state;
+    ExpectTextsFit(TFormLogin(Context(), club, 1, state), language);
+    ExpectTextsFit(TFormLogin(Context(), club, kSlotNewPlayer, state), language);
+    ExpectTextsFit(TFormChangeName(Context(), state, ClubKind::Local), language);
+    ExpectTextsFit(TFormTopTen(Context(), club, ClubKind::Local), language);
+    ExpectTextsFit(TFormCount(Context(), count, QStringLiteral("Anna"), 2), language);
+  }
+}
+
+TEST_F(WindowLanguages, AboutWindowInEveryLanguageWithItsLinesOffTheEdges) {
+  options.Language = 0;
+  const QStringList english = TFormAbout(Context()).Lines();
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    TFormAbout window(Context());
+    const QStringList lines = window.Lines();
+    if (language != 0) {
+      for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i] != english[i]) continue;
+        // Only the word "Version" is the same in some languages.
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Version"))) << "language " << language;
+      }
+    }
+    // No text reaches the side margins: a clipped line would run into them.
+    const QImage shot = window.grab().toImage();
+    const int margin = static_cast<int>(20 * window.S());
+    const QColor ink = AuxLookFor(options).Text;
+    const QRect left(4, margin * 6, margin - 6, shot.height() - margin * 9);
+    const QRect right(shot.width() - margin + 2, margin * 6, margin - 6, shot.height() - margin * 9);
+    EXPECT_EQ(CountNear(shot, left, ink, 60), 0) << "language " << language;
+    EXPECT_EQ(CountNear(shot, right, ink, 60), 0) << "language " << language;
+    const QWidget* ok = window.findChild<QWidget*>(QStringLiteral("ok"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(window.rect().contains(ok->geometry())) << "language " << language;
+  }
+}
+
+TEST_F(WindowLanguages, HelpDocumentInEveryLanguage) {
+  options.Language = 0;
+  const QString english = TFormHelp(Context()).Browser()->toPlainText();
+  ASSERT_TRUE(english.contains(QStringLiteral("At the table")));
+  for (int language = 1; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    EXPECT_NE(TFormHelp::DocumentFor(language), TFormHelp::DocumentFor(0)) << "language " << language;
+    TFormHelp window(Context());
+    const QString text = window.Browser()->toPlainText();
+    // A whole document, not a stub: as long as the English one give or take the script's density.
+    EXPECT_GT(text.size(), english.size() / 4) << "language " << language;
+    for (const char* heading : {"The rules", "At the table", "The menu", "Network game"})
+      EXPECT_FALSE(text.contains(QLatin1String(heading))) << "language " << language << ": " << heading;
+  }
+}
+
+TEST_F(WindowLanguages, QtsOwnYesAndNoSpeakTheLanguage) {
+  for (int language = 1; language < 10; ++language) {
+    ASSERT_TRUE(UseQtTranslations(language)) << "language " << language;
+    const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    EXPECT_NE(yes, QStringLiteral("&Yes")) << "language " << language;  // ("No" is Spanish and Italian too)
+    EXPECT_NE(cancel, QStringLiteral("Cancel")) << "language " << language;
+  }
+  UseQtTranslations(0);
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+}
+
+struct NoEffects : OptionsEffects {
+  void ShowMessage(const QString&) override {}
+};
+
+TEST_F(WindowLanguages, OptionsDialogFitsTheSmallestScreenInEveryLanguage) {
+  NoEffects effects;
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    OptionsDialog dialog(Context(), effects);
+    EXPECT_LE(dialog.width(), 1280) << "language " << language;
+    EXPECT_LE(dialog.height(), 800) << "language " << language;
+  }
+}
+
+}  // namespace
+}  // namespace tarvel::test
