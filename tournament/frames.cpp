@@ -9,9 +9,13 @@ namespace tarvel::tournament {
 
 namespace {
 
-char Digit(int d) { return static_cast<char>('0' + d); }
+char Digit(int d) {
+  return static_cast<char>('0' + d);
+}
 
-bool IsSeatDigit(char c) { return c >= '1' && c <= '4'; }
+bool IsSeatDigit(char c) {
+  return c >= '1' && c <= '4';
+}
 
 std::string Field5(int value) {
   value = std::clamp(value, -9999, 99999);
@@ -50,11 +54,21 @@ std::string ChatText(std::string_view text) {
   return out;
 }
 
-std::string AnnounceFrame(int seat) { return Frame("connect" + std::string(1, Digit(seat)), seat); }
-std::string MoveFrame(std::string_view block, int seat) { return Frame(block, seat); }
-std::string ChatFrame(std::string_view text, int seat) { return Frame("s" + ChatText(text), seat); }
-std::string LeaveFrame(int seat) { return Frame("disA", seat); }
-std::string TimeOutFrame(int seat) { return Frame("TOut", seat); }
+std::string AnnounceFrame(int seat) {
+  return Frame("connect" + std::string(1, Digit(seat)), seat);
+}
+std::string MoveFrame(std::string_view block, int seat) {
+  return Frame(block, seat);
+}
+std::string ChatFrame(std::string_view text, int seat) {
+  return Frame("s" + ChatText(text), seat);
+}
+std::string LeaveFrame(int seat) {
+  return Frame("disA", seat);
+}
+std::string TimeOutFrame(int seat) {
+  return Frame("TOut", seat);
+}
 
 std::string ResultFrame(int teamOneScore, int seat) {
   const std::string ours = Field5(teamOneScore);
@@ -62,9 +76,15 @@ std::string ResultFrame(int teamOneScore, int seat) {
   return Frame("o" + ours + ours + theirs + theirs, seat);
 }
 
-std::string EndFrame() { return Frame("e", 0); }
-std::string LeftFrame(int seat) { return Frame("aleft" + std::string(1, Digit(seat)), seat); }
-std::string TimeUpFrame(int seat) { return Frame("TOut", seat); }
+std::string EndFrame() {
+  return Frame("e", 0);
+}
+std::string LeftFrame(int seat) {
+  return Frame("aleft" + std::string(1, Digit(seat)), seat);
+}
+std::string TimeUpFrame(int seat) {
+  return Frame("TOut", seat);
+}
 
 std::optional<ClientFrame> ParseClientFrame(std::string_view frame) {
   if (frame.size() != kFrameLength || !IsSeatDigit(frame[kFrameLength - 1])) return std::nullopt;

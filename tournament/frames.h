@@ -31,26 +31,26 @@ std::string Frame(std::string_view text, int seat);
 std::string ChatText(std::string_view text);
 
 // Client to server.
-std::string AnnounceFrame(int seat);                            // "connect" + seat
-std::string MoveFrame(std::string_view block, int seat);        // the 22-character move block
-std::string ChatFrame(std::string_view text, int seat);         // "s" + the filtered text
-std::string LeaveFrame(int seat);                               // "disA"
-std::string TimeOutFrame(int seat);                             // "TOut"
+std::string AnnounceFrame(int seat);                      // "connect" + seat
+std::string MoveFrame(std::string_view block, int seat);  // the 22-character move block
+std::string ChatFrame(std::string_view text, int seat);   // "s" + the filtered text
+std::string LeaveFrame(int seat);                         // "disA"
+std::string TimeOutFrame(int seat);                       // "TOut"
 // "o" and four fields of five characters: `teamOneScore` (the score of seats 1 and 2 over seats 3 and 4,
 // already times 10) for seats 1 and 2, negated for seats 3 and 4; values beyond five characters are
 // clamped.
 std::string ResultFrame(int teamOneScore, int seat);
 
 // Server to client.
-std::string EndFrame();            // "e"
-std::string LeftFrame(int seat);   // "a", the seat at character 6
-std::string TimeUpFrame(int seat); // "T", the seat at character 50
+std::string EndFrame();             // "e"
+std::string LeftFrame(int seat);    // "a", the seat at character 6
+std::string TimeUpFrame(int seat);  // "T", the seat at character 50
 
 enum class ClientFrameKind { Announce, Move, Chat, Leave, TimeOut, Result };
 struct ClientFrame {
   ClientFrameKind kind = ClientFrameKind::Chat;
-  int seat = 0;          // character 50
-  std::string text;      // Move: the block; Chat: the filtered text
+  int seat = 0;                 // character 50
+  std::string text;             // Move: the block; Chat: the filtered text
   std::array<int, 5> result{};  // Result: the four fields, index 1-4
 };
 // A frame from a client: exactly 50 characters, a seat digit 1-4 at the end, "#" only as padding, a

@@ -149,7 +149,9 @@ std::string TableReferee::TakeOutput(ConnId conn) {
   return c ? std::exchange(c->output, {}) : std::string();
 }
 
-std::vector<TableReferee::Closing> TableReferee::TakeClosing() { return std::exchange(closing_, {}); }
+std::vector<TableReferee::Closing> TableReferee::TakeClosing() {
+  return std::exchange(closing_, {});
+}
 
 void TableReferee::Bad(Conn* c, const std::string& why) {
   Log("seat " + std::to_string(c->seat) + " sent " + why + "; dropped");
@@ -171,8 +173,11 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
     Announce(c, frame->seat, nowMs);
     return;
   }
-  if (!frame) return Bad(c, "a malformed frame");
-  if (frame->seat != c->seat) return Bad(c, "a frame signed by seat " + std::to_string(frame->seat));
+  const bool move = f.bytes[0] == 'h';
+  if (!frame || frame->seat != c->seat) {
+    if (move) ++droppedMoves_;
+    return Bad(c, frame ? "a frame signed by seat " + std::to_string(frame->seat) : "a malformed frame");
+  }
   switch (frame->kind) {
     case ClientFrameKind::Announce:
       return Bad(c, "a second announce frame");
@@ -206,9 +211,11 @@ void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
     Log("seat " + std::to_string(seat) + " is announced twice; the newcomer is closed");
     return Close(c);
   }
-  const std::optional<std::string> nick = events.seatHolder ? events.seatHolder(seat, c->address) : std::nullopt;
+  const std::optional<std::string> nick =
+      events.seatHolder ? events.seatHolder(seat, c->address) : std::nullopt;
   if (!nick) {
-    Log("a connection from " + c->address + " claims seat " + std::to_string(seat) + ", which is not its own");
+    Log("a connection from " + c->address + " claims seat " + std::to_string(seat) +
+        ", which is not its own");
     return Close(c);
   }
   c->seat = seat;
@@ -311,7 +318,8 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
 }
 
 void TableReferee::Chat(Conn* c, const std::string& text, std::int64_t nowMs) {
-  while (!c->chatTimes.empty() && nowMs - c->chatTimes.front() > limits_.chatWindowMs) c->chatTimes.pop_front();
+  while (!c->chatTimes.empty() && nowMs - c->chatTimes.front() > limits_.chatWindowMs)
+    c->chatTimes.pop_front();
   if (static_cast<int>(c->chatTimes.size()) >= limits_.chatLinesPerWindow) return;
   c->chatTimes.push_back(nowMs);
   SendToSeats(ChatFrame(text, c->seat), c->seat);

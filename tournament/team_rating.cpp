@@ -14,7 +14,9 @@ constexpr double kEpsilon = 1e-6;
 constexpr double kMinDeviation = 30;
 constexpr double kMaxDeviation = 350;
 
-double G(double phi) { return 1 / std::sqrt(1 + 3 * phi * phi / (std::numbers::pi * std::numbers::pi)); }
+double G(double phi) {
+  return 1 / std::sqrt(1 + 3 * phi * phi / (std::numbers::pi * std::numbers::pi));
+}
 
 // One rating period with one game against an opponent (mu_j, phi_j).
 Glicko Update(const Glicko& p, double muJ, double phiJ, double s) {
@@ -69,7 +71,8 @@ Glicko Update(const Glicko& p, double muJ, double phiJ, double s) {
 
 std::array<Glicko, 5> RateTeamGame(const std::array<Glicko, 5>& players, double score) {
   const auto team = [&](int first, int second, double& mu, double& phi) {
-    const double mu1 = (players[first].rating - 1500) / kScale, mu2 = (players[second].rating - 1500) / kScale;
+    const double mu1 = (players[first].rating - 1500) / kScale,
+                 mu2 = (players[second].rating - 1500) / kScale;
     const double phi1 = players[first].deviation / kScale, phi2 = players[second].deviation / kScale;
     mu = (mu1 + mu2) / 2;
     phi = std::sqrt((phi1 * phi1 + phi2 * phi2) / 2);

@@ -1,4 +1,6 @@
 // The frames of the game server, the reader and the tournament deal.
+#include "tournament/frames.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,13 +8,14 @@
 #include "lan/seat_table.h"
 #include "online/replies.h"
 #include "tournament/frame_reader.h"
-#include "tournament/frames.h"
 #include "tournament/tournament_deal.h"
 
 namespace tarvel::tournament {
 namespace {
 
-std::string Hashes(std::size_t n) { return std::string(n, '#'); }
+std::string Hashes(std::size_t n) {
+  return std::string(n, '#');
+}
 
 TEST(TournamentFrames, ClientFramesAreFiftyCharactersSignedBySeat) {
   struct Case {
@@ -74,12 +77,12 @@ TEST(TournamentFrames, ClientFramesParseAndForgeriesAreRefused) {
       {LeaveFrame(2), true, ClientFrameKind::Leave},
       {TimeOutFrame(2), true, ClientFrameKind::TimeOut},
       {ResultFrame(10, 1), true, ClientFrameKind::Result},
-      {Frame("connect3", 2), false, {}},           // announces a seat it does not sign
-      {MoveFrame(move, 2), false, {}},             // a move of seat 1 signed by seat 2
-      {Frame("disA", 5), false, {}},               // no seat 5
-      {Frame("disA", 0), false, {}},               // the server's own signature
-      {"disA" + Hashes(44) + "x1", false, {}},     // "#" only as padding
-      {LeaveFrame(2).substr(1), false, {}},        // 49 characters
+      {Frame("connect3", 2), false, {}},        // announces a seat it does not sign
+      {MoveFrame(move, 2), false, {}},          // a move of seat 1 signed by seat 2
+      {Frame("disA", 5), false, {}},            // no seat 5
+      {Frame("disA", 0), false, {}},            // the server's own signature
+      {"disA" + Hashes(44) + "x1", false, {}},  // "#" only as padding
+      {LeaveFrame(2).substr(1), false, {}},     // 49 characters
       {Frame("o   10   10  -10  -1x", 1), false, {}},
       {Frame("hello", 1), false, {}},
   };
@@ -102,10 +105,10 @@ TEST(TournamentFrames, ServerFramesCheckTheirSeatDigits) {
     int seat;
   };
   const Case cases[] = {
-      {LeftFrame(4), true, 4},       {"aleft9" + Hashes(43) + "9", false, 0},
-      {TimeUpFrame(3), true, 3},     {"TOut" + Hashes(45) + "7", false, 0},
-      {ChatFrame("x", 1), true, 1},  {"sx" + Hashes(47) + "0", false, 0},
-      {EndFrame(), true, 0},         {"z" + Hashes(49), false, 0},
+      {LeftFrame(4), true, 4},      {"aleft9" + Hashes(43) + "9", false, 0},
+      {TimeUpFrame(3), true, 3},    {"TOut" + Hashes(45) + "7", false, 0},
+      {ChatFrame("x", 1), true, 1}, {"sx" + Hashes(47) + "0", false, 0},
+      {EndFrame(), true, 0},        {"z" + Hashes(49), false, 0},
   };
   for (const Case& c : cases) {
     const auto f = ParseServerFrame(c.frame);
@@ -151,15 +154,16 @@ TEST(TournamentFrameReader, AnySplitOrMergeOfTheServerStreamGivesEveryFrameOnce)
   DealRandom random(5);
   const std::string deal = DealText(random);
   const std::string move1 = "h1eigiiidiiiiiiiiia013", move2 = "h3eigiiidiiiiiiiiia012";
-  const std::vector<std::string> frames = {deal, MoveFrame(move1, 1), MoveFrame(move2, 3),
-                                           ChatFrame("hi", 3), LeftFrame(2), EndFrame()};
+  const std::vector<std::string> frames = {
+      deal, MoveFrame(move1, 1), MoveFrame(move2, 3), ChatFrame("hi", 3), LeftFrame(2), EndFrame()};
   std::string stream;
   for (const auto& f : frames) stream += f;
   for (std::size_t piece = 1; piece <= stream.size(); ++piece) {
     FrameReader reader(true);
     std::vector<ReadFrame> got;
     for (std::size_t at = 0; at < stream.size(); at += piece)
-      for (ReadFrame& f : reader.Feed(std::string_view(stream).substr(at, piece))) got.push_back(std::move(f));
+      for (ReadFrame& f : reader.Feed(std::string_view(stream).substr(at, piece)))
+        got.push_back(std::move(f));
     ASSERT_EQ(got.size(), frames.size()) << piece;
     for (std::size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(got[k].bytes, frames[k]) << piece;
     EXPECT_TRUE(got[0].deal);
@@ -201,9 +205,9 @@ TEST(TournamentDeal, BlocksOfSixGoToSeatsFourThreeTwoOne) {
   std::string twice = deal;
   twice[3] = deal[1];
   twice[4] = deal[2];
-  EXPECT_FALSE(ParseTournamentDeal(twice, 1));            // a card twice
-  EXPECT_FALSE(ParseTournamentDeal(deal.substr(1), 1));   // short
-  EXPECT_FALSE(ParseTournamentDeal(deal, 5));             // no seat 5
+  EXPECT_FALSE(ParseTournamentDeal(twice, 1));           // a card twice
+  EXPECT_FALSE(ParseTournamentDeal(deal.substr(1), 1));  // short
+  EXPECT_FALSE(ParseTournamentDeal(deal, 5));            // no seat 5
 }
 
 }  // namespace

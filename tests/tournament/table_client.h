@@ -23,7 +23,8 @@ class TableClient : public Presenter {
       : seat(seat), chooser(seed * 31 + static_cast<std::uint64_t>(seat)), game(this, &chooser) {}
 
   // A copy plays on its own: its game announces to it and asks its own chooser.
-  TableClient(const TableClient& other) : Presenter(other), seat(other.seat), chooser(other.chooser), game(other.game) {
+  TableClient(const TableClient& other)
+      : Presenter(other), seat(other.seat), chooser(other.chooser), game(other.game) {
     game.view = this;
     game.chooser = &chooser;
   }
@@ -94,7 +95,8 @@ class TableClient : public Presenter {
       for (int target = 1; target <= 4; ++target) {
         if (target == seat) continue;
         const ButtonLetters letters = LettersFor(game.st, PositionOf(seat, target), true);
-        frames.push_back(tournament::MoveFrame(MoveMessage(note, seat, target, note.phaseAfter, letters), seat));
+        frames.push_back(
+            tournament::MoveFrame(MoveMessage(note, seat, target, note.phaseAfter, letters), seat));
       }
     }
     return frames;

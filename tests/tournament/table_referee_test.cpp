@@ -139,22 +139,21 @@ TEST_F(Table, ForgedAndIllegalMovesAreDroppedAndNeverReachTheOthers) {
   std::string toSelf = block;                 // addressed to its own seat
   toSelf[21] = static_cast<char>('0' + acting);
   forged.push_back(MoveFrame(toSelf, acting));
-  std::string strangeCard = block;  // a card slot the hand does not have, in every card field
-  for (int q = 0; q < 3; ++q)
-    if (strangeCard[9 + q * 3] != 'i') strangeCard.replace(10 + q * 3, 2, "29");
-  if (strangeCard != block) forged.push_back(MoveFrame(strangeCard, acting));
-  std::string noPhase = block;  // a step the rules do not give: take instead of the move made
-  noPhase.replace(4, 15, "iiiitiiiiiiiiii5");
-  noPhase.resize(22, 'x');
-  noPhase = noPhase.substr(0, 19) + block.substr(19);
-  forged.push_back(MoveFrame(noPhase, acting));
+  std::string strangeCard = block;  // a card from slot 29, which no hand holds this early
+  strangeCard.replace(9, 9, "iiiiiiiii");
+  strangeCard.replace(9 + (PositionOf(target, acting) - 1) * 3, 3, "129");
+  forged.push_back(MoveFrame(strangeCard, acting));
+  std::string wrongPhase = block;  // the move made, announcing a bout phase it does not lead to
+  wrongPhase.replace(19, 2, "99");
+  forged.push_back(MoveFrame(wrongPhase, acting));
 
   std::array<std::size_t, 5> before{};
   for (int s = 1; s <= 4; ++s) before[s] = Received(s);
   const int dropped = referee.DroppedMoves();
   for (const std::string& f : forged) Send(f.back() - '0', f);
-  for (int s = 1; s <= 4; ++s) EXPECT_EQ(Received(s), before[s]) << "seat " << s << " got a forged move\n" << log;
-  EXPECT_GE(referee.DroppedMoves(), dropped + static_cast<int>(forged.size()) - 1) << log;
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_EQ(Received(s), before[s]) << "seat " << s << " got a forged move\n" << log;
+  EXPECT_EQ(referee.DroppedMoves(), dropped + static_cast<int>(forged.size())) << log;
   EXPECT_EQ(referee.Phase(), TablePhase::Playing);
 
   // The honest move still goes through, once for each other seat.

@@ -1,14 +1,16 @@
 // Glicko-2 over the team average.
+#include "tournament/team_rating.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "tournament/team_rating.h"
-
 namespace tarvel::tournament {
 namespace {
 
-std::array<Glicko, 5> Table(Glicko a, Glicko b, Glicko c, Glicko d) { return {Glicko{}, a, b, c, d}; }
+std::array<Glicko, 5> Table(Glicko a, Glicko b, Glicko c, Glicko d) {
+  return {Glicko{}, a, b, c, d};
+}
 
 TEST(TeamRating, EqualTeamsMoveByEqualAmountsAndADrawMovesNothing) {
   const Glicko settled{1600, 80, 0.06};
@@ -34,7 +36,8 @@ TEST(TeamRating, AnUpsetGainsMoreAndANewPlayerMovesFasterThanASettledPartner) {
   EXPECT_LT(mixed[1].rating, mixed[2].rating);
   EXPECT_LT(mixed[2].rating, 1500);
   EXPECT_LT(mixed[1].deviation, 350);  // one game makes the new player's rating surer
-  for (int s = 1; s <= 4; ++s) EXPECT_TRUE(std::isfinite(mixed[s].rating) && std::isfinite(mixed[s].volatility));
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_TRUE(std::isfinite(mixed[s].rating) && std::isfinite(mixed[s].volatility));
 }
 
 }  // namespace
