@@ -240,17 +240,8 @@ void TableReferee::Deal(std::int64_t nowMs) {
   StartClock(nowMs);
 }
 
-// The seat that must act now: the defender's to close a bout he defends, otherwise the actor's.
 int TableReferee::ActingSeat() const {
-  const Game& g = *views_[1];
-  Game scratch(nullptr, nullptr);
-  scratch.st = g.st;
-  scratch.rules = g.rules;
-  scratch.kind = g.kind;
-  scratch.ownNumber = g.ownNumber;
-  if (scratch.st.StartPhase == 1) StartPlay(scratch);
-  const int position = IsClosePhase(scratch.st) ? RolesOf(scratch.st).defender : Actor(scratch.st);
-  return SeatAt(1, position);
+  return SeatAt(1, ActingPosition(*views_[1]));
 }
 
 void TableReferee::StartClock(std::int64_t nowMs) {

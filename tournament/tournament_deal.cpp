@@ -1,6 +1,7 @@
 #include "tournament/tournament_deal.h"
 
 #include "lan/lan_messages.h"
+#include "lan/move_message.h"
 #include "lan/seat_table.h"
 #include "tournament/frame_reader.h"
 
@@ -44,6 +45,18 @@ bool StartTournamentDeal(Game& g, std::string_view text, int ownSeat) {
   g.rules = TournamentRules();
   NewDeal(g, false, &*cards);
   return true;
+}
+
+int ActingPosition(const Game& g) {
+  if (!g.st.GameOn || g.st.DealOver || g.st.StartPhase < 1) return 0;
+  Game scratch(nullptr, nullptr);
+  scratch.st = g.st;
+  scratch.rules = g.rules;
+  scratch.kind = g.kind;
+  scratch.ownNumber = g.ownNumber;
+  if (scratch.st.StartPhase == 1) StartPlay(scratch);
+  const int position = IsClosePhase(scratch.st) ? RolesOf(scratch.st).defender : Actor(scratch.st);
+  return position >= 1 && position <= 4 ? position : 0;
 }
 
 }  // namespace tarvel::tournament

@@ -25,4 +25,8 @@ std::optional<DealtCards> ParseTournamentDeal(std::string_view text, int ownSeat
 // and the server's referee play on.
 bool StartTournamentDeal(Game& g, std::string_view text, int ownSeat);
 
+// The position (1-4, as `g` sees the table) that must act now: the defender's to close a bout he
+// defends, otherwise the actor's; 0 when no deal is in play. The table's clock runs there.
+int ActingPosition(const Game& g);
+
 }  // namespace tarvel::tournament

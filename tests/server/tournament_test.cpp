@@ -10,10 +10,10 @@
 #include <cmath>
 #include <memory>
 
+#include "lan/seat_table.h"
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "server_process.h"
-#include "lan/seat_table.h"
 #include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
 #include "tournament/team_rating.h"
@@ -30,7 +30,8 @@ const char* const kNicks[5] = {"", "Anna", "Boris", "Vera", "Gleb"};
 // One player's connection to the game server.
 struct Player {
   explicit Player(int seat) : client(seat, 5) {
-    QObject::connect(&socket, &QTcpSocket::readyRead, [this] { client.Feed(socket.readAll().toStdString()); });
+    QObject::connect(&socket, &QTcpSocket::readyRead,
+                     [this] { client.Feed(socket.readAll().toStdString()); });
     QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
   }
   void Write(const std::string& bytes) {
@@ -51,9 +52,10 @@ class TournamentGames : public ServerProcess {
     ASSERT_TRUE(admin.waitForFinished(30000));
     ASSERT_EQ(admin.exitCode(), 0);
     for (int s = 1; s <= 4; ++s) {
-      ASSERT_EQ(online::ReadMarker(Post(Request::Register, {kNicks[s], "secret1", "Omsk", "Russia", "1-001", "M",
-                                                            "a@b", "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
-                                       .body),
+      ASSERT_EQ(online::ReadMarker(
+                    Post(Request::Register, {kNicks[s], "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
+                                             "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
+                        .body),
                 online::Marker::Ok);
     }
   }
@@ -98,13 +100,14 @@ class TournamentGames : public ServerProcess {
     ASSERT_EQ(server->host, "127.0.0.1");
     for (int s = 1; s <= 4; ++s) {
       players[s] = std::make_unique<Player>(s);
-      players[s]->socket.connectToHost(QString::fromStdString(server->host), static_cast<quint16>(server->port));
+      players[s]->socket.connectToHost(QString::fromStdString(server->host),
+                                       static_cast<quint16>(server->port));
       ASSERT_TRUE(players[s]->socket.waitForConnected(30000));
-      players[s]->Write(tournament::AnnounceFrame(s));
+      players[s]->Write(players[s]->client.Connected());
     }
     ASSERT_TRUE(WaitFor([&] {
       for (int s = 1; s <= 4; ++s)
-        if (!players[s]->client.dealt) return false;
+        if (!players[s]->client.dealt()) return false;
       return true;
     }));
   }
@@ -151,13 +154,14 @@ class TournamentGames : public ServerProcess {
 
 TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
   SeatAndDeal();
-  for (int step = 0; step < 3000 && !players[1]->client.game.st.DealOver; ++step) ASSERT_NO_FATAL_FAILURE(Step());
+  for (int step = 0; step < 3000 && !players[1]->client.game.st.DealOver; ++step)
+    ASSERT_NO_FATAL_FAILURE(Step());
   for (int s = 1; s <= 4; ++s) {
     ASSERT_TRUE(players[s]->client.game.st.DealOver) << s;
-    EXPECT_EQ(players[s]->client.refused, 0) << s;
-    EXPECT_EQ(players[s]->client.TeamOneScore(), players[1]->client.TeamOneScore()) << s;
+    EXPECT_EQ(players[s]->client.refused(), 0) << s;
+    EXPECT_EQ(players[s]->client.link.TeamOneScore(), players[1]->client.link.TeamOneScore()) << s;
   }
-  const int score = players[1]->client.TeamOneScore();
+  const int score = players[1]->client.link.TeamOneScore();
   // Seat 1 presses "Exit to menu": its result frame ends the game for everyone.
   players[1]->Write(tournament::ResultFrame(score, 1));
   ASSERT_TRUE(WaitFor([&] {
@@ -186,8 +190,8 @@ TEST_F(TournamentGames, AForgedOrIllegalMoveIsDroppedAndNeverReachesTheOthers) {
   const int acting = Acting();
   ASSERT_NE(acting, 0);
   const int other = acting % 4 + 1;
-  TableClient copy = players[acting]->client;
-  const std::vector<std::string> real = copy.Act();
+  // The acting seat makes its move; before its frames go out, forgeries of them do.
+  const std::vector<std::string> real = players[acting]->client.Act();
   ASSERT_FALSE(real.empty());
   const std::string block = real[0].substr(0, 22);
 
@@ -211,7 +215,7 @@ TEST_F(TournamentGames, AForgedOrIllegalMoveIsDroppedAndNeverReachesTheOthers) {
     return true;
   }));
   for (int s = 1; s <= 4; ++s) {
-    EXPECT_EQ(players[s]->client.refused, 0) << s;
+    EXPECT_EQ(players[s]->client.refused(), 0) << s;
     for (const std::string& f : players[s]->client.received) {
       if (f[0] != 'h') continue;
       EXPECT_NE(f.substr(0, 19), foreign.substr(0, 19)) << s;
@@ -219,8 +223,15 @@ TEST_F(TournamentGames, AForgedOrIllegalMoveIsDroppedAndNeverReachesTheOthers) {
     }
   }
   // The game goes on: the honest move reaches every other seat.
-  ASSERT_NO_FATAL_FAILURE(Step());
-  for (int s = 1; s <= 4; ++s) EXPECT_EQ(players[s]->client.refused, 0) << s;
+  std::array<int, 5> before{};
+  for (int s = 1; s <= 4; ++s) before[s] = players[s]->client.applied;
+  for (const std::string& f : real) players[acting]->Write(f);
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s = 1; s <= 4; ++s)
+      if (s != acting && players[s]->client.applied != before[s] + 1) return false;
+    return true;
+  }));
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(players[s]->client.refused(), 0) << s;
 }
 
 class TournamentClock : public TournamentGames {

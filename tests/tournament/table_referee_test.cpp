@@ -30,7 +30,7 @@ class Table : public ::testing::Test {
     const ConnId c = referee.Opened(kAddress, now);
     conn[seat] = c;
     clients[seat] = std::make_unique<TableClient>(seat, 9);
-    referee.Received(c, AnnounceFrame(seat), now);
+    referee.Received(c, clients[seat]->Connected(), now);
     Pump();
     return c;
   }
@@ -88,22 +88,25 @@ class Table : public ::testing::Test {
 
 TEST_F(Table, AFullDealEndsWithTheTablesOwnResultWhateverSeatOneClaims) {
   SeatAll();
-  for (int s = 1; s <= 4; ++s) ASSERT_TRUE(clients[s]->dealt) << s;
+  for (int s = 1; s <= 4; ++s) ASSERT_TRUE(clients[s]->dealt()) << s;
   EXPECT_EQ(referee.Phase(), TablePhase::Playing);
   PlayToEnd();
   for (int s = 1; s <= 4; ++s) {
-    EXPECT_EQ(clients[s]->refused, 0) << s;
+    EXPECT_EQ(clients[s]->refused(), 0) << s;
     EXPECT_EQ(testing::Difference(clients[1]->game.st, 1, clients[s]->game.st, s), "") << s;
     EXPECT_EQ(testing::Difference(clients[s]->game.st, s, referee.View(s)->st, s), "") << s;
   }
   EXPECT_EQ(referee.DroppedMoves(), 0) << log;
   ASSERT_EQ(records.size(), 1u);
-  const int score = clients[1]->TeamOneScore();
+  const int score = clients[1]->link.TeamOneScore();
   EXPECT_EQ(records[0].teamOneScore, score);
   EXPECT_EQ(records[0].ending, Ending::Played);
   EXPECT_EQ(records[0].nicks[3], "Vera");
   EXPECT_EQ(referee.ClockSeat(), 1);  // seat 1 now has to send the result
 
+  // Seat 1's "Exit to menu" would send the result it saw.
+  clients[1]->link.ExitToMenu();
+  EXPECT_EQ(clients[1]->link.TakeOutput(), ResultFrame(score, 1));
   // Seat 1 claims a win its team did not make: the frame ends the game, the table's result stands.
   Send(1, ResultFrame(score == 10 ? -10 : 10, 1));
   EXPECT_NE(log.find("stands"), std::string::npos);
@@ -124,9 +127,8 @@ TEST_F(Table, ForgedAndIllegalMovesAreDroppedAndNeverReachTheOthers) {
   const int acting = Acting();
   ASSERT_NE(acting, 0);
   const int other = acting % 4 + 1;
-  // What the acting seat would send, taken from a copy of its client.
-  TableClient copy = *clients[acting];
-  const std::vector<std::string> real = copy.Act();
+  // The acting seat makes its move; before its frames go out, forgeries of them do.
+  const std::vector<std::string> real = clients[acting]->Act();
   ASSERT_EQ(real.size(), 3u);
   const std::string block = real[0].substr(0, 22);
   const int target = block[21] - '0';
@@ -157,7 +159,7 @@ TEST_F(Table, ForgedAndIllegalMovesAreDroppedAndNeverReachTheOthers) {
   EXPECT_EQ(referee.Phase(), TablePhase::Playing);
 
   // The honest move still goes through, once for each other seat.
-  for (const std::string& f : clients[acting]->Act()) Send(acting, f);
+  for (const std::string& f : real) Send(acting, f);
   for (int s = 1; s <= 4; ++s) EXPECT_EQ(Received(s), before[s] + (s == acting ? 0 : 1)) << s;
   for (int s = 1; s <= 4; ++s)
     EXPECT_EQ(testing::Difference(clients[1]->game.st, 1, clients[s]->game.st, s), "") << s;
@@ -203,7 +205,7 @@ TEST_F(Table, LeavingEndsTheDealForTheOthersAndBeforeTheDealFreesLaterSeats) {
   Join(2);
   Join(3);
   Join(4);
-  ASSERT_TRUE(clients[4]->dealt);
+  ASSERT_TRUE(clients[4]->dealt());
   // During the deal: seat 3's connection drops; the others see "a" for seat 3 and its team forfeits.
   referee.Closed(conn[3], now);
   Pump();
