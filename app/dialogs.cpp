@@ -9,6 +9,7 @@
 #include "records/general_count.h"
 #include "settings/cp1251.h"
 #include "windows/about_window.h"
+#include "windows/account_window.h"
 #include "windows/change_name_window.h"
 #include "windows/end_game_window.h"
 #include "windows/general_count_window.h"
@@ -107,8 +108,18 @@ void InstallDialogs(MainWindow& w) {
   d.mode = [state, &w, &ctx] {
     TFormMode window(ctx, &w);
     const bool lan = w.Opts().LanMode;
-    window.exec();
+    const bool accepted = window.exec() == QDialog::Accepted;
     if (w.Opts().LanMode != lan) w.OptionsChanged();
+    if (accepted && window.Chosen() == GameMode::Account && w.dialogs.account) w.dialogs.account();
+  };
+  d.account = [state, &w, &ctx] {
+    TFormAccount window(ctx, w.Account().Account(), w.Account().Services(), w.Account().KexUserFile(), &w);
+    window.stateChanged = [&w] { w.AccountStateChanged(); };
+    window.show();
+    window.Refresh();
+    window.exec();
+    // Leaving the window while playing for the global rating starts a rated game.
+    if (w.Account().Account().State == online::AccountState::Rated) w.StartRatedSeries();
   };
   d.generalCount = [state, &w, &ctx] {
     const GameState& st = w.GameOf().st;
@@ -151,6 +162,7 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
   if (name == "generalcount") return open(d.generalCount);
   if (name == "changename") return open(d.changeName);
   if (name == "about") return open(d.about);
+  if (name == "account") return open(d.account);
   if (name == "help") return open(d.help);
   if (name == "endgame") {
     if (d.endGame) d.endGame(EndGameWindowFor(3, 420, PlayKind::Local, false));

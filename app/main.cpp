@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   tarvel::MainWindow window(options, club, programDir, std::move(pictures));
   tarvel::InstallDialogs(window);
   window.show();
+  window.LogInSavedAccount();
   window.StartIntro();
   const int code = app.exec();
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -48,7 +49,8 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
       player_(&presenter_),
       lan_(game_),
       chat_(new LanChatPanel(*pictures_, screen_)),
-      recorder_(options_, programDir_, *this) {
+      recorder_(options_, programDir_, *this),
+      account_(options_, programDir_) {
   game_.view = &presenter_;
   game_.chooser = &player_;
   game_.counters = this;
@@ -107,6 +109,9 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   chat_->hide();
 
   intro_->finished = [this] { ShowMenu(); };
+  menu_->linkClicked = [this](const QString& picture) {
+    if (picture == QStringLiteral("Account48") && dialogs.account) dialogs.account();
+  };
   menu_->buttonClicked = [this](MenuButton b) { MenuButtonClicked(b); };
   menu_->clubList = [this](const TextMeter& meter) {
     const ClubLoad load = LoadClubFile(ClubFilePath(programDir_, ClubInUse()));
@@ -205,7 +210,12 @@ bool MainWindow::InDeal() const {
   return screen_->isVisible() && game_.st.GameOn && !game_.st.DealShown;
 }
 
-UserCounters MainWindow::LoadCounters(PlayerKind) {
+UserCounters MainWindow::LoadCounters(PlayerKind kind) {
+  if (kind == PlayerKind::OnlineAccount) {
+    // The account's results as they stood before the charge.
+    const online::TKexGame& g = account_.Account().Game;
+    return {g.Kon, g.Score, g.Rating};
+  }
   return {club_.Deals, club_.Score, club_.Rating};
 }
 
@@ -224,7 +234,7 @@ void MainWindow::SitDown() {
   EnableGameItems(true);
 }
 
-void MainWindow::StartSeries() {
+void MainWindow::StartSeries(bool rated) {
   // A network game leaves its own seat and dealer behind: a local series starts from scratch.
   game_.kind = GameKind::Local;
   game_.ownNumber = 1;
@@ -232,7 +242,39 @@ void MainWindow::StartSeries() {
   chat_->hide();
   for (int seat = 1; seat <= 4; ++seat) screen_->SetHandNote(seat, QString());
   SitDown();
+  game_.ratedOnline = rated;
+  if (rated) {
+    game_.player = PlayerKind::OnlineAccount;
+    game_.userName = Cp1251ToUtf8(account_.Account().User.Nick);
+  }
   NewDeal(game_, false);
+}
+
+bool MainWindow::StartRatedSeries() {
+  const online::RatedGameHooks hooks{[this] { sounds_.PlayEffect(sound::kWrong, true); },
+                                     [](int ms) {
+                                       QEventLoop pause;
+                                       QTimer::singleShot(ms, &pause, &QEventLoop::quit);
+                                       pause.exec(QEventLoop::ExcludeUserInputEvents);
+                                     }};
+  const bool charged = account_.Charge(hooks);
+  AccountStateChanged();
+  if (!charged) {
+    if (dialogs.message) dialogs.message(Q(texts_.Text(text_row::kCouldNotConnect)));
+    return false;
+  }
+  StartSeries(true);
+  return true;
+}
+
+void MainWindow::LogInSavedAccount() {
+  account_.LogInFromFile();
+  AccountStateChanged();
+}
+
+void MainWindow::AccountStateChanged() {
+  menu_->accountState = static_cast<int>(account_.Account().State);
+  if (menu_->MenuShown()) menu_->ShowMenu();
 }
 
 bool MainWindow::StartNetworkSeries() {
@@ -285,6 +327,18 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   timer_.stop();
   SeriesEndInput input;
   input.Kind = options_.LanMode ? PlayKind::Lan : PlayKind::Local;
+  input.LoggedInToAccount = account_.Account().LoggedIn();
+  const bool rated = game_.ratedOnline;
+  if (rated) {
+    // The game is settled on the account; while the services cannot take it, the player may repeat.
+    input.Kind = PlayKind::Account;
+    account_.Settle(outcome.seriesScore, outcome.totalScore, [this] {
+      return dialogs.ask && dialogs.ask(Q(texts_.Text(text_row::kCouldNotConnect)) + "\n\r" +
+                                        Q(texts_.Text(text_row::kRepeat)));
+    });
+    input.AccountRating = account_.Account().Game.Rating;
+    game_.ratedOnline = false;
+  }
   input.Counters = {outcome.konAll, game_.st.KonAtStart, game_.st.ScoreAtStart, outcome.seriesScore,
                     club_.Rating};
   input.GameComplete = outcome.gameComplete;
@@ -308,9 +362,11 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   for (const RecordsMessage& m : end.Messages)
     if (dialogs.message) dialogs.message(Q(m.Compose([this](int row) { return Tr(row); })));
   // The player's counters as the club now holds them: the next series goes on from there.
-  club_.Deals = outcome.konAll;
-  club_.Score = end.TotalScore;
-  club_.Rating = end.NewRating;
+  if (!rated) {
+    club_.Deals = outcome.konAll;
+    club_.Score = end.TotalScore;
+    club_.Rating = end.NewRating;
+  }
   if (end.NewSlot > 0) club_.Slot = end.NewSlot;
   for (const std::string& sound : end.Sounds) sounds_.PlayEffect(sound, false);
   if (end.EndWindow && dialogs.endGame) dialogs.endGame(*end.EndWindow);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ai/computer_player.h"
+#include "app/account_play.h"
 #include "app/deal_recorder.h"
 #include "engine/game.h"
 #include "lan/lan_session.h"
@@ -44,8 +45,16 @@ class MainWindow : public QWidget, private CounterSource {
   // Start-up: the song is prepared, the intro runs on the 20 ms timer and then the menu is shown.
   void StartIntro();
   void ShowMenu();
-  // The logged-in player (the club state's slot and name) sits down at the table.
-  void StartSeries();
+  // The logged-in player (the club state's slot and name) sits down at the table; `rated`: the online
+  // account's player instead, in a game for the global rating that has been charged in advance.
+  void StartSeries(bool rated = false);
+  // A game for the global rating: the advance charge, then the table; false when the charge failed (the
+  // player has been told and the account is logged out).
+  bool StartRatedSeries();
+  // Start-up: the log-in that KexUser.kex remembers.
+  void LogInSavedAccount();
+  // The menu's star and everything else that shows the account state follows it.
+  void AccountStateChanged();
   // The same for a network game whose welcome window was confirmed; false when the game cannot start
   // (the player goes back to the welcome window).
   bool StartNetworkSeries();
@@ -79,12 +88,14 @@ class MainWindow : public QWidget, private CounterSource {
   LanSession& Lan() { return lan_; }
   LanChatPanel& Chat() { return *chat_; }
   DealRecorder& Recorder() { return recorder_; }
+  AccountPlay& Account() { return account_; }
 
   // The dialogs the menu and the pop-up menu open; each returns when its window has closed. They are set
   // by the program (app/dialogs.cpp) and may be replaced by tests.
   struct Dialogs {
     std::function<bool(int slot)> logIn;  // slot 1-5, or 6 for a new player; true: play
-    std::function<void()> topTen, history, options, mode, generalCount, changeName, speed, help, about;
+    std::function<void()> topTen, history, options, mode, generalCount, changeName, speed, help, about,
+        account;
     std::function<void(const EndGameWindow&)> endGame;
     // A Yes/No question and a message; Yes is true.
     std::function<bool(const QString& text)> ask;
@@ -134,6 +145,7 @@ class MainWindow : public QWidget, private CounterSource {
   QMenu popup_;
   std::array<QAction*, 8> popupActions_{};
   DealRecorder recorder_;
+  AccountPlay account_;
 };
 
 }  // namespace tarvel

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "settings/text_rows.h"
+#include "table/account_star.h"
 #include "table/qt_text.h"
 #include "table/window_scale.h"
 
@@ -331,6 +332,11 @@ void MenuScreen::BuildScene() {
     p.drawPixmap(r, pic);
     links_.push_back({QString::fromLatin1(icon.name), r, QString::fromLatin1(icon.hint)});
   }
+  // The account's state: a red, yellow or green star in the corner of its icon.
+  DrawAccountStar(p, QRectF(right + 28, 186, 22, 22), accountState);
+  for (Link& link : links_)
+    if (link.picture == QStringLiteral("Account48"))
+      link.hint = Q(texts_.Text(accountState == 1 ? text_row::kNotLoggedIn : text_row::kLoggedIn));
 
   // The news shelf on large windows; on smaller ones only a siren with something to tell.
   if (factors_.s >= 1.6) {

@@ -24,8 +24,7 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
                              context.Tr(text_row::kMyAccount), context.Tr(text_row::kOnlineTournament)};
   const QString hints[4] = {WindowTextOf(WindowText::LocalGameHint, lang),
                             WindowTextOf(WindowText::NetworkGameHint, lang),
-                            WindowTextOf(WindowText::AccountHint, lang) + QLatin1Char(' ') +
-                                WindowTextOf(WindowText::NotYetAvailable, lang),
+                            WindowTextOf(WindowText::AccountHint, lang),
                             WindowTextOf(WindowText::TournamentHint, lang) + QLatin1Char(' ') +
                                 WindowTextOf(WindowText::NotYetAvailable, lang)};
   const char* names[4] = {"modeLocal", "modeNetwork", "modeAccount", "modeTournament"};
@@ -40,7 +39,7 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
     group->addButton(radio, i);
     QLabel* hint = AddLabel(hints[i], QRect(56, y + 26, 400, 32), 12, false, Qt::AlignLeft | Qt::AlignTop);
     hint->setWordWrap(true);
-    const bool available = i < 2;
+    const bool available = i < 3;
     radio->setEnabled(available);
     hint->setEnabled(available);
     radios_[i] = radio;

@@ -1,7 +1,8 @@
 #pragma once
 // The "Mode" window of the start menu: a game against the computer or a network game (`LanMode`, which
-// also chooses the club file the menu shows). The online account and the tournament are shown switched
-// off while this version has no online play. OK stores the choice; Cancel and Escape keep the old one.
+// also chooses the club file the menu shows) or the online account ("My account", which opens the account
+// window and from there the games for the global rating). The tournament is shown switched off while this
+// version has no tournament. OK stores the choice; Cancel and Escape keep the old one.
 #include "windows/aux_window.h"
 
 class QRadioButton;

@@ -6,7 +6,11 @@
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
-// generalcount, endgame, changename, about, help.
+// generalcount, endgame, changename, about, help, account.
+//   [--services http://HOST:PORT] [--account NICK:PASSWORD]   (the online windows: a tarvel-services
+//                                                              server, and the account logged in)
+//   [--click NAME]   (a window: the button of that object name pressed before the picture is taken)
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -21,6 +25,7 @@
 #include "app/autoplay.h"
 #include "app/dialogs.h"
 #include "app/startup.h"
+#include "settings/address_cipher.h"
 #include "table/font_substitutes.h"
 #include "table/library_pictures.h"
 
@@ -72,7 +77,7 @@ int main(int argc, char** argv) {
   options.FlyCards = false;
   options.SoundOn = false;
   options.MusicOn = false;
-  std::string out, screenName = "table";
+  std::string out, screenName = "table", account, click;
   int steps = 12, width = 0, height = 0, repaints = 0, language = -1, leaf = 2;
   QDate date;
   unsigned long long seed = 1;
@@ -108,6 +113,16 @@ int main(int argc, char** argv) {
       date = QDate::fromString(QString::fromLatin1(value), Qt::ISODate);
     else if (opt == "--leaf")
       leaf = std::atoi(value);
+    else if (opt == "--services") {
+      // A tarvel-services address ("http://127.0.0.1:PORT") for the online windows.
+      const std::string base = value;
+      options.AccountServiceAddress = tarvel::EncipherAddress(base + "/accounts");
+      options.RecordsServiceAddress = tarvel::EncipherAddress(base + "/records");
+      options.StatsServiceAddress = tarvel::EncipherAddress(base + "/stats");
+    } else if (opt == "--account")
+      account = value;
+    else if (opt == "--click")
+      click = value;
     else if (opt == "--design")
       options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
     else {
@@ -127,6 +142,21 @@ int main(int argc, char** argv) {
   tarvel::MainWindow w(options, scratch.club, scratch.start.places.programDir, std::move(pictures));
   tarvel::InstallDialogs(w);
   w.Presenter().firstMoveAnswer = 4;
+  if (const std::size_t colon = account.find(':'); colon != std::string::npos) {
+    // Logged in to the online account NICK:PASSWORD before anything is shown.
+    tarvel::online::TKexUser& u = w.Account().Account().User;
+    const auto in = tarvel::online::RequestLogIn(w.Account().Services(), account.substr(0, colon),
+                                                 account.substr(colon + 1));
+    if (in.done) {
+      u.Nick = account.substr(0, colon);
+      u.Pw = account.substr(colon + 1);
+      tarvel::online::TakeLogIn(u, in.value);
+      w.Account().Account().State = tarvel::online::AccountState::LoggedIn;
+      w.AccountStateChanged();
+    } else {
+      std::fprintf(stderr, "tarvel-shot: the account %s did not log in\n", account.c_str());
+    }
+  }
   if (width > 0 && height > 0) w.resize(width, height);
   w.show();
   QPixmap picture;
@@ -163,8 +193,13 @@ int main(int argc, char** argv) {
     // A window: opened over the menu as its button would, grabbed once it shows, then closed.
     w.ShowMenu();
     w.StepTimer().stop();
-    QTimer::singleShot(300, [&] {
+    // The online windows read the services before they settle.
+    QTimer::singleShot(screenName == "account" ? 2500 : 300, [&] {
       if (QWidget* dialog = QApplication::activeModalWidget()) {
+        // A button of the window pressed first (a page of the account window: "pageTopTen").
+        if (auto* button = dialog->findChild<QAbstractButton*>(QString::fromStdString(click));
+            button && !click.empty())
+          button->click();
         picture = dialog->grab();
         dialog->close();
       }
