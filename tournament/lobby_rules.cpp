@@ -6,7 +6,9 @@ namespace tarvel::tournament {
 
 namespace {
 
-bool IsFree(const online::KexClient& c) { return c.Nick == "X"; }
+bool IsFree(const online::KexClient& c) {
+  return c.Nick == "X";
+}
 
 }  // namespace
 
@@ -46,12 +48,17 @@ bool AfterRefresh(LobbyState& state, const online::TableRows& tables, bool serve
   return giveUp;
 }
 
-bool LobbyButtonsEnabled(const LobbyState& state, bool serverOn) { return !(state.HoldsSeat() && serverOn); }
+bool LobbyButtonsEnabled(const LobbyState& state, bool serverOn) {
+  return !(state.HoldsSeat() && serverOn);
+}
 
-bool CanCloseLobby(const LobbyState& state) { return !state.HoldsSeat(); }
+bool CanCloseLobby(const LobbyState& state) {
+  return !state.HoldsSeat();
+}
 
 SeatClick ClickOn(const LobbyState& state, int table, int seat) {
-  if (state.ownTable == table && state.ownSeat == seat) return seat <= 3 ? SeatClick::Leave : SeatClick::Nothing;
+  if (state.ownTable == table && state.ownSeat == seat)
+    return seat <= 3 ? SeatClick::Leave : SeatClick::Nothing;
   return state.HoldsSeat() ? SeatClick::Nothing : SeatClick::Take;
 }
 

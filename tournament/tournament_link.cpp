@@ -144,7 +144,8 @@ bool TournamentLink::SendChat(std::string_view text) {
 }
 
 void TournamentLink::ExitToMenu() {
-  if (seat_ == 1 && link_ != Link::Over && dealt_ && game_.st.DealOver) output_ += ResultFrame(TeamOneScore(), 1);
+  if (seat_ == 1 && link_ != Link::Over && dealt_ && game_.st.DealOver)
+    output_ += ResultFrame(TeamOneScore(), 1);
   link_ = Link::Over;
   gameOver_ = true;
   closeWanted_ = true;

@@ -11,11 +11,13 @@
 #include <memory>
 
 #include "lan/seat_table.h"
+#include "online/http/service_client.h"
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "server_process.h"
 #include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
+#include "tournament/lobby.h"
 #include "tournament/team_rating.h"
 
 namespace tarvel {
@@ -60,15 +62,6 @@ class TournamentGames : public ServerProcess {
     }
   }
 
-  online::Marker TakeOrLeave(int seat, int change, const std::string& nick) {
-    online::CommandParams params;
-    params.seat = seat;
-    return online::ReadMarker(Post(Request::SeatChange,
-                                   {"16", std::to_string(kTable), std::to_string(change), nick, "0", "0", "0",
-                                    "Russia", "Omsk", "M", "127.0.0.1", "secret1"},
-                                   params)
-                                  .body);
-  }
   online::TableRows Tables() {
     const auto tables = online::ReadTableList(Post(Request::TableList, {"16"}).body);
     EXPECT_TRUE(tables.done);
@@ -92,13 +85,24 @@ class TournamentGames : public ServerProcess {
     return true;
   }
 
-  // The four players take the seats in order through the service and announce themselves.
+  // The four players take the seats in order through their lobbies, connect to the game server the
+  // lobby names and announce themselves.
   void SeatAndDeal() {
-    for (int s = 1; s <= 4; ++s) ASSERT_EQ(TakeOrLeave(s, 1, kNicks[s]), online::Marker::Ok) << s;
-    const auto server = tournament::GameServerOf(Tables(), kTable);
-    ASSERT_TRUE(server);
-    ASSERT_EQ(server->host, "127.0.0.1");
     for (int s = 1; s <= 4; ++s) {
+      online::KexClient own;
+      own.Nick = kNicks[s];
+      own.IP = "127.0.0.1";
+      lobbies[s] = std::make_unique<tournament::Lobby>(http, own, "secret1");
+      std::optional<tournament::GameServerAddress> server;
+      lobbies[s]->events.connectToTable = [&](const tournament::GameServerAddress& a, int table, int seat) {
+        EXPECT_EQ(table, kTable);
+        EXPECT_EQ(seat, s);
+        server = a;
+      };
+      lobbies[s]->Refresh();
+      lobbies[s]->Click(kTable, s);
+      ASSERT_TRUE(server) << s;
+      ASSERT_EQ(server->host, "127.0.0.1");
       players[s] = std::make_unique<Player>(s);
       players[s]->socket.connectToHost(QString::fromStdString(server->host),
                                        static_cast<quint16>(server->port));
@@ -150,7 +154,87 @@ class TournamentGames : public ServerProcess {
   }
 
   std::array<std::unique_ptr<Player>, 5> players;
+  std::array<std::unique_ptr<tournament::Lobby>, 5> lobbies;
+  online::ServiceClient http{[this](online::Service s) {
+    const auto path = online::ServicePath(s);
+    return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
+  }};
 };
+
+// The lobby of two players over the game's HTTP client: seats taken in order, a leave that clears the
+// seats behind it, an error on the game-server connection, the server switched off.
+TEST_F(TournamentGames, TheLobbyTakesSeatsInOrderAndClearsThemAfterALeaveOrAnError) {
+  const auto own = [](const char* nick) {
+    online::KexClient c;
+    c.Nick = nick;
+    c.Country = "Russia";
+    c.City = "Omsk";
+    c.IP = "127.0.0.1";
+    return c;
+  };
+  tournament::Lobby anna(http, own("Anna"), "secret1"), boris(http, own("Boris"), "secret1");
+  std::vector<std::string> effects;
+  std::vector<tournament::LobbyNotice> notices;
+  int connectedPort = 0, leaves = 0;
+  for (tournament::Lobby* l : {&anna, &boris}) {
+    l->events.playEffect = [&](const std::string& e) { effects.push_back(e); };
+    l->events.notice = [&](tournament::LobbyNotice n) { notices.push_back(n); };
+    l->events.connectToTable = [&](const tournament::GameServerAddress& a, int, int) {
+      connectedPort = a.port;
+    };
+    l->events.leaveTable = [&] { ++leaves; };
+  }
+  anna.Refresh();
+  ASSERT_TRUE(anna.ServerOn());
+  EXPECT_EQ(anna.Button(kTable, 1).look, tournament::SeatLook::Take);
+  EXPECT_EQ(anna.Button(kTable, 2).look, tournament::SeatLook::Free);
+
+  anna.Click(kTable, 1);
+  EXPECT_EQ(anna.State().ownSeat, 1);
+  EXPECT_EQ(connectedPort, anna.Server(kTable)->port);
+  EXPECT_EQ(anna.Button(kTable, 1).look, tournament::SeatLook::LogOff);
+  EXPECT_FALSE(tournament::LobbyButtonsEnabled(anna.State(), anna.ServerOn()));
+  boris.Refresh();
+  EXPECT_EQ(boris.Button(kTable, 1).look, tournament::SeatLook::Occupied);
+  EXPECT_EQ(boris.Button(kTable, 1).nick, "Anna");
+  ASSERT_TRUE(boris.Button(kTable, 2).enabled);
+  boris.Click(kTable, 2);  // the same address, allowed on a game server at 127.0.0.1
+  EXPECT_EQ(boris.State().ownSeat, 2);
+  EXPECT_TRUE(notices.empty());
+
+  // Anna leaves seat 1: Boris's seat goes with it, and his next refresh lets go of it.
+  anna.Click(kTable, 1);
+  EXPECT_EQ(leaves, 1);
+  EXPECT_FALSE(anna.State().HoldsSeat());
+  boris.Refresh();
+  EXPECT_FALSE(boris.State().HoldsSeat());
+  EXPECT_EQ(Tables()[kTable].Seats[2].Nick, "X");
+
+  // An error on Boris's game-server connection: the check announces it and frees his seat.
+  boris.Click(kTable, 1);
+  ASSERT_TRUE(boris.State().HoldsSeat());
+  boris.ConnectionError();
+  boris.CheckErrors();
+  EXPECT_EQ(notices, std::vector<tournament::LobbyNotice>{tournament::LobbyNotice::ConnectionError});
+  EXPECT_EQ(Tables()[kTable].Seats[1].Nick, "X");
+
+  // The server is switched off while Anna holds a seat: the refresh gives it up.
+  anna.Click(kTable, 1);
+  QProcess admin;
+  admin.start(TARVEL_SERVICES, {"--data", dir_.path(), "admin", "tournament", "off"});
+  ASSERT_TRUE(admin.waitForFinished(30000));
+  anna.Refresh();
+  EXPECT_FALSE(anna.ServerOn());
+  EXPECT_FALSE(anna.State().HoldsSeat());
+  EXPECT_EQ(anna.Button(kTable, 1).look, tournament::SeatLook::ServerOff);
+  EXPECT_EQ(Tables()[kTable].Seats[1].Nick, "X");
+  EXPECT_TRUE(effects.empty());
+  anna.Click(kTable, 1);  // refused by the service: "WWrongs"
+  EXPECT_EQ(effects, std::vector<std::string>{"WWrongs"});
+  anna.ReadStanding();
+  EXPECT_EQ(anna.Own().Score, 0);
+  EXPECT_GE(anna.Place(), 1);
+}
 
 TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
   SeatAndDeal();
@@ -170,6 +254,13 @@ TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
     return true;
   }));
   ExpectStandings(score);
+  // Every lobby reads the new standing for "My results".
+  for (int s = 1; s <= 4; ++s) {
+    lobbies[s]->GameStarted();
+    lobbies[s]->ReadStanding();
+    EXPECT_EQ(lobbies[s]->Own().Score, s <= 2 ? score : -score) << s;
+    EXPECT_EQ(lobbies[s]->Own().Kon, 1) << s;
+  }
 }
 
 TEST_F(TournamentGames, ADroppedConnectionEndsTheDealForTheOthersAndItsTeamForfeits) {

@@ -34,10 +34,10 @@ TEST(TournamentLobby, SeatButtonsFollowTheOrderOfTakingAndTheOwnSeat) {
     bool enabled;
   };
   const Case cases[] = {
-      {&none, 1, 1, true, SeatLook::Take, true},        // empty tables: only seat 1 can be taken
+      {&none, 1, 1, true, SeatLook::Take, true},  // empty tables: only seat 1 can be taken
       {&none, 1, 2, true, SeatLook::Free, false},
       {&none, 1, 4, true, SeatLook::Free, false},
-      {&none, 2, 1, true, SeatLook::Occupied, false},   // seat 2 once seat 1 is taken
+      {&none, 2, 1, true, SeatLook::Occupied, false},  // seat 2 once seat 1 is taken
       {&none, 2, 2, true, SeatLook::Take, true},
       {&none, 2, 3, true, SeatLook::Free, false},
       {&atThreeTwo, 3, 2, true, SeatLook::LogOff, true},  // the own seat
