@@ -6,7 +6,7 @@
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
-// generalcount, endgame, changename, about, help, account.
+// generalcount, endgame, changename, about, help, account, tournament.
 //   [--services http://HOST:PORT] [--account NICK:PASSWORD]   (the online windows: a tarvel-services
 //                                                              server, and the account logged in)
 //   [--click NAME]   (a window: the button of that object name pressed before the picture is taken)
