@@ -20,7 +20,8 @@ void RecordGame(Storage& storage, const tournament::GameRecord& record) {
   const std::array<tournament::Glicko, 5> after = tournament::RateTeamGame(before, score);
   std::vector<Storage::GameStanding> players;
   for (int seat = 1; seat <= 4; ++seat)
-    players.push_back({record.nicks[seat], seat <= 2 ? record.teamOneScore : -record.teamOneScore, after[seat]});
+    players.push_back(
+        {record.nicks[seat], seat <= 2 ? record.teamOneScore : -record.teamOneScore, after[seat]});
   storage.RecordTournamentGame(players);
 }
 

@@ -88,7 +88,8 @@ void Lobby::Click(int table, int seat) {
       for (int s = 1; s < seat; ++s) {
         online::CommandParams params;
         params.seat = s;
-        const auto reply = sender_.Send(online::Request::SeatRead, {kGameKind, std::to_string(table)}, params);
+        const auto reply =
+            sender_.Send(online::Request::SeatRead, {kGameKind, std::to_string(table)}, params);
         const auto read = reply ? online::ReadSeat(*reply) : online::Read<online::KexClient>{};
         if (read.done) before.push_back(read.value);
       }
@@ -118,6 +119,8 @@ void Lobby::CheckErrors() {
   Refresh();
 }
 
-void Lobby::GameStarted() { state_ = LobbyState{0, 0, Link::Announced, own_.Nick}; }
+void Lobby::GameStarted() {
+  state_ = LobbyState{0, 0, Link::Announced, own_.Nick};
+}
 
 }  // namespace tarvel::tournament

@@ -57,7 +57,9 @@ class Lobby {
   const online::KexClient& Own() const { return own_; }
   int Place() const { return place_; }
   std::optional<GameServerAddress> Server(int table) const { return GameServerOf(tables_, table); }
-  SeatButton Button(int table, int seat) const { return SeatButtonFor(tables_, table, seat, state_, serverOn_); }
+  SeatButton Button(int table, int seat) const {
+    return SeatButtonFor(tables_, table, seat, state_, serverOn_);
+  }
 
  private:
   bool Change(int table, int seat, int can, char sex, bool three = false);

@@ -207,8 +207,8 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
 }
 
 void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
-  if (phase_ != TablePhase::Gathering || AtSeat(seat)) {
-    Log("seat " + std::to_string(seat) + " is announced twice; the newcomer is closed");
+  if (phase_ != TablePhase::Gathering) {
+    Log("seat " + std::to_string(seat) + " is announced during a game; the newcomer is closed");
     return Close(c);
   }
   const std::optional<std::string> nick =
@@ -217,6 +217,16 @@ void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
     Log("a connection from " + c->address + " claims seat " + std::to_string(seat) +
         ", which is not its own");
     return Close(c);
+  }
+  if (Conn* earlier = AtSeat(seat)) {
+    // The seat changed hands since its first announce (its player gave it up and never said so here):
+    // the newcomer is the one the seat list names. The same player twice keeps his first connection.
+    if (*nick == nicks_[seat]) {
+      Log("seat " + std::to_string(seat) + " is announced twice; the newcomer is closed");
+      return Close(c);
+    }
+    Log("seat " + std::to_string(seat) + " went from " + nicks_[seat] + " to " + *nick);
+    Close(earlier);
   }
   c->seat = seat;
   nicks_[seat] = *nick;

@@ -9,7 +9,9 @@ namespace tarvel {
 
 namespace {
 
-QString Shown(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
+QString Shown(const std::string& cp1251) {
+  return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
 
 constexpr int kTableWidth = 240;
 constexpr int kTableHeight = 98;
@@ -17,7 +19,8 @@ constexpr int kPanelLeft = 515;
 
 }  // namespace
 
-TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament::Lobby& lobby, QWidget* parent)
+TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament::Lobby& lobby,
+                                             QWidget* parent)
     : AuxWindow(context, parent), lobby_(lobby) {
   SetClientSize(780, 530);
   setWindowTitle(QStringLiteral("WORLD ONLINE TOURNAMENT"));
@@ -44,7 +47,8 @@ TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament:
   message_ = AddLabel(QString(), QRect(kPanelLeft, 110, 250, 90), 12, true, Qt::AlignCenter);
   message_->setWordWrap(true);
   AddHeading(context.Tr(text_row::kMyResults), QRect(kPanelLeft, 205, 250, 26), 11);
-  for (int i = 0; i < 6; ++i) results_[i] = AddLabel(QString(), QRect(kPanelLeft + 5, 235 + i * 25, 245, 22), 10, false);
+  for (int i = 0; i < 6; ++i)
+    results_[i] = AddLabel(QString(), QRect(kPanelLeft + 5, 235 + i * 25, 245, 22), 10, false);
   refresh_ = AddButton(context.Tr(text_row::kRefresh), QRect(kPanelLeft, 400, 122, 34), "refresh");
   close_ = AddButton(context.Tr(text_row::kCloseButton), QRect(kPanelLeft + 128, 400, 122, 34), "close");
   topTen_ = AddButton(QStringLiteral("Top 10"), QRect(kPanelLeft, 442, 250, 34), "topTen");
@@ -57,9 +61,9 @@ TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament:
 
   lobby_.events.playEffect = [this](const std::string& name) { Context().Play(name); };
   lobby_.events.notice = [this](tournament::LobbyNotice n) {
-    ShowMessage(QMessageBox::Warning, Context().Tr(n == tournament::LobbyNotice::SameAddress
-                                                       ? text_row::kSameAddressTable
-                                                       : text_row::kServerConnectionError));
+    ShowMessage(QMessageBox::Warning,
+                Context().Tr(n == tournament::LobbyNotice::SameAddress ? text_row::kSameAddressTable
+                                                                       : text_row::kServerConnectionError));
   };
   lobby_.ReadStanding();
   lobby_.Refresh();
@@ -129,18 +133,31 @@ void TournamentLobbyWindow::ShowResults() {
   const online::KexClient& own = lobby_.Own();
   const QString place = lobby_.Place() >= 0 ? QString::number(lobby_.Place()) : QStringLiteral("No Connect");
   const std::pair<int, QString> lines[6] = {
-      {text_row::kNickLabel, Shown(own.Nick)},        {text_row::kYourScore, QString::number(own.Score)},
-      {text_row::kYourPlace, place},                  {text_row::kAccountRating, QString::number(own.Rating)},
-      {text_row::kGame, QString::number(own.Kon)},    {text_row::kCityLabel, Shown(own.City)},
+      {text_row::kNickLabel, Shown(own.Nick)},
+      {text_row::kYourScore, QString::number(own.Score)},
+      {text_row::kYourPlace, place},
+      {text_row::kAccountRating, QString::number(own.Rating)},
+      {text_row::kGame, QString::number(own.Kon)},
+      {text_row::kCityLabel, Shown(own.City)},
   };
   for (int i = 0; i < 6; ++i) results_[i]->setText(c.Tr(lines[i].first).trimmed() + ": " + lines[i].second);
 }
 
-QString TournamentLobbyWindow::SeatCaption(int table, int seat) const { return seats_[table][seat]->text(); }
-bool TournamentLobbyWindow::SeatEnabled(int table, int seat) const { return seats_[table][seat]->isEnabled(); }
-QString TournamentLobbyWindow::MessageText() const { return message_->text(); }
-QString TournamentLobbyWindow::ResultLine(int line) const { return results_[line]->text(); }
-bool TournamentLobbyWindow::RefreshEnabled() const { return refresh_->isEnabled(); }
+QString TournamentLobbyWindow::SeatCaption(int table, int seat) const {
+  return seats_[table][seat]->text();
+}
+bool TournamentLobbyWindow::SeatEnabled(int table, int seat) const {
+  return seats_[table][seat]->isEnabled();
+}
+QString TournamentLobbyWindow::MessageText() const {
+  return message_->text();
+}
+QString TournamentLobbyWindow::ResultLine(int line) const {
+  return results_[line]->text();
+}
+bool TournamentLobbyWindow::RefreshEnabled() const {
+  return refresh_->isEnabled();
+}
 
 void TournamentLobbyWindow::PressSeat(int table, int seat) {
   lobby_.Click(table, seat);

@@ -26,20 +26,21 @@ class LobbyWindow : public ServerProcess {
     Admin({"message", "Spring_cup_on_Sunday"});
     const char* nicks[] = {"Anna", "Boris", "Vera", "Gleb", "Dmitry", "Me"};
     for (const char* nick : nicks)
-      ASSERT_EQ(online::ReadMarker(Post(Request::Register, {nick, "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
-                                                            "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
-                                       .body),
-                online::Marker::Ok);
+      ASSERT_EQ(
+          online::ReadMarker(Post(Request::Register, {nick, "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
+                                                      "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
+                                 .body),
+          online::Marker::Ok);
     // Table 1 full, table 2 with two players, table 3 with one.
-    const std::pair<int, const char*> seats[] = {{1, "Anna"}, {1, "Boris"}, {1, "Vera"}, {1, "Gleb"},
-                                                 {2, "Dmitry"}};
+    const std::pair<int, const char*> seats[] = {
+        {1, "Anna"}, {1, "Boris"}, {1, "Vera"}, {1, "Gleb"}, {2, "Dmitry"}};
     int seat[11] = {};
     for (const auto& [table, nick] : seats) {
       online::CommandParams params;
       params.seat = ++seat[table];
       ASSERT_EQ(online::ReadMarker(Post(Request::SeatChange,
-                                        {"16", std::to_string(table), "1", nick, "0", "0", "0", "Russia", "Omsk",
-                                         "M", "127.0.0.1", "secret1"},
+                                        {"16", std::to_string(table), "1", nick, "0", "0", "0", "Russia",
+                                         "Omsk", "M", "127.0.0.1", "secret1"},
                                         params)
                                        .body),
                 online::Marker::Ok);

@@ -234,6 +234,15 @@ TEST_F(Table, HostileConnectionsAreClosed) {
   EXPECT_EQ(closedIds, (std::vector<ConnId>{garbage, stranger, twin}));
   EXPECT_EQ(referee.Connections(), 1u);
 
+  // The seat list gives seat 1 to another player: his announce replaces the stale connection.
+  holders[1] = "Zoe";
+  const ConnId zoe = referee.Opened(kAddress, now);
+  referee.Received(zoe, AnnounceFrame(1), now);
+  const auto replaced = referee.TakeClosing();
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].conn, conn[1]);
+  conn[1] = zoe;
+
   // A connection that never announces is closed after the deadline; too many are refused.
   const ConnId idle = referee.Opened(kAddress, now);
   referee.Tick(now + limits.joinDeadlineMs + 1);
