@@ -60,4 +60,16 @@ bool AccountPlay::Settle(int p, int b, const std::function<bool()>& askRepeat) {
   return true;
 }
 
+std::optional<std::string> AccountPlay::StatsValue(int mode) {
+  online::Read<int> read;
+  if (mode == 6 && account_.LoggedIn()) {
+    read = online::RequestBalance(services_, account_.User.Nick);
+    if (read.done) account_.User.R04 = read.value;
+  } else if (mode == 7) {
+    read = online::RequestClubSize(services_);
+  }
+  if (!read.done) return std::nullopt;
+  return std::to_string(read.value);
+}
+
 }  // namespace tarvel

@@ -31,6 +31,10 @@ class AccountPlay {
   // it fails. True when the services took it.
   bool Settle(int p, int b, const std::function<bool()>& askRepeat);
 
+  // The values of the menu's statistics display that come from the account service: mode 6 the balance of
+  // the logged-in account, mode 7 the club's size. Nothing for other modes or when the request failed.
+  std::optional<std::string> StatsValue(int mode);
+
  private:
   online::Account account_;
   online::ServiceClient services_;

@@ -109,6 +109,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   chat_->hide();
 
   intro_->finished = [this] { ShowMenu(); };
+  menu_->statsValue = [this](int mode) -> std::optional<MenuScreen::StatsReading> {
+    if (auto value = account_.StatsValue(mode)) return MenuScreen::StatsReading{*value, {}};
+    return std::nullopt;
+  };
   menu_->linkClicked = [this](const QString& picture) {
     if (picture == QStringLiteral("Account48") && dialogs.account) dialogs.account();
   };
@@ -212,9 +216,10 @@ bool MainWindow::InDeal() const {
 
 UserCounters MainWindow::LoadCounters(PlayerKind kind) {
   if (kind == PlayerKind::OnlineAccount) {
-    // The account's results as they stood before the charge.
+    // The account's cycle as it stood before the charge: its deals and score, so that the table counts the
+    // cycle of 30 deals the account counts.
     const online::TKexGame& g = account_.Account().Game;
-    return {g.Kon, g.Score, g.Rating};
+    return {g.KonL, g.Score, g.Rating};
   }
   return {club_.Deals, club_.Score, club_.Rating};
 }

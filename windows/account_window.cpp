@@ -365,17 +365,12 @@ void TFormAccount::ShowAccount() {
   const bool in = account_.LoggedIn();
   stateLine_->setText(Context().Tr(in ? text_row::kLoggedIn : text_row::kNotLoggedIn));
   SetTextColour(stateLine_, AccountStarColour(static_cast<int>(account_.State)).darker(170));
-  playRated_->setEnabled(true);
   Regrade();
   update();
 }
 
 void TFormAccount::SetState(AccountState state) {
   account_.State = state;
-  {
-    const QSignalBlocker block(playRated_);
-    if (state == AccountState::LoggedOut) playRated_->setChecked(playRated_->isChecked());
-  }
   ShowAccount();
   if (stateChanged) stateChanged();
 }
@@ -420,12 +415,28 @@ void TFormAccount::Refresh() {
     if (shown && place) {
       const online::Country& c =
           online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
-      country = QString::fromUtf8(Context().options.Language == 1 ? c.Russian : c.English);
+      country = QString::fromUtf8(Context().options.Language == 1 ? c.Russian : c.English).toHtmlEscaped();
+      const QString flag = QString::fromLatin1(kFlagFolder) + c.Iso + ".png";
+      if (*c.Iso != '\0' && QFile::exists(flag))
+        country =
+            QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\"> ").arg(flag).arg(Sc(16)).arg(Sc(11)) +
+            country;
     }
     row[3]->setText(country);
     row[4]->setText(shown ? Real(r.Rating) : QString());
   }
-  const std::string first = top.done ? top.value[1].Nick : std::string();
+  if (!top.done) {
+    // The services do not answer: the rest would only wait as long again for nothing.
+    firstPicture_->clear();
+    firstPicture_->setText(NoConnect());
+    firstPage_->clear();
+    clubSize_->setText(Context().Tr(text_row::kClubMembers) + NoConnect());
+    ShowResults(false, 0, false);
+    ownPicture_->clear();
+    balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") + NoConnect());
+    return;
+  }
+  const std::string first = top.value[1].Nick;
   ShowPicture(firstPicture_, first == "#" ? std::string() : first);
   QString firstPage;
   if (!first.empty() && first != "#") {

@@ -1,6 +1,8 @@
 #pragma once
 // A program directory of its own for a test: a fresh temporary directory holding the shipped club files
-// and links to the resource files the build made, removed at the end of the test.
+// and links to the resource files the build made, removed at the end of the test. With `sub` the program
+// directory is that folder of the temporary directory, whose parent is then the test's own too (the online
+// account's file lives in the parent).
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +16,8 @@ struct ProgramDirFixture {
   QTemporaryDir temp;
   std::filesystem::path path;
 
-  ProgramDirFixture() : path(temp.path().toStdString()) {
+  explicit ProgramDirFixture(const char* sub = nullptr) : path(temp.path().toStdString()) {
+    if (sub != nullptr) std::filesystem::create_directories(path /= sub);
     for (ClubKind kind : {ClubKind::Local, ClubKind::Lan}) {
       std::ofstream out(ClubFilePath(path, kind), std::ios::binary);
       out << ShippedClubFile(kind);

@@ -158,10 +158,11 @@ TEST_F(EndGameView, PlaysItsSoundOnceAndTheAnimationRestsOnItsFrame) {
 
 using ModeView = ClubWindows;
 
-TEST_F(ModeView, ChoosesBetweenLocalAndNetworkPlay) {
+TEST_F(ModeView, ChoosesBetweenLocalNetworkAndAccountPlay) {
   TFormMode w(Context());
   EXPECT_EQ(w.Chosen(), GameMode::Local);
-  EXPECT_FALSE(w.Choose(GameMode::Account));
+  EXPECT_TRUE(w.Choose(GameMode::Account));
+  EXPECT_EQ(w.Chosen(), GameMode::Account);
   EXPECT_FALSE(w.Choose(GameMode::Tournament));
   EXPECT_TRUE(w.Choose(GameMode::Network));
   w.reject();
