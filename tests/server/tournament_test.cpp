@@ -19,6 +19,7 @@
 #include "tournament/frames.h"
 #include "tournament/lobby.h"
 #include "tournament/team_rating.h"
+#include "tournament/tournament_connection.h"
 
 namespace tarvel {
 namespace {
@@ -29,19 +30,25 @@ using testing::TableClient;
 constexpr int kTable = 2;
 const char* const kNicks[5] = {"", "Anna", "Boris", "Vera", "Gleb"};
 
-// One player's connection to the game server.
+// One player's connection to the game server: a hand-written one, or with `game` the game's own.
 struct Player {
-  explicit Player(int seat) : client(seat, 5) {
+  Player(int seat, bool game) : client(seat, 5) {
+    if (game) {
+      connection = std::make_unique<tournament::TournamentConnection>(client.link);
+      return;
+    }
     QObject::connect(&socket, &QTcpSocket::readyRead,
                      [this] { client.Feed(socket.readAll().toStdString()); });
     QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
   }
+  bool Closed() const { return connection ? !connection->IsOpen() : closed; }
   void Write(const std::string& bytes) {
     socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
     socket.flush();
   }
   TableClient client;
   QTcpSocket socket;
+  std::unique_ptr<tournament::TournamentConnection> connection;
   bool closed = false;
 };
 
@@ -103,7 +110,12 @@ class TournamentGames : public ServerProcess {
       lobbies[s]->Click(kTable, s);
       ASSERT_TRUE(server) << s;
       ASSERT_EQ(server->host, "127.0.0.1");
-      players[s] = std::make_unique<Player>(s);
+      players[s] = std::make_unique<Player>(s, s == gameSeat);
+      if (players[s]->connection) {
+        players[s]->connection->Open(QString::fromStdString(server->host),
+                                     static_cast<quint16>(server->port));
+        continue;
+      }
       players[s]->socket.connectToHost(QString::fromStdString(server->host),
                                        static_cast<quint16>(server->port));
       ASSERT_TRUE(players[s]->socket.waitForConnected(30000));
@@ -128,7 +140,12 @@ class TournamentGames : public ServerProcess {
     ASSERT_NE(s, 0);
     std::array<int, 5> before{};
     for (int o = 1; o <= 4; ++o) before[o] = players[o]->client.applied;
-    for (const std::string& f : players[s]->client.Act()) players[s]->Write(f);
+    if (players[s]->connection) {
+      players[s]->client.Step();
+      players[s]->connection->Flush();
+    } else {
+      for (const std::string& f : players[s]->client.Act()) players[s]->Write(f);
+    }
     ASSERT_TRUE(WaitFor([&] {
       for (int o = 1; o <= 4; ++o)
         if (o != s && players[o]->client.applied == before[o]) return false;
@@ -155,6 +172,7 @@ class TournamentGames : public ServerProcess {
 
   std::array<std::unique_ptr<Player>, 5> players;
   std::array<std::unique_ptr<tournament::Lobby>, 5> lobbies;
+  int gameSeat = 0;  // the seat that plays through the game's own connection
   online::ServiceClient http{[this](online::Service s) {
     const auto path = online::ServicePath(s);
     return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
@@ -237,6 +255,7 @@ TEST_F(TournamentGames, TheLobbyTakesSeatsInOrderAndClearsThemAfterALeaveOrAnErr
 }
 
 TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
+  gameSeat = 3;  // seat 3 plays through the game's own connection
   SeatAndDeal();
   for (int step = 0; step < 3000 && !players[1]->client.game.st.DealOver; ++step)
     ASSERT_NO_FATAL_FAILURE(Step());
@@ -250,7 +269,7 @@ TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
   players[1]->Write(tournament::ResultFrame(score, 1));
   ASSERT_TRUE(WaitFor([&] {
     for (int s = 2; s <= 4; ++s)
-      if (!players[s]->client.ended || !players[s]->closed) return false;
+      if (!players[s]->client.ended || !players[s]->Closed()) return false;
     return true;
   }));
   ExpectStandings(score);
@@ -269,7 +288,7 @@ TEST_F(TournamentGames, ADroppedConnectionEndsTheDealForTheOthersAndItsTeamForfe
   players[3]->socket.abort();
   ASSERT_TRUE(WaitFor([&] {
     for (int s : {1, 2, 4})
-      if (players[s]->client.leftSeat != 3 || !players[s]->closed) return false;
+      if (players[s]->client.leftSeat != 3 || !players[s]->Closed()) return false;
     return true;
   }));
   ExpectStandings(10);
@@ -341,7 +360,7 @@ TEST_F(TournamentClock, ASilentPlayerIsTimedOutByTheServer) {
   // Nobody sends anything: the server's clock runs out for the seat that must act.
   ASSERT_TRUE(WaitFor([&] {
     for (int s = 1; s <= 4; ++s)
-      if (s != silent && (players[s]->client.timedOutSeat != silent || !players[s]->closed)) return false;
+      if (s != silent && (players[s]->client.timedOutSeat != silent || !players[s]->Closed())) return false;
     return true;
   }));
   ExpectStandings(silent <= 2 ? -10 : 10);

@@ -57,8 +57,8 @@ class TableClient : public Presenter {
   }
   bool MyTurn() const { return dealt() && ActingSeat() == seat; }
 
-  // Makes this seat's step as a user would and returns the frames the link sends for it.
-  std::vector<std::string> Act() {
+  // Makes this seat's step as a user would; the link holds the frames for it.
+  void Step() {
     bool stepped = false;
     if (game.st.StartPhase == 1) StartPlay(game);
     const UserMove m = UserMoveKind(game.st);
@@ -68,6 +68,10 @@ class TableClient : public Presenter {
     }
     if (!stepped) PlayStep(game, StepAnswer::Decline());
     AnnounceStockEmpty(game);
+  }
+  // The step, and the frames the link sends for it.
+  std::vector<std::string> Act() {
+    Step();
     const std::string out = link.TakeOutput();
     std::vector<std::string> frames;
     for (std::size_t at = 0; at + tournament::kFrameLength <= out.size(); at += tournament::kFrameLength)
