@@ -30,7 +30,7 @@ TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament:
     const int x = 15 + ((t - 1) / 5) * (kTableWidth + 10);
     const int y = 15 + ((t - 1) % 5) * (kTableHeight + 4);
     titles_[t] = AddLabel(context.Tr(text_row::kTable) + QString::fromUtf8(" № ") + QString::number(t),
-                          QRect(x, y, kTableWidth, 20), 9, true);
+                          QRect(x, y, kTableWidth, 20), 10, true);
     titles_[t]->setToolTip(context.Tr(text_row::kRules) + "\n" + rules);
     for (int s = 1; s <= 4; ++s) {
       const QRect place(x + ((s - 1) % 2) * 120, y + 22 + ((s - 1) / 2) * 38, 116, 34);
