@@ -45,6 +45,16 @@ GameServers::GameServers(Storage& storage, tournament::RefereeLimits limits,
         return std::nullopt;
       }
     };
+    e.heldSeats = [this, t] {
+      std::array<std::string, 5> held;
+      try {
+        for (const SeatEntry& entry : storage_.Seats())
+          if (entry.Table == t && entry.Seat >= 1 && entry.Seat <= 4) held[entry.Seat] = entry.Client.Nick;
+      } catch (const StorageFailure& f) {
+        log_(std::string("database: ") + f.what());
+      }
+      return held;
+    };
     e.clearSeats = [this, t](int from) {
       try {
         storage_.ClearSeats(t, from, {});

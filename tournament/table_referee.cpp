@@ -130,6 +130,7 @@ void TableReferee::Tick(std::int64_t nowMs) {
     Log("a connection did not announce its seat in time");
     Close(Find(id));
   }
+  CheckClaims(nowMs);
   if (clockSeat_ && nowMs > deadline_) {
     const int seat = clockSeat_;
     Log("seat " + std::to_string(seat) + " let its time run out");
@@ -142,6 +143,31 @@ void TableReferee::Tick(std::int64_t nowMs) {
     EndGame();
   }
   Reap(nowMs);
+}
+
+// Seats the seat list holds for players who never announce themselves are freed after a while.
+void TableReferee::CheckClaims(std::int64_t nowMs) {
+  constexpr std::int64_t kEvery = 5000;
+  if (phase_ != TablePhase::Gathering || !events.heldSeats) return;
+  if (lastClaimCheck_ >= 0 && nowMs - lastClaimCheck_ < kEvery) return;
+  lastClaimCheck_ = nowMs;
+  const std::array<std::string, 5> held = events.heldSeats();
+  for (int seat = 1; seat <= 4; ++seat) {
+    if (held[seat].empty() || AtSeat(seat)) {
+      claimNick_[seat].clear();
+    } else if (held[seat] != claimNick_[seat]) {
+      claimNick_[seat] = held[seat];
+      claimSince_[seat] = nowMs;
+    } else if (nowMs - claimSince_[seat] > limits_.claimMs) {
+      Log(held[seat] + " took seat " + std::to_string(seat) + " and never came; the seat is freed");
+      if (events.clearSeats) events.clearSeats(seat);
+      for (int later = seat; later <= 4; ++later) {
+        claimNick_[later].clear();
+        if (Conn* c = AtSeat(later)) Close(c);
+      }
+      return;
+    }
+  }
 }
 
 std::string TableReferee::TakeOutput(ConnId conn) {

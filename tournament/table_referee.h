@@ -41,6 +41,9 @@ struct RefereeLimits {
   int badFramesAllowed = 20;          // malformed or forged frames before the connection is closed
   int chatLinesPerWindow = 5;
   std::int64_t chatWindowMs = 2000;
+  // A seat the seat list gives to a player who never announces himself here is freed after this long,
+  // so that a player whose game vanished does not block a table.
+  std::int64_t claimMs = 60000;
 };
 
 // How a game that was dealt ended.
@@ -60,6 +63,8 @@ struct RefereeEvents {
   // The nick holding `seat` when the table's seat list has it and the announcing connection comes from
   // the address the seat was taken from; nothing otherwise.
   std::function<std::optional<std::string>(int seat, const std::string& address)> seatHolder;
+  // The nicks the seat list holds at seats 1-4 ("" where a seat is free); read every few seconds.
+  std::function<std::array<std::string, 5>()> heldSeats;
   // The seat `from` and every later seat of the table must be freed in the seat list.
   std::function<void(int from)> clearSeats;
   std::function<void(const GameRecord&)> gameFinished;
@@ -121,6 +126,7 @@ class TableReferee {
   void SeatGone(int seat, Ending how, std::int64_t nowMs);
   void Result(Conn* c, const std::array<int, 5>& fields);
   void StartClock(std::int64_t nowMs);
+  void CheckClaims(std::int64_t nowMs);
   int ActingSeat() const;
   void Forfeit(int seat, Ending how);
   void EndGame();
@@ -140,6 +146,9 @@ class TableReferee {
   std::int64_t deadline_ = 0;
   int droppedMoves_ = 0;
   int relayedMoves_ = 0;
+  std::array<std::string, 5> claimNick_;
+  std::array<std::int64_t, 5> claimSince_{};
+  std::int64_t lastClaimCheck_ = -1;
 };
 
 }  // namespace tarvel::tournament

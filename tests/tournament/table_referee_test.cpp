@@ -260,6 +260,25 @@ TEST_F(Table, HostileConnectionsAreClosed) {
   EXPECT_TRUE(gone);
 }
 
+TEST_F(Table, ASeatWhosePlayerNeverComesIsFreed) {
+  referee.events.heldSeats = [this] {
+    std::array<std::string, 5> held;
+    for (const auto& [seat, nick] : holders) held[seat] = nick;
+    return held;
+  };
+  holders.erase(4);
+  Join(1);
+  Join(3);  // seat 2's player took his seat and never connects; seat 3's did
+  referee.Tick(now);
+  referee.Tick(now + limits.claimMs);
+  EXPECT_TRUE(cleared.empty());
+  referee.Tick(now + limits.claimMs + 5001);
+  Pump();
+  EXPECT_EQ(cleared, std::vector<int>{2});
+  EXPECT_TRUE(closed[3]);  // behind the freed seat
+  EXPECT_FALSE(closed[1]);
+}
+
 TEST_F(Table, APeerThatReadsNothingIsDroppedWithBoundedOutput) {
   SeatAll();
   // Seat 4 never reads: chat from the others piles up for it until it is dropped.
