@@ -11,6 +11,7 @@
 #include "records/general_count.h"
 #include "settings/cp1251.h"
 #include "settings/options_file.h"
+#include "settings/text_rows.h"
 #include "windows/about_window.h"
 #include "windows/account_window.h"
 #include "windows/change_name_window.h"
@@ -26,6 +27,7 @@
 #include "windows/qt_translations.h"
 #include "windows/speed_chooser.h"
 #include "windows/top_ten_window.h"
+#include "windows/tournament_lobby_window.h"
 #include "windows/window_context.h"
 
 namespace tarvel {
@@ -173,6 +175,28 @@ void InstallDialogs(MainWindow& w) {
     return online::ClubView(view, TopTenTable(load.Club.value_or(ClubLines{}), kind));
   };
   w.SetOnlineClub(std::move(online));
+  d.tournament = [state, &w, &ctx] {
+    const online::Account& account = w.Account().Account();
+    if (!account.LoggedIn()) {
+      ctx.Play("WWrongs");
+      if (w.dialogs.message) w.dialogs.message(ctx.Tr(text_row::kLogInToYourAccount));
+      return;
+    }
+    online::KexClient own;
+    own.Nick = account.User.Nick;
+    own.Country = account.User.Country1;
+    own.City = account.User.City;
+    own.Sex = account.User.Sex;
+    // The address the services see this machine come from, for the same-address rule.
+    const std::string accounts = w.Opts().AccountServiceUrl();
+    const std::size_t path = accounts.rfind('/');
+    if (path != std::string::npos && path > accounts.find("//") + 1) {
+      if (const auto ip = w.Account().Services().Get(accounts.substr(0, path) + "/get_ip.php")) own.IP = *ip;
+    }
+    tournament::Lobby lobby(w.Account().Services(), own, account.User.Pw);
+    TournamentLobbyWindow window(ctx, lobby, &w);
+    window.exec();
+  };
 }
 
 bool OpenWindowByName(MainWindow& w, const std::string& name) {
@@ -204,6 +228,7 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
     w.RadioMusic().OpenRadioWindow();
     return true;
   }
+  if (name == "tournament") return open(d.tournament);
   if (name == "endgame") {
     if (d.endGame) d.endGame(EndGameWindowFor(3, 420, PlayKind::Local, false));
     return true;

@@ -105,6 +105,8 @@ class MainWindow : public QWidget, private CounterSource {
     std::function<bool(int slot)> logIn;  // slot 1-5, or 6 for a new player; true: play
     std::function<void()> topTen, history, options, mode, generalCount, changeName, speed, help, about,
         account;
+    // The tournament lobby (logged in), or "Log in to your account!".
+    std::function<void()> tournament;
     std::function<void(const EndGameWindow&)> endGame;
     // A Yes/No question and a message; Yes is true.
     std::function<bool(const QString& text)> ask;

@@ -1,6 +1,7 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
+//                   [--game-port PORT] [--move-seconds N]
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -22,6 +23,7 @@
 #include <cstdio>
 
 #include "server/club_pages.h"
+#include "server/game_servers.h"
 #include "server/http_front.h"
 #include "server/services.h"
 #include "server/sql_storage.h"
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
                     "Directory of the songs of the playlist and the radio (default: DATA/music, or the "
                     "shipped songs while that holds none).",
                     "dir"});
+  parser.addOption({"game-port",
+                    "First port of the ten tournament game servers (table t at PORT + t - 1); 0 finds ten "
+                    "free ports and announces them (default: the port set with admin tournament server).",
+                    "port"});
+  parser.addOption({"move-seconds", "Seconds a tournament player has for every action.", "n", "26"});
   parser.addOption(
       {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
   parser.addPositionalArgument("admin",
@@ -140,6 +147,11 @@ int main(int argc, char** argv) {
   limits.connections.idle_ms = static_cast<int>(number("idle-timeout", 100, 3.6e6));
   limits.connections.request_ms = static_cast<int>(number("request-timeout", 100, 3.6e6));
   limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
+  tarvel::tournament::RefereeLimits game_limits;
+  game_limits.moveMs = static_cast<std::int64_t>(number("move-seconds", 1, 3600) * 1000);
+  const bool game_port_set = parser.isSet("game-port");
+  const int game_port = game_port_set ? static_cast<int>(number("game-port", 0, 65535 - 9))
+                                      : tarvel::services::GameServer(*storage).FirstPort;
   if (!numbers_ok) return 2;
   if (parser.isSet("tls-cert") || parser.isSet("tls-key")) {
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(parser.value("tls-cert"), QSsl::Pem);
@@ -170,6 +182,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const bool log_games = !parser.isSet("quiet");
+  tarvel::services::GameServers games(*storage, game_limits, [log_games](const std::string& line) {
+    if (!log_games) return;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  const quint16 game_base = games.Listen(host, static_cast<quint16>(game_port));
+  if (game_base == 0) {
+    std::fprintf(stderr, "tarvel-services: cannot listen on ten game ports from %d%s\n", game_port,
+                 game_port_set ? "" : "; the tournament's tables cannot be played (see --game-port)");
+    if (game_port_set) return 1;
+  }
+  // Ports found or given here are the ones the table list announces.
+  if (game_port_set) storage->SetSetting("tournament.port", std::to_string(game_base));
+
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0) return 1;
   QSocketNotifier notifier(signal_pipe[0], QSocketNotifier::Read);
   QObject::connect(&notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
@@ -180,6 +207,9 @@ int main(int argc, char** argv) {
               bound, storage->IsPostgres() ? "PostgreSQL" : database.toUtf8().constData());
   if (limits.tls)
     std::printf("HTTPS with the certificate of %s\n", parser.value("tls-cert").toUtf8().constData());
+  if (game_base != 0)
+    std::printf("tournament game servers on %s:%u-%u\n", host.toString().toUtf8().constData(), game_base,
+                game_base + 9u);
   std::printf("resource files from %s, songs from %s, pictures from %s\n",
               folders.resources.toUtf8().constData(), folders.music.toUtf8().constData(),
               folders.pictures.toUtf8().constData());

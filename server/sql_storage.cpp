@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <QVariant>
 #include <atomic>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <unordered_map>
@@ -81,6 +82,11 @@ const Migration kMigrations[] = {
       "CREATE INDEX standings_by_score ON standings (score)",
       "CREATE INDEX standings_by_rating ON standings (rating)",
       "CREATE INDEX standings_by_kon ON standings (kon)"}},
+    {5,
+     {// The Glicko-2 rating behind the shown one: rating, deviation and volatility.
+      "ALTER TABLE standings ADD COLUMN glicko DOUBLE PRECISION NOT NULL DEFAULT 1500",
+      "ALTER TABLE standings ADD COLUMN deviation DOUBLE PRECISION NOT NULL DEFAULT 350",
+      "ALTER TABLE standings ADD COLUMN volatility DOUBLE PRECISION NOT NULL DEFAULT 0.06"}},
 };
 
 // "{id}" in a migration stands for an integer key the database numbers itself.
@@ -811,6 +817,35 @@ std::vector<online::TournamentRow> SqlStorage::TournamentTop(Ranking ranking, in
     rows.push_back(std::move(r));
   }
   return rows;
+}
+
+tournament::Glicko SqlStorage::TournamentGlicko(std::string_view nick) {
+  Statement q(QSqlDatabase::database(connection_),
+              "SELECT glicko, deviation, volatility FROM standings WHERE nick = ? AND kon > 0");
+  q.Bind(nick).Run();
+  if (!q.Next()) return {};
+  return {q.At(0).toDouble(), q.At(1).toDouble(), q.At(2).toDouble()};
+}
+
+void SqlStorage::RecordTournamentGame(const std::vector<GameStanding>& players) {
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  Transaction t(db);
+  for (const GameStanding& p : players) {
+    Statement q(db,
+                "INSERT INTO standings (nick, score, kon, rating, glicko, deviation, volatility) "
+                "VALUES (?, ?, 1, ?, ?, ?, ?) ON CONFLICT (nick) DO UPDATE SET "
+                "score = standings.score + excluded.score, kon = standings.kon + 1, "
+                "rating = excluded.rating, glicko = excluded.glicko, deviation = excluded.deviation, "
+                "volatility = excluded.volatility");
+    q.Bind(p.Nick)
+        .Bind(p.ScoreChange)
+        .Bind(static_cast<int>(std::lround(p.Rating.rating)))
+        .Bind(p.Rating.rating)
+        .Bind(p.Rating.deviation)
+        .Bind(p.Rating.volatility)
+        .Run();
+  }
+  t.Commit();
 }
 
 }  // namespace tarvel::services

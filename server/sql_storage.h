@@ -53,6 +53,8 @@ class SqlStorage : public Storage {
   std::optional<online::Standing> TournamentStanding(std::string_view nick) override;
   int TournamentPlace(Ranking ranking, int value) override;
   std::vector<online::TournamentRow> TournamentTop(Ranking ranking, int count) override;
+  tournament::Glicko TournamentGlicko(std::string_view nick) override;
+  void RecordTournamentGame(const std::vector<GameStanding>& players) override;
 
  private:
   SqlStorage(QString connection, bool postgres);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "online/replies.h"
+#include "tournament/team_rating.h"
 
 namespace tarvel::services {
 
@@ -131,6 +132,16 @@ class Storage {
   // The best players who played, by `ranking`, highest first (ties by nick); a row's Score is the value
   // ranked by and its Country the account's country code.
   virtual std::vector<online::TournamentRow> TournamentTop(Ranking ranking, int count) = 0;
+  // The Glicko-2 rating behind an account's tournament rating (the start values before its first game).
+  virtual tournament::Glicko TournamentGlicko(std::string_view nick) = 0;
+  // Counts one tournament game for each player in one transaction: the score moves by `ScoreChange`,
+  // the deals by one, the rating becomes `Rating` (shown rounded).
+  struct GameStanding {
+    std::string Nick;
+    int ScoreChange = 0;
+    tournament::Glicko Rating;
+  };
+  virtual void RecordTournamentGame(const std::vector<GameStanding>& players) = 0;
 };
 
 }  // namespace tarvel::services

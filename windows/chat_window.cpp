@@ -50,7 +50,7 @@ TFormChat::TFormChat(WindowContext& context, online::RequestSender& sender, std:
   openOnNew_ = addSwitch(text_row::kOpenOnNewMessage, 600, file_.OpenOnNew, "openOnNew");
   TKexCardsButton* passport =
       AddButton(context.Tr(text_row::kPassport), QRect(430, 596, 135, 34), "passport");
-  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseRecords), QRect(575, 596, 135, 34), "close");
+  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseButton), QRect(575, 596, 135, 34), "close");
 
   connect(entry_, &QLineEdit::returnPressed, this, &TFormChat::SendLine);
   connect(send_, &QPushButton::clicked, this, &TFormChat::SendLine);

@@ -63,7 +63,7 @@ TFormPassport::TFormPassport(WindowContext& context, QWidget* parent) : AuxWindo
   Place(male_, QRect(kFieldX, 178, 140, 28));
   Place(female_, QRect(kFieldX + 145, 178, 145, 28));
   (o.TopTenSex == 'W' ? female_ : male_)->setChecked(true);
-  close_ = AddButton(context.Tr(text_row::kCloseRecords), QRect(165, 246, 140, 38), "close");
+  close_ = AddButton(context.Tr(text_row::kCloseButton), QRect(165, 246, 140, 38), "close");
 
   const std::optional<online::CountryPlace> place = online::ParseCountryCode(o.TopTenCountry);
   const online::CountryPlace start = place.value_or(online::CountryPlace{1, 1});

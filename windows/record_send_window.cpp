@@ -18,7 +18,7 @@ TFormRecordSend::TFormRecordSend(WindowContext& context, online::RequestSender& 
   send_ = AddButton(context.Tr(text_row::kSend), QRect(15, 246, 130, 38), "send");
   TKexCardsButton* passport =
       AddButton(context.Tr(text_row::kPassport), QRect(155, 246, 130, 38), "passport");
-  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseRecords), QRect(295, 246, 130, 38), "close");
+  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseButton), QRect(295, 246, 130, 38), "close");
   send_->setDefault(true);
   connect(send_, &QPushButton::clicked, this, &TFormRecordSend::Send);
   connect(passport, &QPushButton::clicked, this, [this] {

@@ -20,7 +20,7 @@ TFormWorldStats::TFormWorldStats(WindowContext& context, online::RequestSender& 
   setWindowTitle(QStringLiteral("WORLD STATS"));
   SetClientSize(kClientWidth, kClientHeight);
   like_ = AddButton(context.Tr(text_row::kILikeThisGame), QRect(20, 410, 300, 40), "like");
-  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseRecords), QRect(340, 410, 160, 40), "close");
+  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseButton), QRect(340, 410, 160, 40), "close");
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   connect(like_, &QPushButton::clicked, this, &TFormWorldStats::Like);
   askNick = [this]() -> std::optional<QString> {

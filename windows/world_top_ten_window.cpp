@@ -35,7 +35,7 @@ TFormWorldTopTen::TFormWorldTopTen(WindowContext& context, Loader load, int view
     connect(rankings_[static_cast<std::size_t>(i)], &QPushButton::clicked, this,
             [this, key = keys[i]] { ShowView(5, key); });
   }
-  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseRecords), QRect(230, 514, 140, 36), "close");
+  TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseButton), QRect(230, 514, 140, 36), "close");
   close->setDefault(true);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   ShowView(view);

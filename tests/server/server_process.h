@@ -50,8 +50,9 @@ class ServerProcessT : public Base {
   }
   void Start() {
     server_.setProgram(TARVEL_SERVICES);
-    server_.setArguments(QStringList{"--listen", "127.0.0.1:0", "--data", dir_.path(), "--quiet"} +
-                         extra_args_);
+    server_.setArguments(
+        QStringList{"--listen", "127.0.0.1:0", "--game-port", "0", "--data", dir_.path(), "--quiet"} +
+        extra_args_);
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start();
     ASSERT_TRUE(server_.waitForStarted(10000));

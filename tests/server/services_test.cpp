@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "online/wire_text.h"
 #include "server/club_pages.h"
+#include "server/tournament_games.h"
 #include "settings/cp1251.h"
 #include "settings/remote_configuration.h"
 #include "storage_fixture.h"
@@ -548,6 +551,33 @@ TEST_P(TournamentTest, SeatsAreTakenInOrderAndLeavingClearsTheLaterSeats) {
   EXPECT_EQ(tables[3].Seats[1].Nick, "X");
   EXPECT_EQ(tables[1].IP, "games.club.example");
   EXPECT_EQ(tables[10].Port, 9009);
+}
+
+TEST_P(TournamentTest, FinishedGamesMoveScoreDealsAndTheGlickoRatingOfAllFour) {
+  const char* nicks[] = {"", "Anna", "Boris", "Clara", "Denis"};
+  for (int s = 1; s <= 4; ++s) ASSERT_EQ(Seat(5, s, 1, nicks[s]), Marker::Ok);
+  // The game server knows a seat's holder by the address the seat was taken from.
+  EXPECT_EQ(SeatHolder(*storage_, 5, 2, "10.0.0.1"), "Boris");
+  EXPECT_EQ(SeatHolder(*storage_, 5, 2, "10.0.0.9"), std::nullopt);
+  EXPECT_EQ(SeatHolder(*storage_, 6, 1, "10.0.0.1"), std::nullopt);
+
+  tournament::GameRecord game{5, {"", "Anna", "Boris", "Clara", "Denis"}, 10, tournament::Ending::Played, 0};
+  RecordGame(*storage_, game);
+  const auto first = tournament::RateTeamGame({}, 1);
+  game.teamOneScore = -10;
+  RecordGame(*storage_, game);
+  const auto second = tournament::RateTeamGame(first, 0);
+  for (int s = 1; s <= 4; ++s) {
+    const auto st = storage_->TournamentStanding(nicks[s]);
+    ASSERT_TRUE(st);
+    EXPECT_EQ(st->Score, 0) << s;
+    EXPECT_EQ(st->Kon, 2) << s;
+    EXPECT_EQ(st->Rating, static_cast<int>(std::lround(second[s].rating))) << s;
+    const tournament::Glicko g = storage_->TournamentGlicko(nicks[s]);
+    EXPECT_NEAR(g.deviation, second[s].deviation, 1e-6) << s;
+  }
+  EXPECT_GT(first[1].rating, 1500);
+  EXPECT_EQ(storage_->TournamentStanding("Egor")->Kon, 0);
 }
 
 TEST_P(TournamentTest, ForgedSeatChangesAreRefusedAndChangeNothing) {

@@ -10,7 +10,7 @@
 // The screens: table (after --steps steps), result (the first deal played to its result), menu, intro.
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help, account, chat, worldstats, worldtopten, passport,
-// recordsend, radio.
+// recordsend, radio, tournament.
 //   [--services http://HOST:PORT] [--account NICK:PASSWORD]   (the online windows: a tarvel-services
 //                                                              server, and the account logged in)
 //   [--click NAME]   (a window: the button of that object name pressed before the picture is taken)

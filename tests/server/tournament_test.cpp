@@ -1,0 +1,370 @@
+// The tournament's game servers of the real tarvel-services over loopback: four players register, take
+// the four seats of a table through the tournament service and connect to the table's game server with
+// hand-written clients that speak the frames. A whole deal moves the standings as the table computed
+// them; a silent player is timed out by the server's own clock, a dropped connection ends the game for
+// the others, and a forged or illegal move never reaches them.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTcpSocket>
+#include <cmath>
+#include <memory>
+
+#include "lan/seat_table.h"
+#include "online/http/service_client.h"
+#include "online/replies.h"
+#include "online/reply_rules.h"
+#include "server_process.h"
+#include "tests/tournament/table_client.h"
+#include "tournament/frames.h"
+#include "tournament/lobby.h"
+#include "tournament/team_rating.h"
+#include "tournament/tournament_connection.h"
+
+namespace tarvel {
+namespace {
+
+using online::Request;
+using testing::TableClient;
+
+constexpr int kTable = 2;
+const char* const kNicks[5] = {"", "Anna", "Boris", "Vera", "Gleb"};
+
+// One player's connection to the game server: a hand-written one, or with `game` the game's own.
+struct Player {
+  Player(int seat, bool game) : client(seat, 5) {
+    if (game) {
+      connection = std::make_unique<tournament::TournamentConnection>(client.link);
+      return;
+    }
+    QObject::connect(&socket, &QTcpSocket::readyRead,
+                     [this] { client.Feed(socket.readAll().toStdString()); });
+    QObject::connect(&socket, &QTcpSocket::disconnected, [this] { closed = true; });
+  }
+  bool Closed() const { return connection ? !connection->IsOpen() : closed; }
+  void Write(const std::string& bytes) {
+    socket.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    socket.flush();
+  }
+  TableClient client;
+  QTcpSocket socket;
+  std::unique_ptr<tournament::TournamentConnection> connection;
+  bool closed = false;
+};
+
+class TournamentGames : public ServerProcess {
+ protected:
+  void SetUp() override {
+    ServerProcess::SetUp();
+    QProcess admin;
+    admin.start(TARVEL_SERVICES, {"--data", dir_.path(), "admin", "tournament", "on"});
+    ASSERT_TRUE(admin.waitForFinished(30000));
+    ASSERT_EQ(admin.exitCode(), 0);
+    for (int s = 1; s <= 4; ++s) {
+      ASSERT_EQ(online::ReadMarker(
+                    Post(Request::Register, {kNicks[s], "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
+                                             "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
+                        .body),
+                online::Marker::Ok);
+    }
+  }
+
+  online::TableRows Tables() {
+    const auto tables = online::ReadTableList(Post(Request::TableList, {"16"}).body);
+    EXPECT_TRUE(tables.done);
+    return tables.value;
+  }
+  online::Standing StandingOf(int seat) {
+    return online::ReadStanding(Post(Request::Standing, {kNicks[seat]}).body).value;
+  }
+
+  // Pumps the event loop until `done` holds; false after 30 seconds (a hung server, never a slow one).
+  template <typename Done>
+  bool WaitFor(Done done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > 30000) return false;
+      for (auto& p : players)
+        if (p) p->socket.waitForReadyRead(5);
+      QCoreApplication::processEvents();
+    }
+    return true;
+  }
+
+  // The four players take the seats in order through their lobbies, connect to the game server the
+  // lobby names and announce themselves.
+  void SeatAndDeal() {
+    for (int s = 1; s <= 4; ++s) {
+      online::KexClient own;
+      own.Nick = kNicks[s];
+      own.IP = "127.0.0.1";
+      lobbies[s] = std::make_unique<tournament::Lobby>(http, own, "secret1");
+      std::optional<tournament::GameServerAddress> server;
+      lobbies[s]->events.connectToTable = [&](const tournament::GameServerAddress& a, int table, int seat) {
+        EXPECT_EQ(table, kTable);
+        EXPECT_EQ(seat, s);
+        server = a;
+      };
+      lobbies[s]->Refresh();
+      lobbies[s]->Click(kTable, s);
+      ASSERT_TRUE(server) << s;
+      ASSERT_EQ(server->host, "127.0.0.1");
+      players[s] = std::make_unique<Player>(s, s == gameSeat);
+      if (players[s]->connection) {
+        players[s]->connection->Open(QString::fromStdString(server->host),
+                                     static_cast<quint16>(server->port));
+        continue;
+      }
+      players[s]->socket.connectToHost(QString::fromStdString(server->host),
+                                       static_cast<quint16>(server->port));
+      ASSERT_TRUE(players[s]->socket.waitForConnected(30000));
+      players[s]->Write(players[s]->client.Connected());
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      for (int s = 1; s <= 4; ++s)
+        if (!players[s]->client.dealt()) return false;
+      return true;
+    }));
+  }
+  int Acting() {
+    for (int s = 1; s <= 4; ++s)
+      if (players[s]->client.MyTurn()) return s;
+    return 0;
+  }
+  std::size_t Moves(int s) const { return static_cast<std::size_t>(players[s]->client.applied); }
+
+  // One step of the seat that acts, waited for until the three others have replayed it.
+  void Step() {
+    const int s = Acting();
+    ASSERT_NE(s, 0);
+    std::array<int, 5> before{};
+    for (int o = 1; o <= 4; ++o) before[o] = players[o]->client.applied;
+    if (players[s]->connection) {
+      players[s]->client.Step();
+      players[s]->connection->Flush();
+    } else {
+      for (const std::string& f : players[s]->client.Act()) players[s]->Write(f);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      for (int o = 1; o <= 4; ++o)
+        if (o != s && players[o]->client.applied == before[o]) return false;
+      return true;
+    }));
+  }
+
+  // The standings expected after one game from the start values: the score of seats 1 and 2 is
+  // `teamOneScore`.
+  void ExpectStandings(int teamOneScore) {
+    const double result = teamOneScore > 0 ? 1 : teamOneScore < 0 ? 0 : 0.5;
+    std::array<tournament::Glicko, 5> start{};
+    const auto rated = tournament::RateTeamGame(start, result);
+    for (int s = 1; s <= 4; ++s) {
+      const online::Standing st = StandingOf(s);
+      EXPECT_EQ(st.Score, s <= 2 ? teamOneScore : -teamOneScore) << s;
+      EXPECT_EQ(st.Kon, 1) << s;
+      EXPECT_EQ(st.Rating, static_cast<int>(std::lround(rated[s].rating))) << s;
+    }
+    // The table is free for the next four.
+    const online::TableRows tables = Tables();
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(tables[kTable].Seats[s].Nick, "X") << s;
+  }
+
+  std::array<std::unique_ptr<Player>, 5> players;
+  std::array<std::unique_ptr<tournament::Lobby>, 5> lobbies;
+  int gameSeat = 0;  // the seat that plays through the game's own connection
+  online::ServiceClient http{[this](online::Service s) {
+    const auto path = online::ServicePath(s);
+    return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
+  }};
+};
+
+// The lobby of two players over the game's HTTP client: seats taken in order, a leave that clears the
+// seats behind it, an error on the game-server connection, the server switched off.
+TEST_F(TournamentGames, TheLobbyTakesSeatsInOrderAndClearsThemAfterALeaveOrAnError) {
+  const auto own = [](const char* nick) {
+    online::KexClient c;
+    c.Nick = nick;
+    c.Country = "Russia";
+    c.City = "Omsk";
+    c.IP = "127.0.0.1";
+    return c;
+  };
+  tournament::Lobby anna(http, own("Anna"), "secret1"), boris(http, own("Boris"), "secret1");
+  std::vector<std::string> effects;
+  std::vector<tournament::LobbyNotice> notices;
+  int connectedPort = 0, leaves = 0;
+  for (tournament::Lobby* l : {&anna, &boris}) {
+    l->events.playEffect = [&](const std::string& e) { effects.push_back(e); };
+    l->events.notice = [&](tournament::LobbyNotice n) { notices.push_back(n); };
+    l->events.connectToTable = [&](const tournament::GameServerAddress& a, int, int) {
+      connectedPort = a.port;
+    };
+    l->events.leaveTable = [&] { ++leaves; };
+  }
+  anna.Refresh();
+  ASSERT_TRUE(anna.ServerOn());
+  EXPECT_EQ(anna.Button(kTable, 1).look, tournament::SeatLook::Take);
+  EXPECT_EQ(anna.Button(kTable, 2).look, tournament::SeatLook::Free);
+
+  anna.Click(kTable, 1);
+  EXPECT_EQ(anna.State().ownSeat, 1);
+  EXPECT_EQ(connectedPort, anna.Server(kTable)->port);
+  EXPECT_EQ(anna.Button(kTable, 1).look, tournament::SeatLook::LogOff);
+  EXPECT_FALSE(tournament::LobbyButtonsEnabled(anna.State(), anna.ServerOn()));
+  boris.Refresh();
+  EXPECT_EQ(boris.Button(kTable, 1).look, tournament::SeatLook::Occupied);
+  EXPECT_EQ(boris.Button(kTable, 1).nick, "Anna");
+  ASSERT_TRUE(boris.Button(kTable, 2).enabled);
+  boris.Click(kTable, 2);  // the same address, allowed on a game server at 127.0.0.1
+  EXPECT_EQ(boris.State().ownSeat, 2);
+  EXPECT_TRUE(notices.empty());
+
+  // Anna leaves seat 1: Boris's seat goes with it, and his next refresh lets go of it.
+  anna.Click(kTable, 1);
+  EXPECT_EQ(leaves, 1);
+  EXPECT_FALSE(anna.State().HoldsSeat());
+  boris.Refresh();
+  EXPECT_FALSE(boris.State().HoldsSeat());
+  EXPECT_EQ(Tables()[kTable].Seats[2].Nick, "X");
+
+  // An error on Boris's game-server connection: the check announces it and frees his seat.
+  boris.Click(kTable, 1);
+  ASSERT_TRUE(boris.State().HoldsSeat());
+  boris.ConnectionError();
+  boris.CheckErrors();
+  EXPECT_EQ(notices, std::vector<tournament::LobbyNotice>{tournament::LobbyNotice::ConnectionError});
+  EXPECT_EQ(Tables()[kTable].Seats[1].Nick, "X");
+
+  // The server is switched off while Anna holds a seat: the refresh gives it up.
+  anna.Click(kTable, 1);
+  QProcess admin;
+  admin.start(TARVEL_SERVICES, {"--data", dir_.path(), "admin", "tournament", "off"});
+  ASSERT_TRUE(admin.waitForFinished(30000));
+  anna.Refresh();
+  EXPECT_FALSE(anna.ServerOn());
+  EXPECT_FALSE(anna.State().HoldsSeat());
+  EXPECT_EQ(anna.Button(kTable, 1).look, tournament::SeatLook::ServerOff);
+  EXPECT_EQ(Tables()[kTable].Seats[1].Nick, "X");
+  EXPECT_TRUE(effects.empty());
+  anna.Click(kTable, 1);  // refused by the service: "WWrongs"
+  EXPECT_EQ(effects, std::vector<std::string>{"WWrongs"});
+  anna.ReadStanding();
+  EXPECT_EQ(anna.Own().Score, 0);
+  EXPECT_GE(anna.Place(), 1);
+}
+
+TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
+  gameSeat = 3;  // seat 3 plays through the game's own connection
+  SeatAndDeal();
+  for (int step = 0; step < 3000 && !players[1]->client.game.st.DealOver; ++step)
+    ASSERT_NO_FATAL_FAILURE(Step());
+  for (int s = 1; s <= 4; ++s) {
+    ASSERT_TRUE(players[s]->client.game.st.DealOver) << s;
+    EXPECT_EQ(players[s]->client.refused(), 0) << s;
+    EXPECT_EQ(players[s]->client.link.TeamOneScore(), players[1]->client.link.TeamOneScore()) << s;
+  }
+  const int score = players[1]->client.link.TeamOneScore();
+  // Seat 1 presses "Exit to menu": its result frame ends the game for everyone.
+  players[1]->Write(tournament::ResultFrame(score, 1));
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s = 2; s <= 4; ++s)
+      if (!players[s]->client.ended || !players[s]->Closed()) return false;
+    return true;
+  }));
+  ExpectStandings(score);
+  // Every lobby reads the new standing for "My results".
+  for (int s = 1; s <= 4; ++s) {
+    lobbies[s]->GameStarted();
+    lobbies[s]->ReadStanding();
+    EXPECT_EQ(lobbies[s]->Own().Score, s <= 2 ? score : -score) << s;
+    EXPECT_EQ(lobbies[s]->Own().Kon, 1) << s;
+  }
+}
+
+TEST_F(TournamentGames, ADroppedConnectionEndsTheDealForTheOthersAndItsTeamForfeits) {
+  SeatAndDeal();
+  for (int k = 0; k < 4; ++k) ASSERT_NO_FATAL_FAILURE(Step());
+  players[3]->socket.abort();
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s : {1, 2, 4})
+      if (players[s]->client.leftSeat != 3 || !players[s]->Closed()) return false;
+    return true;
+  }));
+  ExpectStandings(10);
+}
+
+TEST_F(TournamentGames, AForgedOrIllegalMoveIsDroppedAndNeverReachesTheOthers) {
+  SeatAndDeal();
+  for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(Step());
+  const int acting = Acting();
+  ASSERT_NE(acting, 0);
+  const int other = acting % 4 + 1;
+  // The acting seat makes its move; before its frames go out, forgeries of them do.
+  const std::vector<std::string> real = players[acting]->client.Act();
+  ASSERT_FALSE(real.empty());
+  const std::string block = real[0].substr(0, 22);
+
+  std::string foreign = block;  // the acting seat's move, made by another seat
+  foreign[1] = static_cast<char>('0' + other);
+  std::string illegal = block;  // a card from slot 29, which no hand holds this early
+  const int target = block[21] - '0';
+  illegal.replace(9, 9, "iiiiiiiii");
+  illegal.replace(9 + (PositionOf(target, acting) - 1) * 3, 3, "129");
+  players[other]->Write(tournament::MoveFrame(foreign, other));
+  players[other]->Write(tournament::MoveFrame(block, other));  // signed by a seat it is not from
+  players[acting]->Write(tournament::MoveFrame(illegal, acting));
+  // A chat line after them on each connection: once it has arrived, anything relayed before it has too.
+  players[other]->Write(tournament::ChatFrame("after", other));
+  players[acting]->Write(tournament::ChatFrame("after", acting));
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s = 1; s <= 4; ++s) {
+      const std::size_t lines = players[s]->client.chat.size();
+      if (lines < (s == other || s == acting ? 1u : 2u)) return false;
+    }
+    return true;
+  }));
+  for (int s = 1; s <= 4; ++s) {
+    EXPECT_EQ(players[s]->client.refused(), 0) << s;
+    for (const std::string& f : players[s]->client.received) {
+      if (f[0] != 'h') continue;
+      EXPECT_NE(f.substr(0, 19), foreign.substr(0, 19)) << s;
+      EXPECT_NE(f.substr(4, 15), illegal.substr(4, 15)) << s;
+    }
+  }
+  // The game goes on: the honest move reaches every other seat.
+  std::array<int, 5> before{};
+  for (int s = 1; s <= 4; ++s) before[s] = players[s]->client.applied;
+  for (const std::string& f : real) players[acting]->Write(f);
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s = 1; s <= 4; ++s)
+      if (s != acting && players[s]->client.applied != before[s] + 1) return false;
+    return true;
+  }));
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(players[s]->client.refused(), 0) << s;
+}
+
+class TournamentClock : public TournamentGames {
+ protected:
+  void SetUp() override {
+    extra_args_ = {"--move-seconds", "1"};
+    TournamentGames::SetUp();
+  }
+};
+
+TEST_F(TournamentClock, ASilentPlayerIsTimedOutByTheServer) {
+  SeatAndDeal();
+  ASSERT_NO_FATAL_FAILURE(Step());
+  const int silent = Acting();
+  ASSERT_NE(silent, 0);
+  // Nobody sends anything: the server's clock runs out for the seat that must act.
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s = 1; s <= 4; ++s)
+      if (s != silent && (players[s]->client.timedOutSeat != silent || !players[s]->Closed())) return false;
+    return true;
+  }));
+  ExpectStandings(silent <= 2 ? -10 : 10);
+}
+
+}  // namespace
+}  // namespace tarvel

@@ -1,0 +1,214 @@
+// The frames of the game server, the reader and the tournament deal.
+#include "tournament/frames.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "lan/seat_table.h"
+#include "online/replies.h"
+#include "tournament/frame_reader.h"
+#include "tournament/tournament_deal.h"
+
+namespace tarvel::tournament {
+namespace {
+
+std::string Hashes(std::size_t n) {
+  return std::string(n, '#');
+}
+
+TEST(TournamentFrames, ClientFramesAreFiftyCharactersSignedBySeat) {
+  struct Case {
+    std::string frame, expected;
+  };
+  const Case cases[] = {
+      {ChatFrame("hi", 3), "shi" + Hashes(46) + "3"},
+      {AnnounceFrame(2), "connect2" + Hashes(41) + "2"},
+      {LeaveFrame(4), "disA" + Hashes(45) + "4"},
+      {TimeOutFrame(1), "TOut" + Hashes(45) + "1"},
+      // Seats 1 and 2 won by one point: 28 "#", so that the frame is 50 characters.
+      {ResultFrame(10, 1), "o   10   10  -10  -10" + Hashes(28) + "1"},
+      {ResultFrame(-10, 1), "o  -10  -10   10   10" + Hashes(28) + "1"},
+      {ResultFrame(0, 1), "o    0    0    0    0" + Hashes(28) + "1"},
+      {ResultFrame(1234567, 1), "o9999999999-9999-9999" + Hashes(28) + "1"},
+      {LeftFrame(3), "aleft3" + Hashes(43) + "3"},
+      {TimeUpFrame(2), "TOut" + Hashes(45) + "2"},
+      {EndFrame(), "e" + Hashes(48) + "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.frame, c.expected);
+    EXPECT_EQ(c.frame.size(), kFrameLength);
+  }
+}
+
+TEST(TournamentFrames, ChatIsFilteredAndCappedSoEveryFrameStaysFifty) {
+  struct Case {
+    std::string typed, sent;
+  };
+  const Case cases[] = {
+      {"a#b", "a?b"},                                // a "#" would cut the line at the receiver
+      {std::string(60, 'x'), std::string(48, 'x')},  // 49 or more would overflow the frame
+      {"line\r\nend", "line??end"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string frame = ChatFrame(c.typed, 2);
+    ASSERT_EQ(frame.size(), kFrameLength) << c.typed;
+    const auto parsed = ParseServerFrame(frame);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->kind, ServerFrameKind::Chat);
+    EXPECT_EQ(parsed->seat, 2);
+    EXPECT_EQ(parsed->text, c.sent);
+  }
+}
+
+TEST(TournamentFrames, ClientFramesParseAndForgeriesAreRefused) {
+  const std::string move = "h1eig" + std::string("iiid") + "iiiiiiiii" + "a" + "01" + "3";
+  ASSERT_EQ(move.size(), 22u);
+  struct Case {
+    std::string frame;
+    bool ok;
+    ClientFrameKind kind;
+  };
+  const Case cases[] = {
+      {AnnounceFrame(3), true, ClientFrameKind::Announce},
+      {MoveFrame(move, 1), true, ClientFrameKind::Move},
+      {ChatFrame("hello", 4), true, ClientFrameKind::Chat},
+      {LeaveFrame(2), true, ClientFrameKind::Leave},
+      {TimeOutFrame(2), true, ClientFrameKind::TimeOut},
+      {ResultFrame(10, 1), true, ClientFrameKind::Result},
+      {Frame("connect3", 2), false, {}},        // announces a seat it does not sign
+      {MoveFrame(move, 2), false, {}},          // a move of seat 1 signed by seat 2
+      {Frame("disA", 5), false, {}},            // no seat 5
+      {Frame("disA", 0), false, {}},            // the server's own signature
+      {"disA" + Hashes(44) + "x1", false, {}},  // "#" only as padding
+      {LeaveFrame(2).substr(1), false, {}},     // 49 characters
+      {Frame("o   10   10  -10  -1x", 1), false, {}},
+      {Frame("hello", 1), false, {}},
+  };
+  for (const Case& c : cases) {
+    const auto f = ParseClientFrame(c.frame);
+    EXPECT_EQ(f.has_value(), c.ok) << c.frame;
+    if (f && c.ok) {
+      EXPECT_EQ(f->kind, c.kind) << c.frame;
+    }
+  }
+  const auto result = ParseClientFrame(ResultFrame(-20, 1));
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->result, (std::array<int, 5>{0, -20, -20, 20, 20}));
+}
+
+TEST(TournamentFrames, ServerFramesCheckTheirSeatDigits) {
+  struct Case {
+    std::string frame;
+    bool ok;
+    int seat;
+  };
+  const Case cases[] = {
+      {LeftFrame(4), true, 4},      {"aleft9" + Hashes(43) + "9", false, 0},
+      {TimeUpFrame(3), true, 3},    {"TOut" + Hashes(45) + "7", false, 0},
+      {ChatFrame("x", 1), true, 1}, {"sx" + Hashes(47) + "0", false, 0},
+      {EndFrame(), true, 0},        {"z" + Hashes(49), false, 0},
+  };
+  for (const Case& c : cases) {
+    const auto f = ParseServerFrame(c.frame);
+    EXPECT_EQ(f.has_value(), c.ok) << c.frame;
+    if (f) {
+      EXPECT_EQ(f->seat, c.seat) << c.frame;
+    }
+  }
+}
+
+TEST(TournamentFrames, GameServerAddressComesFromTableOneOnly) {
+  // Three records fill tables 10, 9 and 8; tables 1-7 keep their defaults and no server is known.
+  online::TableRows listed;
+  for (int t = 1; t <= 10; ++t) {
+    listed[t].IP = "10.0.0.5";
+    listed[t].Port = 25666 + t;
+  }
+  const std::string all = online::WriteTableList(listed);
+  std::size_t cut = 0;
+  for (int k = 0; k < 3; ++k) cut = all.find('*', cut) + 1;
+  const auto partial = online::ReadTableList(all.substr(0, cut));
+  ASSERT_TRUE(partial.done);
+  EXPECT_EQ(partial.value[10].IP, "10.0.0.5");
+  EXPECT_EQ(partial.value[8].Port, 25674);
+  EXPECT_EQ(partial.value[8].Seats[1].Nick, "X");
+  EXPECT_EQ(partial.value[7].IP, "0.0.0.0");
+  EXPECT_FALSE(GameServerOf(partial.value, 4));
+
+  online::TableRows full;
+  full[1].IP = "10.0.0.5";
+  full[1].Port = 25667;
+  full[4].IP = "6.6.6.6";  // only table 1 names the server
+  const auto server = GameServerOf(full, 4);
+  ASSERT_TRUE(server);
+  EXPECT_EQ(server->host, "10.0.0.5");
+  EXPECT_EQ(server->port, 25670);
+  EXPECT_FALSE(GameServerOf(full, 11));
+  full[1].Port = 65535;
+  EXPECT_FALSE(GameServerOf(full, 4));
+}
+
+TEST(TournamentFrameReader, AnySplitOrMergeOfTheServerStreamGivesEveryFrameOnce) {
+  DealRandom random(5);
+  const std::string deal = DealText(random);
+  const std::string move1 = "h1eigiiidiiiiiiiiia013", move2 = "h3eigiiidiiiiiiiiia012";
+  const std::vector<std::string> frames = {
+      deal, MoveFrame(move1, 1), MoveFrame(move2, 3), ChatFrame("hi", 3), LeftFrame(2), EndFrame()};
+  std::string stream;
+  for (const auto& f : frames) stream += f;
+  for (std::size_t piece = 1; piece <= stream.size(); ++piece) {
+    FrameReader reader(true);
+    std::vector<ReadFrame> got;
+    for (std::size_t at = 0; at < stream.size(); at += piece)
+      for (ReadFrame& f : reader.Feed(std::string_view(stream).substr(at, piece)))
+        got.push_back(std::move(f));
+    ASSERT_EQ(got.size(), frames.size()) << piece;
+    for (std::size_t k = 0; k < frames.size(); ++k) EXPECT_EQ(got[k].bytes, frames[k]) << piece;
+    EXPECT_TRUE(got[0].deal);
+    EXPECT_EQ(reader.Pending(), 0u);
+  }
+  // Two moves in one read are each handed out once, with a pause after each.
+  FrameReader reader(true);
+  const auto two = reader.Feed(MoveFrame(move1, 1) + MoveFrame(move2, 3));
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_TRUE(two[0].pauseAfter && two[1].pauseAfter);
+  // On the server's side a "b" is an ordinary frame: a client cannot make it wait for 109 bytes.
+  FrameReader server(false);
+  EXPECT_EQ(server.Feed(Frame("b", 1)).size(), 1u);
+}
+
+TEST(TournamentDeal, BlocksOfSixGoToSeatsFourThreeTwoOne) {
+  DealRandom random(11);
+  const std::string deal = DealText(random);
+  ASSERT_EQ(deal.size(), kDealLength);
+  for (int own = 1; own <= 4; ++own) {
+    const auto cards = ParseTournamentDeal(deal, own);
+    ASSERT_TRUE(cards);
+    for (int block = 0; block < 4; ++block) {
+      const int position = PositionOf(own, 4 - block);
+      for (int k = 1; k <= 6; ++k) EXPECT_EQ(cards->handOrder[position][k], block * 6 + k);
+    }
+    Game g(nullptr, nullptr);
+    ASSERT_TRUE(StartTournamentDeal(g, deal, own));
+    EXPECT_TRUE(g.rules.OptNoFiveOfSuit && g.rules.OptFirstDiscardFive);
+    EXPECT_EQ(g.rules.OptFirstMove, 0);
+    EXPECT_EQ(g.st.BoutMax, 5);
+    EXPECT_EQ(g.st.Och, 25);
+    EXPECT_EQ(g.st.Koz, g.st.KolodaI[36].Suit());
+    std::set<int> seen;
+    for (int p = 1; p <= 4; ++p)
+      for (int k = 1; k <= 6; ++k) seen.insert(OrderNumber(g.st.CardsI[p][k]));
+    EXPECT_EQ(seen.size(), 24u);
+  }
+  std::string twice = deal;
+  twice[3] = deal[1];
+  twice[4] = deal[2];
+  EXPECT_FALSE(ParseTournamentDeal(twice, 1));           // a card twice
+  EXPECT_FALSE(ParseTournamentDeal(deal.substr(1), 1));  // short
+  EXPECT_FALSE(ParseTournamentDeal(deal, 5));            // no seat 5
+}
+
+}  // namespace
+}  // namespace tarvel::tournament

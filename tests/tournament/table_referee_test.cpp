@@ -1,0 +1,298 @@
+// The game server of one table in memory: four scripted clients, an injected clock, forged frames.
+#include "tournament/table_referee.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "tests/lan/lan_fixtures.h"
+#include "tests/tournament/table_client.h"
+
+namespace tarvel::tournament {
+namespace {
+
+using testing::TableClient;
+
+class Table : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    referee.events.seatHolder = [this](int seat, const std::string& address) -> std::optional<std::string> {
+      if (address != kAddress || !holders.count(seat)) return std::nullopt;
+      return holders[seat];
+    };
+    referee.events.clearSeats = [this](int from) { cleared.push_back(from); };
+    referee.events.gameFinished = [this](const GameRecord& r) { records.push_back(r); };
+    referee.events.log = [this](const std::string& line) { log += line + "\n"; };
+  }
+
+  ConnId Join(int seat) {
+    const ConnId c = referee.Opened(kAddress, now);
+    conn[seat] = c;
+    clients[seat] = std::make_unique<TableClient>(seat, 9);
+    referee.Received(c, clients[seat]->Connected(), now);
+    Pump();
+    return c;
+  }
+  void SeatAll() {
+    for (int s = 1; s <= 4; ++s) Join(s);
+  }
+  // Hands every client what the referee wrote for it; a closed connection gets its last bytes.
+  void Pump() {
+    for (const TableReferee::Closing& c : referee.TakeClosing()) {
+      for (int s = 1; s <= 4; ++s)
+        if (conn[s] == c.conn && clients[s]) {
+          clients[s]->Feed(c.lastOutput);
+          closed[s] = true;
+        }
+    }
+    for (int s = 1; s <= 4; ++s)
+      if (clients[s] && !closed[s]) clients[s]->Feed(referee.TakeOutput(conn[s]));
+  }
+  void Send(int seat, const std::string& frame) {
+    referee.Received(conn[seat], frame, now);
+    Pump();
+  }
+  int Acting() {
+    for (int s = 1; s <= 4; ++s)
+      if (clients[s]->MyTurn()) return s;
+    return 0;
+  }
+  // Plays until the deal is over; every step takes a second of the clock.
+  void PlayToEnd() {
+    for (int step = 0; step < 3000 && !clients[1]->game.st.DealOver; ++step) {
+      const int s = Acting();
+      ASSERT_NE(s, 0) << "nobody acts at step " << step << "\n" << log;
+      now += 1000;
+      for (const std::string& f : clients[s]->Act()) referee.Received(conn[s], f, now);
+      Pump();
+      referee.Tick(now);
+      Pump();
+    }
+    ASSERT_TRUE(clients[1]->game.st.DealOver);
+  }
+  std::size_t Received(int seat) const { return clients[seat]->received.size(); }
+
+  static constexpr const char* kAddress = "10.0.0.1";
+  RefereeLimits limits;
+  TableReferee referee{3, limits, 77};
+  std::map<int, std::string> holders{{1, "Anna"}, {2, "Boris"}, {3, "Vera"}, {4, "Gleb"}};
+  std::array<ConnId, 5> conn{};
+  std::array<std::unique_ptr<TableClient>, 5> clients;
+  std::array<bool, 5> closed{};
+  std::vector<GameRecord> records;
+  std::vector<int> cleared;
+  std::string log;
+  std::int64_t now = 1000;
+};
+
+TEST_F(Table, AFullDealEndsWithTheTablesOwnResultWhateverSeatOneClaims) {
+  SeatAll();
+  for (int s = 1; s <= 4; ++s) ASSERT_TRUE(clients[s]->dealt()) << s;
+  EXPECT_EQ(referee.Phase(), TablePhase::Playing);
+  PlayToEnd();
+  for (int s = 1; s <= 4; ++s) {
+    EXPECT_EQ(clients[s]->refused(), 0) << s;
+    EXPECT_EQ(testing::Difference(clients[1]->game.st, 1, clients[s]->game.st, s), "") << s;
+    EXPECT_EQ(testing::Difference(clients[s]->game.st, s, referee.View(s)->st, s), "") << s;
+  }
+  EXPECT_EQ(referee.DroppedMoves(), 0) << log;
+  ASSERT_EQ(records.size(), 1u);
+  const int score = clients[1]->link.TeamOneScore();
+  EXPECT_EQ(records[0].teamOneScore, score);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+  EXPECT_EQ(records[0].nicks[3], "Vera");
+  EXPECT_EQ(referee.ClockSeat(), 1);  // seat 1 now has to send the result
+
+  // Seat 1's "Exit to menu" would send the result it saw.
+  clients[1]->link.ExitToMenu();
+  EXPECT_EQ(clients[1]->link.TakeOutput(), ResultFrame(score, 1));
+  // Seat 1 claims a win its team did not make: the frame ends the game, the table's result stands.
+  Send(1, ResultFrame(score == 10 ? -10 : 10, 1));
+  EXPECT_NE(log.find("stands"), std::string::npos);
+  ASSERT_EQ(records.size(), 1u);
+  for (int s = 2; s <= 4; ++s) EXPECT_TRUE(clients[s]->ended && closed[s]) << s;
+  EXPECT_EQ(cleared, std::vector<int>{1});
+  EXPECT_EQ(referee.Phase(), TablePhase::Gathering);
+  EXPECT_EQ(referee.Connections(), 0u);
+}
+
+TEST_F(Table, ForgedAndIllegalMovesAreDroppedAndNeverReachTheOthers) {
+  SeatAll();
+  // A few real steps first, so that the bout is under way.
+  for (int k = 0; k < 3; ++k) {
+    const int s = Acting();
+    for (const std::string& f : clients[s]->Act()) Send(s, f);
+  }
+  const int acting = Acting();
+  ASSERT_NE(acting, 0);
+  const int other = acting % 4 + 1;
+  // The acting seat makes its move; before its frames go out, forgeries of them do.
+  const std::vector<std::string> real = clients[acting]->Act();
+  ASSERT_EQ(real.size(), 3u);
+  const std::string block = real[0].substr(0, 22);
+  const int target = block[21] - '0';
+
+  std::vector<std::string> forged;
+  std::string otherSeat = block;  // the same move, as if another seat made it
+  otherSeat[1] = static_cast<char>('0' + other);
+  if (other != target) forged.push_back(MoveFrame(otherSeat, other));
+  forged.push_back(MoveFrame(block, other));  // signed by a seat the move is not from
+  std::string toSelf = block;                 // addressed to its own seat
+  toSelf[21] = static_cast<char>('0' + acting);
+  forged.push_back(MoveFrame(toSelf, acting));
+  std::string strangeCard = block;  // a card from slot 29, which no hand holds this early
+  strangeCard.replace(9, 9, "iiiiiiiii");
+  strangeCard.replace(9 + (PositionOf(target, acting) - 1) * 3, 3, "129");
+  forged.push_back(MoveFrame(strangeCard, acting));
+  std::string wrongPhase = block;  // the move made, announcing a bout phase it does not lead to
+  wrongPhase.replace(19, 2, "99");
+  forged.push_back(MoveFrame(wrongPhase, acting));
+
+  std::array<std::size_t, 5> before{};
+  for (int s = 1; s <= 4; ++s) before[s] = Received(s);
+  const int dropped = referee.DroppedMoves();
+  for (const std::string& f : forged) Send(f.back() - '0', f);
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_EQ(Received(s), before[s]) << "seat " << s << " got a forged move\n" << log;
+  EXPECT_EQ(referee.DroppedMoves(), dropped + static_cast<int>(forged.size())) << log;
+  EXPECT_EQ(referee.Phase(), TablePhase::Playing);
+
+  // The honest move still goes through, once for each other seat.
+  for (const std::string& f : real) Send(acting, f);
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(Received(s), before[s] + (s == acting ? 0 : 1)) << s;
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_EQ(testing::Difference(clients[1]->game.st, 1, clients[s]->game.st, s), "") << s;
+}
+
+TEST_F(Table, ASilentSeatIsTimedOutByTheServersOwnClock) {
+  SeatAll();
+  const int silent = referee.ClockSeat();
+  ASSERT_EQ(silent, Acting());
+  now += limits.moveMs;  // within the clock and its grace: nothing happens
+  referee.Tick(now);
+  Pump();
+  EXPECT_EQ(referee.Phase(), TablePhase::Playing);
+  now += limits.graceMs + 1;
+  referee.Tick(now);
+  Pump();
+  for (int s = 1; s <= 4; ++s) {
+    EXPECT_TRUE(closed[s]) << s;
+    if (s != silent) {
+      EXPECT_EQ(clients[s]->timedOutSeat, silent) << s;
+    }
+  }
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::TimedOut);
+  EXPECT_EQ(records[0].seat, silent);
+  EXPECT_EQ(records[0].teamOneScore, silent <= 2 ? -10 : 10);
+  EXPECT_EQ(cleared, std::vector<int>{1});
+}
+
+TEST_F(Table, LeavingEndsTheDealForTheOthersAndBeforeTheDealFreesLaterSeats) {
+  // Before the deal: seat 2 gives up; seat 3 behind it must take its seat anew.
+  Join(1);
+  Join(2);
+  Join(3);
+  Send(2, LeaveFrame(2));
+  EXPECT_EQ(cleared, std::vector<int>{2});
+  EXPECT_TRUE(closed[2] && closed[3]);
+  EXPECT_FALSE(closed[1]);
+  EXPECT_TRUE(records.empty());
+
+  closed = {};
+  cleared.clear();
+  Join(2);
+  Join(3);
+  Join(4);
+  ASSERT_TRUE(clients[4]->dealt());
+  // During the deal: seat 3's connection drops; the others see "a" for seat 3 and its team forfeits.
+  referee.Closed(conn[3], now);
+  Pump();
+  for (int s : {1, 2, 4}) {
+    EXPECT_EQ(clients[s]->leftSeat, 3) << s;
+    EXPECT_TRUE(closed[s]) << s;
+  }
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Left);
+  EXPECT_EQ(records[0].teamOneScore, 10);
+  EXPECT_EQ(cleared, std::vector<int>{1});
+}
+
+TEST_F(Table, HostileConnectionsAreClosed) {
+  // Garbage before the announce frame, a seat the address does not hold, a seat held twice.
+  const ConnId garbage = referee.Opened(kAddress, now);
+  referee.Received(garbage, std::string(50, 'z'), now);
+  const ConnId stranger = referee.Opened("6.6.6.6", now);
+  referee.Received(stranger, AnnounceFrame(1), now);
+  std::vector<ConnId> closedIds;
+  for (const auto& c : referee.TakeClosing()) closedIds.push_back(c.conn);
+  Join(1);
+  const ConnId twin = referee.Opened(kAddress, now);
+  referee.Received(twin, AnnounceFrame(1), now);
+  for (const auto& c : referee.TakeClosing()) closedIds.push_back(c.conn);
+  EXPECT_EQ(closedIds, (std::vector<ConnId>{garbage, stranger, twin}));
+  EXPECT_EQ(referee.Connections(), 1u);
+
+  // The seat list gives seat 1 to another player: his announce replaces the stale connection.
+  holders[1] = "Zoe";
+  const ConnId zoe = referee.Opened(kAddress, now);
+  referee.Received(zoe, AnnounceFrame(1), now);
+  const auto replaced = referee.TakeClosing();
+  ASSERT_EQ(replaced.size(), 1u);
+  EXPECT_EQ(replaced[0].conn, conn[1]);
+  conn[1] = zoe;
+
+  // A connection that never announces is closed after the deadline; too many are refused.
+  const ConnId idle = referee.Opened(kAddress, now);
+  referee.Tick(now + limits.joinDeadlineMs + 1);
+  const auto late = referee.TakeClosing();
+  ASSERT_EQ(late.size(), 1u);
+  EXPECT_EQ(late[0].conn, idle);
+  for (std::size_t k = referee.Connections(); k < limits.connectionsPerAddress; ++k)
+    EXPECT_NE(referee.Opened(kAddress, now), kNoConnection);
+  EXPECT_EQ(referee.Opened(kAddress, now), kNoConnection);
+
+  // Frames signed by another seat, and a flood of them, end with the connection closed.
+  for (int k = 0; k <= limits.badFramesAllowed; ++k) referee.Received(conn[1], ChatFrame("x", 2), now);
+  bool gone = false;
+  for (const auto& c : referee.TakeClosing()) gone |= c.conn == conn[1];
+  EXPECT_TRUE(gone);
+}
+
+TEST_F(Table, ASeatWhosePlayerNeverComesIsFreed) {
+  referee.events.heldSeats = [this] {
+    std::array<std::string, 5> held;
+    for (const auto& [seat, nick] : holders) held[seat] = nick;
+    return held;
+  };
+  holders.erase(4);
+  Join(1);
+  Join(3);  // seat 2's player took his seat and never connects; seat 3's did
+  referee.Tick(now);
+  referee.Tick(now + limits.claimMs);
+  EXPECT_TRUE(cleared.empty());
+  referee.Tick(now + limits.claimMs + 5001);
+  Pump();
+  EXPECT_EQ(cleared, std::vector<int>{2});
+  EXPECT_TRUE(closed[3]);  // behind the freed seat
+  EXPECT_FALSE(closed[1]);
+}
+
+TEST_F(Table, APeerThatReadsNothingIsDroppedWithBoundedOutput) {
+  SeatAll();
+  // Seat 4 never reads: chat from the others piles up for it until it is dropped.
+  for (int k = 0; k < 4000 && referee.Phase() == TablePhase::Playing; ++k) {
+    now += 1000;  // past the chat window every time
+    referee.Received(conn[1], ChatFrame(std::string(48, 'c'), 1), now);
+    referee.TakeOutput(conn[2]);
+    referee.TakeOutput(conn[3]);
+  }
+  EXPECT_EQ(referee.Phase(), TablePhase::Gathering);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].seat, 4);
+  EXPECT_EQ(records[0].ending, Ending::Left);
+}
+
+}  // namespace
+}  // namespace tarvel::tournament

@@ -1,0 +1,84 @@
+// Every decoder of what a tournament game server and its clients read: the frame reader in both modes
+// (fed in pieces whose sizes the input chooses), the client's and the server's frame parsers and the
+// deal. Then a table's referee with four seated connections gets the same bytes as frames from the seats
+// the input names, with time passing and connections dropping between them; the games it keeps must
+// always hold a state the rules allow.
+//
+// The input: one byte for the piece size, then operations, one byte each, some followed by data:
+//   0x00-0xBF  the next (op / 4) % 48 + 1 bytes go to the referee from seat op % 4 + 1
+//   0xC0-0xEF  a fresh connection announces seat op % 4 + 1 (the seat may be held already)
+//   0xF0-0xF7  time passes (op - 0xEF seconds) and the referee's tick runs
+//   other      seat op % 4 + 1's connection closes
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/invariants.h"
+#include "tournament/frame_reader.h"
+#include "tournament/frames.h"
+#include "tournament/table_referee.h"
+#include "tournament/tournament_deal.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tarvel::tournament;
+  if (size == 0) return 0;
+  const std::size_t piece = data[0] % 64 + 1;
+  const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+  for (bool deals : {true, false}) {
+    FrameReader reader(deals);
+    for (std::size_t at = 0; at < input.size(); at += piece) {
+      for (const ReadFrame& f : reader.Feed(input.substr(at, piece))) {
+        if (f.deal) {
+          for (int seat = 1; seat <= 4; ++seat) ParseTournamentDeal(f.bytes, seat);
+          continue;
+        }
+        ParseClientFrame(f.bytes);
+        ParseServerFrame(f.bytes);
+      }
+      if (reader.Pending() >= kDealLength) std::abort();
+    }
+  }
+
+  TableReferee referee(1, {}, 3);
+  referee.events.seatHolder = [](int seat, const std::string&) -> std::optional<std::string> {
+    return "p" + std::to_string(seat);
+  };
+  std::int64_t now = 0;
+  ConnId conn[5] = {};
+  for (int seat = 1; seat <= 4; ++seat) {
+    conn[seat] = referee.Opened("127.0.0.1", now);
+    referee.Received(conn[seat], AnnounceFrame(seat), now);
+  }
+  std::size_t at = 0;
+  while (at < input.size()) {
+    const auto op = static_cast<std::uint8_t>(input[at++]);
+    const int seat = op % 4 + 1;
+    if (op < 0xC0) {
+      const std::size_t n = (op / 4) % 48 + 1;
+      referee.Received(conn[seat], input.substr(at, n), now);
+      at += n;
+    } else if (op < 0xF0) {
+      conn[seat] = referee.Opened("127.0.0.1", now);
+      referee.Received(conn[seat], AnnounceFrame(seat), now);
+    } else if (op < 0xF8) {
+      now += (op - 0xEF) * 1000;
+      referee.Tick(now);
+    } else {
+      referee.Closed(conn[seat], now);
+    }
+    for (int s = 1; s <= 4; ++s) referee.TakeOutput(conn[s]);
+    referee.TakeClosing();
+    for (int s = 1; s <= 4; ++s) {
+      const tarvel::Game* g = referee.View(s);
+      if (!g) continue;
+      const std::string broken = tarvel::CheckInvariants(g->st);
+      if (!broken.empty()) {
+        std::fprintf(stderr, "seat %d: %s\n", s, broken.c_str());
+        std::abort();
+      }
+    }
+  }
+  return 0;
+}

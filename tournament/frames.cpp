@@ -1,0 +1,180 @@
+#include "tournament/frames.h"
+
+#include <algorithm>
+
+#include "lan/lan_messages.h"
+#include "lan/move_message.h"
+
+namespace tarvel::tournament {
+
+namespace {
+
+char Digit(int d) {
+  return static_cast<char>('0' + d);
+}
+
+bool IsSeatDigit(char c) {
+  return c >= '1' && c <= '4';
+}
+
+std::string Field5(int value) {
+  value = std::clamp(value, -9999, 99999);
+  std::string digits = std::to_string(value);
+  return std::string(5 - digits.size(), ' ') + digits;
+}
+
+// A five-character field right-aligned with spaces: an optional minus and digits.
+std::optional<int> ReadField5(std::string_view f) {
+  std::size_t at = 0;
+  while (at < f.size() && f[at] == ' ') ++at;
+  if (at == f.size()) return std::nullopt;
+  const bool negative = f[at] == '-';
+  if (negative) ++at;
+  if (at == f.size()) return std::nullopt;
+  int value = 0;
+  for (; at < f.size(); ++at) {
+    if (f[at] < '0' || f[at] > '9') return std::nullopt;
+    value = value * 10 + (f[at] - '0');
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string Frame(std::string_view text, int seat) {
+  std::string out(text.substr(0, kFrameLength - 1));
+  out.resize(kFrameLength - 1, '#');
+  out += Digit(seat);
+  return out;
+}
+
+std::string ChatText(std::string_view text) {
+  std::string out = CleanText(text.substr(0, kMaxChatText));
+  std::replace(out.begin(), out.end(), '#', '?');
+  return out;
+}
+
+std::string AnnounceFrame(int seat) {
+  return Frame("connect" + std::string(1, Digit(seat)), seat);
+}
+std::string MoveFrame(std::string_view block, int seat) {
+  return Frame(block, seat);
+}
+std::string ChatFrame(std::string_view text, int seat) {
+  return Frame("s" + ChatText(text), seat);
+}
+std::string LeaveFrame(int seat) {
+  return Frame("disA", seat);
+}
+std::string TimeOutFrame(int seat) {
+  return Frame("TOut", seat);
+}
+
+std::string ResultFrame(int teamOneScore, int seat) {
+  const std::string ours = Field5(teamOneScore);
+  const std::string theirs = Field5(-teamOneScore);
+  return Frame("o" + ours + ours + theirs + theirs, seat);
+}
+
+std::string EndFrame() {
+  return Frame("e", 0);
+}
+std::string LeftFrame(int seat) {
+  return Frame("aleft" + std::string(1, Digit(seat)), seat);
+}
+std::string TimeUpFrame(int seat) {
+  return Frame("TOut", seat);
+}
+
+std::optional<ClientFrame> ParseClientFrame(std::string_view frame) {
+  if (frame.size() != kFrameLength || !IsSeatDigit(frame[kFrameLength - 1])) return std::nullopt;
+  const std::string_view body = frame.substr(0, kFrameLength - 1);
+  const std::size_t hash = std::min(body.find('#'), body.size());
+  if (body.find_first_not_of('#', hash) != std::string_view::npos) return std::nullopt;
+  const std::string_view text = body.substr(0, hash);
+  ClientFrame f;
+  f.seat = frame[kFrameLength - 1] - '0';
+  if (text.size() == 8 && text.substr(0, 7) == "connect") {
+    if (text[7] != Digit(f.seat)) return std::nullopt;
+    f.kind = ClientFrameKind::Announce;
+    return f;
+  }
+  if (text.size() == kMoveLength && text[0] == 'h') {
+    if (text[1] != Digit(f.seat)) return std::nullopt;
+    f.kind = ClientFrameKind::Move;
+    f.text = std::string(text);
+    return f;
+  }
+  if (!text.empty() && text[0] == 's') {
+    f.kind = ClientFrameKind::Chat;
+    f.text = ChatText(text.substr(1));
+    return f;
+  }
+  if (text == "disA") {
+    f.kind = ClientFrameKind::Leave;
+    return f;
+  }
+  if (text == "TOut") {
+    f.kind = ClientFrameKind::TimeOut;
+    return f;
+  }
+  if (text.size() == 21 && text[0] == 'o') {
+    f.kind = ClientFrameKind::Result;
+    for (int k = 1; k <= 4; ++k) {
+      const auto v = ReadField5(text.substr(1 + (k - 1) * 5, 5));
+      if (!v) return std::nullopt;
+      f.result[k] = *v;
+    }
+    return f;
+  }
+  return std::nullopt;
+}
+
+std::optional<ServerFrame> ParseServerFrame(std::string_view frame) {
+  if (frame.size() != kFrameLength) return std::nullopt;
+  ServerFrame f;
+  const char last = frame[kFrameLength - 1];
+  switch (frame[0]) {
+    case 'h':
+      if (!IsSeatDigit(frame[1])) return std::nullopt;
+      f.kind = ServerFrameKind::Move;
+      f.seat = frame[1] - '0';
+      f.text = std::string(frame.substr(0, kMoveLength));
+      return f;
+    case 's': {
+      if (!IsSeatDigit(last)) return std::nullopt;
+      f.kind = ServerFrameKind::Chat;
+      f.seat = last - '0';
+      const std::string_view body = frame.substr(1, kFrameLength - 2);
+      f.text = CleanText(body.substr(0, std::min(body.find('#'), body.size())));
+      return f;
+    }
+    case 'e':
+      f.kind = ServerFrameKind::End;
+      return f;
+    case 'a':
+      if (!IsSeatDigit(frame[5])) return std::nullopt;
+      f.kind = ServerFrameKind::Left;
+      f.seat = frame[5] - '0';
+      return f;
+    case 'T':
+      if (!IsSeatDigit(last)) return std::nullopt;
+      f.kind = ServerFrameKind::TimeUp;
+      f.seat = last - '0';
+      return f;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<GameServerAddress> GameServerOf(const online::TableRows& tables, int table) {
+  if (table < 1 || table > kTables) return std::nullopt;
+  const online::KexTable& first = tables[1];
+  const long port = static_cast<long>(first.Port) - 1 + table;
+  if (first.IP.empty() || first.IP == "0.0.0.0" || first.IP == "X" || first.Port <= 0 || port < 1 ||
+      port > 65535)
+    return std::nullopt;
+  return GameServerAddress{first.IP, static_cast<int>(port)};
+}
+
+}  // namespace tarvel::tournament

@@ -1,0 +1,79 @@
+#pragma once
+// The frames of a tournament table's game server. Every frame a client sends is exactly 50 characters:
+// the message text, "#" up to character 49, the sender's seat digit as character 50. The server sends
+// the same frames back (a move, a chat line, a time out) plus its own: "e" the game is over, "a" a
+// player left (his seat at character 6), and the deal, which alone is not framed (see tournament_deal.h).
+// Texts are Windows-1251 bytes. Builders give the exact bytes; parsers take one frame as FrameReader cut
+// it and refuse anything malformed, so a hostile peer cannot misalign the stream or name a seat that is
+// not one.
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "online/replies.h"
+
+namespace tarvel::tournament {
+
+inline constexpr std::size_t kFrameLength = 50;
+inline constexpr int kTables = 10;
+// The longest chat text: "s" and the text leave at least the seat digit in the frame.
+inline constexpr std::size_t kMaxChatText = 48;
+// Seconds a seat has for every action.
+inline constexpr int kMoveSeconds = 26;
+
+// `text` (cut to 49 characters) padded with "#" to 49 characters and the seat digit (0 for the server).
+std::string Frame(std::string_view text, int seat);
+
+// What a chat line may carry: characters the club files can hold, "#" (which ends the text at the
+// receiver) replaced by "?", cut to kMaxChatText.
+std::string ChatText(std::string_view text);
+
+// Client to server.
+std::string AnnounceFrame(int seat);                      // "connect" + seat
+std::string MoveFrame(std::string_view block, int seat);  // the 22-character move block
+std::string ChatFrame(std::string_view text, int seat);   // "s" + the filtered text
+std::string LeaveFrame(int seat);                         // "disA"
+std::string TimeOutFrame(int seat);                       // "TOut"
+// "o" and four fields of five characters: `teamOneScore` (the score of seats 1 and 2 over seats 3 and 4,
+// already times 10) for seats 1 and 2, negated for seats 3 and 4; values beyond five characters are
+// clamped.
+std::string ResultFrame(int teamOneScore, int seat);
+
+// Server to client.
+std::string EndFrame();             // "e"
+std::string LeftFrame(int seat);    // "a", the seat at character 6
+std::string TimeUpFrame(int seat);  // "T", the seat at character 50
+
+enum class ClientFrameKind { Announce, Move, Chat, Leave, TimeOut, Result };
+struct ClientFrame {
+  ClientFrameKind kind = ClientFrameKind::Chat;
+  int seat = 0;                 // character 50
+  std::string text;             // Move: the block; Chat: the filtered text
+  std::array<int, 5> result{};  // Result: the four fields, index 1-4
+};
+// A frame from a client: exactly 50 characters, a seat digit 1-4 at the end, "#" only as padding, a
+// known message whose own seat fields (the announce digit, the move's sender) agree with character 50.
+std::optional<ClientFrame> ParseClientFrame(std::string_view frame);
+
+enum class ServerFrameKind { Move, Chat, End, Left, TimeUp };
+struct ServerFrame {
+  ServerFrameKind kind = ServerFrameKind::End;
+  int seat = 0;      // Chat: sender; Left and TimeUp: the player; Move: the sender
+  std::string text;  // Move: the 22-character block; Chat: the text up to the first "#"
+};
+// A 50-character frame from the server (the deal is read by ParseTournamentDeal); refuses a seat digit
+// outside 1-4 where the frame names a seat.
+std::optional<ServerFrame> ParseServerFrame(std::string_view frame);
+
+// Where the game server of table `table` (1-10) listens: table 1's address at table 1's port - 1 +
+// table. Nothing when the list did not give a usable one (fewer than ten records leave table 1 at
+// "0.0.0.0" and port 0) or the port falls outside 1-65535: the server is then shown as off.
+struct GameServerAddress {
+  std::string host;
+  int port = 0;
+};
+std::optional<GameServerAddress> GameServerOf(const online::TableRows& tables, int table);
+
+}  // namespace tarvel::tournament

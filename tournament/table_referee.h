@@ -1,0 +1,154 @@
+#pragma once
+// The game server of one tournament table as a state machine without sockets or timers: the
+// connections of the four seats, the deal, every move and chat line, the clock and every way a game
+// ends. It is the table's authority: it keeps the game as every seat sees it, replays each move with the
+// network play's move check and passes on only moves the rules allow to the seat that acts now, built
+// from its own replay; a move that is illegal, not the sender's to make or addressed wrongly is dropped
+// and logged. Its own clock times out a seat that stays silent, whatever the client says, and it
+// computes the result itself (seat 1's result frame is only compared with it).
+//
+// The transport (GameServers over TCP, or a test in memory) calls Opened, Received, Closed and Tick
+// (about four times a second) with the time in milliseconds, then drains TakeOutput for every
+// connection and closes what TakeClosing names once its last bytes are written.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game.h"
+#include "tournament/frame_reader.h"
+#include "tournament/frames.h"
+
+namespace tarvel::tournament {
+
+using ConnId = int;
+inline constexpr ConnId kNoConnection = 0;
+
+struct RefereeLimits {
+  std::int64_t moveMs = kMoveSeconds * 1000;  // every action, and seat 1's result after the deal
+  std::int64_t graceMs = 4000;                // the network's delay allowed beyond the client's clock
+  std::int64_t joinDeadlineMs = 10000;        // from opening a connection to its announce frame
+  std::size_t maxConnections = 8;             // open connections of the table, announced or not
+  std::size_t connectionsPerAddress = 6;
+  std::size_t maxOutput = 64 * 1024;  // output waiting for a peer that does not read; more drops it
+  int badFramesAllowed = 20;          // malformed or forged frames before the connection is closed
+  int chatLinesPerWindow = 5;
+  std::int64_t chatWindowMs = 2000;
+  // A seat the seat list gives to a player who never announces himself here is freed after this long,
+  // so that a player whose game vanished does not block a table.
+  std::int64_t claimMs = 60000;
+};
+
+// How a game that was dealt ended.
+enum class Ending { Played, TimedOut, Left };
+
+// A game to count in the standings.
+struct GameRecord {
+  int table = 0;
+  std::array<std::string, 5> nicks;  // seats 1-4
+  // The score of seats 1 and 2 over seats 3 and 4, times 10: 10 won, 0 a draw, -10 lost.
+  int teamOneScore = 0;
+  Ending ending = Ending::Played;
+  int seat = 0;  // TimedOut, Left: the seat whose team forfeits
+};
+
+struct RefereeEvents {
+  // The nick holding `seat` when the table's seat list has it and the announcing connection comes from
+  // the address the seat was taken from; nothing otherwise.
+  std::function<std::optional<std::string>(int seat, const std::string& address)> seatHolder;
+  // The nicks the seat list holds at seats 1-4 ("" where a seat is free); read every few seconds.
+  std::function<std::array<std::string, 5>()> heldSeats;
+  // The seat `from` and every later seat of the table must be freed in the seat list.
+  std::function<void(int from)> clearSeats;
+  std::function<void(const GameRecord&)> gameFinished;
+  std::function<void(const std::string&)> log;
+};
+
+enum class TablePhase { Gathering, Playing, AfterDeal };
+
+class TableReferee {
+ public:
+  // `seed` 0: every deal from fresh entropy.
+  TableReferee(int table, RefereeLimits limits = {}, std::uint64_t seed = 0);
+  ~TableReferee();
+
+  RefereeEvents events;
+
+  // A connection was accepted; kNoConnection when it must be closed at once (too many).
+  ConnId Opened(const std::string& address, std::int64_t nowMs);
+  void Received(ConnId conn, std::string_view bytes, std::int64_t nowMs);
+  // The peer closed the connection or it failed.
+  void Closed(ConnId conn, std::int64_t nowMs);
+  void Tick(std::int64_t nowMs);
+
+  std::string TakeOutput(ConnId conn);
+  struct Closing {
+    ConnId conn;
+    std::string lastOutput;
+  };
+  std::vector<Closing> TakeClosing();
+
+  TablePhase Phase() const { return phase_; }
+  // The seat whose clock runs (0 when none) and when it runs out.
+  int ClockSeat() const { return clockSeat_; }
+  std::int64_t ClockDeadline() const { return deadline_; }
+  std::size_t Connections() const { return conns_.size(); }
+  int DroppedMoves() const { return droppedMoves_; }
+  int RelayedMoves() const { return relayedMoves_; }
+  // The game as seat `seat` sees it (for tests and diagnosis).
+  const Game* View(int seat) const { return seat >= 1 && seat <= 4 ? views_[seat].get() : nullptr; }
+
+ private:
+  struct Conn;
+  struct Catcher;
+
+  Conn* Find(ConnId conn) const;
+  Conn* AtSeat(int seat) const;
+  void Send(Conn* c, const std::string& bytes);
+  void SendToSeats(const std::string& bytes, int exceptSeat);
+  void Close(Conn* c);
+  void Log(const std::string& text);
+  void Reap(std::int64_t nowMs);
+
+  void Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs);
+  void Bad(Conn* c, const std::string& why);
+  void Announce(Conn* c, int seat, std::int64_t nowMs);
+  void Deal(std::int64_t nowMs);
+  void Move(Conn* c, const std::string& block, std::int64_t nowMs);
+  void Chat(Conn* c, const std::string& text, std::int64_t nowMs);
+  void SeatGone(int seat, Ending how, std::int64_t nowMs);
+  void Result(Conn* c, const std::array<int, 5>& fields);
+  void StartClock(std::int64_t nowMs);
+  void CheckClaims(std::int64_t nowMs);
+  int ActingSeat() const;
+  void Forfeit(int seat, Ending how);
+  void EndGame();
+
+  int table_;
+  RefereeLimits limits_;
+  DealRandom random_;
+  TablePhase phase_ = TablePhase::Gathering;
+  std::vector<std::unique_ptr<Conn>> conns_;
+  std::vector<Closing> closing_;
+  ConnId nextId_ = 1;
+  std::array<std::string, 5> nicks_;
+  std::array<std::unique_ptr<Catcher>, 5> catchers_;
+  std::array<std::unique_ptr<Game>, 5> views_;
+  int teamOneScore_ = 0;
+  int clockSeat_ = 0;
+  std::int64_t deadline_ = 0;
+  int droppedMoves_ = 0;
+  int relayedMoves_ = 0;
+  std::array<std::string, 5> claimNick_;
+  std::array<std::int64_t, 5> claimSince_{};
+  std::int64_t lastClaimCheck_ = -1;
+};
+
+}  // namespace tarvel::tournament

@@ -1,0 +1,164 @@
+#include "tournament/tournament_link.h"
+
+#include <utility>
+
+#include "lan/move_message.h"
+#include "lan/seat_table.h"
+#include "tournament/frames.h"
+#include "tournament/tournament_deal.h"
+
+namespace tarvel::tournament {
+
+namespace {
+constexpr int kMovePauseMs = 100;
+}
+
+TournamentLink::TournamentLink(Game& game, int seat) : game_(game), seat_(seat) {}
+
+void TournamentLink::Connected() {
+  if (link_ != Link::Connecting) return;
+  output_ += AnnounceFrame(seat_);
+  link_ = Link::Announced;
+}
+
+void TournamentLink::Received(std::string_view bytes) {
+  for (ReadFrame& f : reader_.Feed(bytes)) queue_.push_back(std::move(f));
+  Process();
+}
+
+void TournamentLink::Resume() {
+  pauseMs_ = 0;
+  Process();
+}
+
+void TournamentLink::Process() {
+  while (pauseMs_ == 0 && !queue_.empty()) {
+    const ReadFrame f = std::move(queue_.front());
+    queue_.pop_front();
+    Handle(f);
+  }
+}
+
+void TournamentLink::Handle(const ReadFrame& f) {
+  if (f.deal) {
+    if (dealt_ || link_ == Link::Over || !StartTournamentDeal(game_, f.bytes, seat_)) return;
+    dealt_ = true;
+    if (events.dealLaidOut) events.dealLaidOut();
+    StartClock();
+    return;
+  }
+  const std::optional<ServerFrame> frame = ParseServerFrame(f.bytes);
+  if (!frame) return;
+  switch (frame->kind) {
+    case ServerFrameKind::Move: {
+      if (!dealt_ || gameOver_) return;
+      applying_ = true;
+      const MoveCheck check = ApplyMove(game_, frame->text, seat_, 4);
+      applying_ = false;
+      if (!check) {
+        ++refused_;
+        return;
+      }
+      if (events.moveApplied) events.moveApplied();
+      StartClock();
+      if (f.pauseAfter) pauseMs_ = kMovePauseMs;
+      return;
+    }
+    case ServerFrameKind::Chat:
+      if (frame->seat != seat_ && events.chatLine) events.chatLine(frame->seat, frame->text);
+      return;
+    case ServerFrameKind::End:
+      link_ = Link::Over;
+      gameOver_ = true;
+      StopClock();
+      if (events.gameEnded) events.gameEnded(GameEnd::Over, 0);
+      return;
+    case ServerFrameKind::Left:
+      if (link_ == Link::Over) return;
+      End(GameEnd::Left, frame->seat, "WWrongs", true);
+      return;
+    case ServerFrameKind::TimeUp:
+      if (link_ == Link::Over) return;
+      End(GameEnd::TimeUp, frame->seat, "WKoGutX", true);
+      return;
+  }
+}
+
+void TournamentLink::Dropped() {
+  if (link_ == Link::Over || !dealt_) return;
+  End(GameEnd::Lost, 0, nullptr, false);
+}
+
+void TournamentLink::End(GameEnd end, int seat, const char* effect, bool close) {
+  if (effect) Play(effect);
+  link_ = Link::Over;
+  gameOver_ = true;
+  closeWanted_ = closeWanted_ || close;
+  StopClock();
+  if (events.gameEnded) events.gameEnded(end, seat);
+}
+
+void TournamentLink::Announce(const MoveNote& note) {
+  if (applying_ || !dealt_ || gameOver_) return;
+  for (int target = 1; target <= 4; ++target) {
+    if (target == seat_) continue;
+    const ButtonLetters letters = LettersFor(game_.st, PositionOf(seat_, target), true);
+    const std::string block = MoveMessage(note, seat_, target, note.phaseAfter, letters);
+    if (!block.empty()) output_ += MoveFrame(block, seat_);
+  }
+  StartClock();
+}
+
+// The clock runs at the position that must act next; after the deal, at seat 1's, which must send the
+// result.
+void TournamentLink::StartClock() {
+  clockPosition_ = game_.st.DealOver ? PositionOf(seat_, 1) : ActingPosition(game_);
+  seconds_ = kMoveSeconds;
+  if (events.clockShown) events.clockShown(clockPosition_, seconds_);
+}
+
+void TournamentLink::StopClock() {
+  clockPosition_ = 0;
+  seconds_ = 0;
+  if (events.clockShown) events.clockShown(0, 0);
+}
+
+void TournamentLink::Tick() {
+  if (clockPosition_ == 0 || gameOver_) return;
+  if (seconds_ > 0) --seconds_;
+  if (events.clockShown) events.clockShown(clockPosition_, seconds_);
+  if (clockPosition_ != kUserSeat) return;
+  if (seconds_ > 0) {
+    Play(seconds_ > 7 ? "STimerA" : "STimerB");
+    return;
+  }
+  output_ += TimeOutFrame(seat_);
+  End(GameEnd::OwnTimeUp, seat_, "WWrongs", true);
+}
+
+bool TournamentLink::SendChat(std::string_view text) {
+  const std::string line = ChatText(text);
+  if (line.empty() || link_ != Link::Announced) return false;
+  output_ += ChatFrame(line, seat_);
+  return true;
+}
+
+void TournamentLink::ExitToMenu() {
+  if (seat_ == 1 && link_ != Link::Over && dealt_ && game_.st.DealOver)
+    output_ += ResultFrame(TeamOneScore(), 1);
+  link_ = Link::Over;
+  gameOver_ = true;
+  closeWanted_ = true;
+  StopClock();
+}
+
+int TournamentLink::TeamOneScore() const {
+  const int team = TeamOf(PositionOf(seat_, 1));
+  return (game_.st.TeamWins[team] - game_.st.TeamWins[1 - team]) * 10;
+}
+
+void TournamentLink::Play(const char* name) {
+  if (events.playEffect) events.playEffect(name);
+}
+
+}  // namespace tarvel::tournament

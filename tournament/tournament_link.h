@@ -1,0 +1,100 @@
+#pragma once
+// One player's side of a tournament game as a state machine without sockets or timers: the announce
+// frame, the deal, the moves both ways, the chat, the move clock and every frame or event that ends the
+// game. The transport (a socket, or a test in memory) passes on what the server sent and drains
+// TakeOutput; the table calls Tick every second and Announce for every move made on this machine.
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/game.h"
+#include "tournament/frame_reader.h"
+#include "tournament/lobby_rules.h"
+
+namespace tarvel::tournament {
+
+// How the game ended for this player.
+enum class GameEnd {
+  OwnTimeUp,  // "Your time is up!" with "You lose!"
+  TimeUp,     // another player's time ran out: "Player … time is up!" with "You won!"
+  Left,       // another player left: "Player … interrupted the game!" with "You won!"
+  Over,       // the server ended the game ("e"): "Exit to menu" works
+  Lost,       // the connection dropped: "Lost connection with the server!"
+};
+
+struct LinkEvents {
+  std::function<void()> dealLaidOut;
+  std::function<void()> moveApplied;
+  std::function<void(int seat, const std::string& text)> chatLine;
+  // `seat` is the player the end is about (TimeUp, Left), else 0.
+  std::function<void(GameEnd end, int seat)> gameEnded;
+  // The clock shows `seconds` at `position`; position 0 clears every clock display.
+  std::function<void(int position, int seconds)> clockShown;
+  std::function<void(const std::string& name)> playEffect;
+};
+
+class TournamentLink {
+ public:
+  TournamentLink(Game& game, int seat);
+
+  LinkEvents events;
+
+  // The connection is up: the announce frame goes out (link 2).
+  void Connected();
+  void Received(std::string_view bytes);
+  // The connection dropped or failed.
+  void Dropped();
+  // A move made on this machine: one frame for each other seat.
+  void Announce(const MoveNote& note);
+  // Every second while the game runs.
+  void Tick();
+  // Sends a chat line; false when the game does not take chat now.
+  bool SendChat(std::string_view text);
+  // "Exit to menu": seat 1 sends the result it saw; the clock stops.
+  void ExitToMenu();
+
+  std::string TakeOutput() { return std::exchange(output_, {}); }
+  // The connection is to be closed once the output is written.
+  bool CloseWanted() const { return closeWanted_; }
+  // A pause is due before the next queued move (0: none); Resume goes on after it.
+  int PauseMs() const { return pauseMs_; }
+  void Resume();
+
+  Link LinkState() const { return link_; }
+  int Seat() const { return seat_; }
+  bool GameOver() const { return gameOver_; }
+  bool Dealt() const { return dealt_; }
+  int ClockPosition() const { return clockPosition_; }
+  int ClockSeconds() const { return seconds_; }
+  // The score of seats 1 and 2 over seats 3 and 4 in this machine's game, times 10.
+  int TeamOneScore() const;
+  int RefusedMoves() const { return refused_; }
+
+ private:
+  void Handle(const ReadFrame& f);
+  void Process();
+  void StartClock();
+  void StopClock();
+  void End(GameEnd end, int seat, const char* effect, bool close);
+  void Play(const char* name);
+
+  Game& game_;
+  int seat_;
+  FrameReader reader_{true};
+  std::deque<ReadFrame> queue_;
+  std::string output_;
+  Link link_ = Link::Connecting;
+  bool dealt_ = false;
+  bool gameOver_ = false;
+  bool closeWanted_ = false;
+  bool applying_ = false;
+  int pauseMs_ = 0;
+  int clockPosition_ = 0;
+  int seconds_ = 0;
+  int refused_ = 0;
+};
+
+}  // namespace tarvel::tournament
