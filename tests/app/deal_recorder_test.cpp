@@ -230,7 +230,7 @@ TEST(DealRecorder, TheMainWindowRecordsEachDeal) {
     const gif::DecodedGif gif = Decode(files[0]);
     EXPECT_EQ(gif.width, w.width());
     EXPECT_EQ(gif.height, w.height());
-    EXPECT_GT(gif.frames.size(), 5u);
+    ASSERT_GT(gif.frames.size(), 5u);
     EXPECT_EQ(gif.frames.back().delayMs, 5000);
     EXPECT_EQ(gif.frames.front().delayMs, 200);
 

@@ -21,17 +21,17 @@ TEST(Downloads, OnlyPlainNamesOfTheirKindPass) {
       {"CMakeCache.txt", false, false},
       {"KexCGraph1.dll\n", false, false},
       {"", false, false},
-      {"Kino~Gruppa_krovi.mp3", false, true},
+      {"Lesnaya~Vecherniy_pereulok.mp3", false, true},
       {"Кино~Группа_крови.mp3", false, true},
-      {"Kino~Gruppa krovi.mp3", false, false},  // a space travels as "_"
-      {"Kino.mp3", false, false},               // no artist
+      {"Lesnaya~Vecherniy pereulok.mp3", false, false},  // a space travels as "_"
+      {"Lesnaya.mp3", false, false},               // no artist
       {"~Song.mp3", false, false},
-      {"Kino~.mp3", false, false},
+      {"Lesnaya~.mp3", false, false},
       {"a~b~c.mp3", false, false},
-      {"Kino~../x.mp3", false, false},
-      {"Kino~song.ogg", false, false},
-      {"Kino~\xC0\xAF.mp3", false, false},  // an overlong "/" in UTF-8
-      {"Kino~\xED\xA0\x80.mp3", false, false},
+      {"Lesnaya~../x.mp3", false, false},
+      {"Lesnaya~song.ogg", false, false},
+      {"Lesnaya~\xC0\xAF.mp3", false, false},  // an overlong "/" in UTF-8
+      {"Lesnaya~\xED\xA0\x80.mp3", false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ResourceFileName(c.name), c.resource) << c.name;
@@ -45,13 +45,13 @@ TEST(Downloads, OnlyPlainNamesOfTheirKindPass) {
 }
 
 TEST(Downloads, ThePlaylistReadsBackAsWritten) {
-  const std::string text = WritePlaylist({"Kino~Gruppa_krovi.mp3", "Aria~Bespechnyj_angel.mp3"});
-  EXPECT_EQ(text, "Kino~Gruppa_krovi.mp3\nAria~Bespechnyj_angel.mp3\n");
+  const std::string text = WritePlaylist({"Lesnaya~Vecherniy_pereulok.mp3", "Polyana~Tikhiy_bereg.mp3"});
+  EXPECT_EQ(text, "Lesnaya~Vecherniy_pereulok.mp3\nPolyana~Tikhiy_bereg.mp3\n");
   const std::vector<PlaylistSong> songs = ReadPlaylist(text + "no tilde here\r\nLast~One.mp3\r\n");
   ASSERT_EQ(songs.size(), 3u);
-  EXPECT_EQ(songs[0].Artist, "Kino");
-  EXPECT_EQ(songs[0].Title, "Gruppa krovi");
-  EXPECT_EQ(songs[0].Path, "/musik/Kino~Gruppa_krovi.mp3");
+  EXPECT_EQ(songs[0].Artist, "Lesnaya");
+  EXPECT_EQ(songs[0].Title, "Vecherniy pereulok");
+  EXPECT_EQ(songs[0].Path, "/musik/Lesnaya~Vecherniy_pereulok.mp3");
   EXPECT_EQ(songs[2].Path, "/musik/Last~One.mp3");
   EXPECT_EQ(ReadPlaylist(text, 1).size(), 1u);
 }

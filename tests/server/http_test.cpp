@@ -97,7 +97,7 @@ class ServerWithFiles : public ServerProcess {
     Put(".", "outside.dll", "not for players");
     QFile::link(dir_.filePath("outside.dll"), dir_.filePath("res/KexLink.dll"));
     song_ = QByteArray(3 * 1024 * 1024, '\x11');
-    Put("music", "Kino~Gruppa_krovi.mp3", song_);
+    Put("music", "Lesnaya~Vecherniy_pereulok.mp3", song_);
     Put("music", QString::fromUtf8("Кино~Звезда.mp3"), "ID3 star");
     Put("music", "bad name~x.mp3", "skipped");
     Put("music", "notes.txt", "skipped");
@@ -125,8 +125,8 @@ TEST_F(ServerWithFiles, ThePlaylistListsTheMusicFoldersSongs) {
   ASSERT_EQ(list.status, 200);
   const std::vector<online::PlaylistSong> songs = online::ReadPlaylist(list.body);
   ASSERT_EQ(songs.size(), 2u) << list.body;
-  EXPECT_EQ(songs[0].Artist, "Kino");
-  EXPECT_EQ(songs[0].Title, "Gruppa krovi");
+  EXPECT_EQ(songs[0].Artist, "Lesnaya");
+  EXPECT_EQ(songs[0].Title, "Vecherniy pereulok");
   EXPECT_EQ(songs[1].Artist, "Кино");
   EXPECT_EQ(songs[1].Title, "Звезда");
   // Each song at the address its line gives, a large one too.
