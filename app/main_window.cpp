@@ -140,6 +140,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
       return online_->OpenWorldTopTen(3);
     }
     if (picture == QStringLiteral("Stats")) return online_->OpenWorldStats();
+    if (picture == QStringLiteral("GSirenaB") || picture == QStringLiteral("GNews072"))
+      return online_->OpenNews();
+    if (picture == QStringLiteral("GSirenaR") || picture == QStringLiteral("GChat072"))
+      return online_->OpenChat();
   };
   onlineTimer_.setInterval(10000);
   connect(&onlineTimer_, &QTimer::timeout, this, [this] {
@@ -338,9 +342,7 @@ void MainWindow::LogInSavedAccount() {
 
 void MainWindow::SetOnlineClub(std::unique_ptr<OnlineClub> club) {
   online_ = std::move(club);
-  online_->redrawIcons = [this] {
-    if (menu_->MenuShown()) menu_->update();
-  };
+  online_->redrawIcons = [this] { menu_->SetOnlineFlags(online_->NewsFlag(), online_->ChatFlag()); };
   online_->account = [this]() -> std::pair<std::string, std::string> {
     const online::Account& a = account_.Account();
     if (!a.LoggedIn()) return {};

@@ -217,6 +217,7 @@ void MenuScreen::ShowMenu() {
     chat_ = chatCheck && chatCheck();
     BuildScene();
   }
+  PlaceSirens();
   resting_ = false;
   lastActivity_ = now();
   clockFace_ = -1;
@@ -294,8 +295,72 @@ void MenuScreen::HideMenu() {
     }
     animations_[i]->hide();
   }
+  for (int i = 0; i < 2; ++i) {
+    if (sirenMovies_[i]) sirenMovies_[i]->setPaused(true);
+    if (sirens_[i]) sirens_[i]->hide();
+  }
   menuShown_ = false;
   hide();
+}
+
+void MenuScreen::SetOnlineFlags(bool news, bool chat) {
+  news_ = news;
+  chat_ = chat;
+  if (menuShown_) PlaceSirens();
+}
+
+bool MenuScreen::SirenShown(int which) const {
+  return sirens_[which] && sirens_[which]->isVisible();
+}
+
+bool MenuScreen::SirenRunning(int which) const {
+  return SirenShown(which) && sirenMovies_[which] && sirenMovies_[which]->state() == QMovie::Running;
+}
+
+void MenuScreen::PlaceSirens() {
+  const QString names[] = {QStringLiteral("GSirenaB"), QStringLiteral("GSirenaR")};
+  const QString hints[] = {QStringLiteral("Kex News!"), QStringLiteral("Kex Chat!")};
+  const bool large = factors_.s >= 1.6;
+  const QRect shelf = ToQ(layout_.newsShelf);
+  const QRect places[] = {
+      large ? QRect(shelf.topLeft() + QPoint(50, 55), QSize(30, 33)) : ToQ(layout_.newsSirenSmall),
+      large ? QRect(shelf.topLeft() + QPoint(140, 55), QSize(30, 33)) : ToQ(layout_.chatSirenSmall)};
+  for (int i = 0; i < 2; ++i) {
+    const bool flagged = i == 0 ? news_ : chat_;
+    const QString path = pictures_.AnimationPath(names[i]);
+    if (!sirens_[i]) {
+      sirens_[i] = new QLabel(this);
+      sirens_[i]->setObjectName(i == 0 ? QStringLiteral("newsSiren") : QStringLiteral("chatSiren"));
+      sirens_[i]->setCursor(Qt::PointingHandCursor);
+      sirens_[i]->setToolTip(hints[i]);
+      sirens_[i]->setAttribute(Qt::WA_TranslucentBackground);
+      sirens_[i]->installEventFilter(this);
+    }
+    // On a large window both stand on the shelf; on a smaller one only a siren with something to tell.
+    if (path.isEmpty() || !menuShown_ || (!large && !flagged)) {
+      if (sirenMovies_[i]) sirenMovies_[i]->setPaused(true);
+      sirens_[i]->hide();
+      continue;
+    }
+    if (!sirenMovies_[i] || sirenMovies_[i]->fileName() != path) {
+      delete sirenMovies_[i];
+      sirenMovies_[i] = new QMovie(path, {}, this);
+      sirenMovies_[i]->setCacheMode(QMovie::CacheAll);
+      sirens_[i]->setMovie(sirenMovies_[i]);
+    }
+    sirenMovies_[i]->setScaledSize(places[i].size());
+    sirens_[i]->setGeometry(places[i]);
+    if (flagged && options_.GifAnimation && !resting_) {
+      if (sirenMovies_[i]->state() == QMovie::NotRunning) sirenMovies_[i]->start();
+      sirenMovies_[i]->setPaused(false);
+    } else {
+      if (sirenMovies_[i]->state() == QMovie::NotRunning) sirenMovies_[i]->start();
+      sirenMovies_[i]->jumpToFrame(0);
+      sirenMovies_[i]->setPaused(true);
+    }
+    sirens_[i]->show();
+    sirens_[i]->raise();
+  }
 }
 
 void MenuScreen::BuildScene() {
@@ -352,6 +417,10 @@ void MenuScreen::BuildScene() {
     if (!news.isNull()) p.drawPixmap(shelf.topLeft() + QPoint(30, 20), news);
     const QPixmap chat = Picture(QStringLiteral("GChat072"));
     if (!chat.isNull()) p.drawPixmap(shelf.topLeft() + QPoint(107, 22), chat);
+    links_.push_back({QStringLiteral("GNews072"), QRect(shelf.topLeft() + QPoint(30, 20), QSize(72, 72)),
+                      QStringLiteral("Kex News!")});
+    links_.push_back({QStringLiteral("GChat072"), QRect(shelf.topLeft() + QPoint(107, 22), QSize(72, 72)),
+                      QStringLiteral("Kex Chat!")});
   }
   if (clockShown_) {
     const QPixmap bg = Picture(QStringLiteral("GClockBG"));
@@ -430,6 +499,8 @@ void MenuScreen::Rest() {
   resting_ = true;
   for (QMovie* movie : movies_)
     if (movie && options_.GifAnimation) movie->setPaused(true);
+  for (QMovie* movie : sirenMovies_)
+    if (movie) movie->setPaused(true);
   if (tickInterval) tickInterval(clockShown_ ? 500 : 0);
 }
 
@@ -439,11 +510,16 @@ void MenuScreen::Wake() {
   resting_ = false;
   for (QMovie* movie : movies_)
     if (movie && options_.GifAnimation) movie->setPaused(false);
+  PlaceSirens();
   if (tickInterval) tickInterval(20);
 }
 
 bool MenuScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) Wake();
+  if (event->type() == QEvent::MouseButtonRelease && linkClicked) {
+    if (watched == sirens_[0]) return linkClicked(QStringLiteral("GSirenaB")), true;
+    if (watched == sirens_[1]) return linkClicked(QStringLiteral("GSirenaR")), true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -84,6 +84,15 @@ class MenuScreen : public QWidget {
   std::function<std::optional<StatsReading>(int mode)> statsValue;
   // Whether the news and the chat have something new (the online checks).
   std::function<bool()> newsCheck, chatCheck;
+  // The flags of those checks changed later (the online club's tick, a window that read them): the news
+  // siren "GSirenaB" and the chat siren "GSirenaR" run while theirs is set. A click on a siren or on the
+  // shelf's news or chat picture reaches linkClicked with that picture's name.
+  void SetOnlineFlags(bool news, bool chat);
+  bool NewsFlag() const { return news_; }
+  bool ChatFlag() const { return chat_; }
+  // The siren of the news (0) or the chat (1): shown, and running.
+  bool SirenShown(int which) const;
+  bool SirenRunning(int which) const;
   // The clock of the menu; tests set it.
   std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
   // The account state of the online account (1 logged out, 2 and 3 logged in).
@@ -137,6 +146,9 @@ class MenuScreen : public QWidget {
   std::array<TKexCardsButton*, 4> panels_{};  // [1..3]
   std::array<QLabel*, 2> animations_{};
   std::array<QMovie*, 2> movies_{};
+  std::array<QLabel*, 2> sirens_{};
+  std::array<QMovie*, 2> sirenMovies_{};
+  void PlaceSirens();
   std::array<int, 2> frozenFrame_{};
   QPixmap scene_;  // background with every still picture of the menu
   bool menuShown_ = false;

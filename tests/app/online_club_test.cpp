@@ -4,11 +4,15 @@
 #include "app/online_club.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "online/http/service_client.h"
 #include "settings/address_cipher.h"
 #include "settings/seen_files.h"
+#include "table/menu_screen.h"
+#include "table/window_scale.h"
 #include "tests/server/server_process.h"
 #include "tests/windows/club_windows_fixture.h"
 #include "windows/chat_window.h"
@@ -246,6 +250,43 @@ TEST_F(OnlineClubTest, ALocalCycleIsSentOnceAndItsPlaceShown) {
     EXPECT_FALSE(shown.isEmpty());
   };
   me.OpenRecordSend(120);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+TEST_F(OnlineClubTest, TheMenuSirensRunWhileTheirFlagIsSetAndLeadToNewsAndChat) {
+  for (const int size : {1, 5}) {
+    options.WindowSize = size;
+    MenuScreen menu(options, texts, pictures);
+    const PixelSize client = ClientSizeFor(size);
+    menu.resize(client.width, client.height);
+    menu.newsCheck = [] { return true; };
+    menu.chatCheck = [] { return false; };
+    std::vector<QString> clicked;
+    menu.linkClicked = [&clicked](const QString& picture) { clicked.push_back(picture); };
+    menu.ShowMenu();
+    const bool large = size == 5;  // the shelf holds both sirens; a smaller menu only the flagged one
+    EXPECT_TRUE(menu.SirenShown(0)) << size;
+    EXPECT_TRUE(menu.SirenRunning(0)) << size;
+    EXPECT_EQ(menu.SirenShown(1), large) << size;
+    EXPECT_FALSE(menu.SirenRunning(1)) << size;
+    menu.SetOnlineFlags(false, true);
+    EXPECT_EQ(menu.SirenShown(0), large) << size;
+    EXPECT_FALSE(menu.SirenRunning(0)) << size;
+    EXPECT_TRUE(menu.SirenRunning(1)) << size;
+    auto* chatSiren = menu.findChild<QLabel*>(QStringLiteral("chatSiren"));
+    ASSERT_TRUE(chatSiren);
+    const QRect inside = chatSiren->geometry().intersected(menu.rect());
+    EXPECT_EQ(inside, chatSiren->geometry()) << "the siren lies inside the menu at size " << size;
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(chatSiren, &release);
+    EXPECT_EQ(clicked, std::vector<QString>({QStringLiteral("GSirenaR")}));
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(Downloads, OnlyPlainNamesOfTheirKindPass) {
       {"Lesnaya~Vecherniy_pereulok.mp3", false, true},
       {"Кино~Группа_крови.mp3", false, true},
       {"Lesnaya~Vecherniy pereulok.mp3", false, false},  // a space travels as "_"
-      {"Lesnaya.mp3", false, false},               // no artist
+      {"Lesnaya.mp3", false, false},                     // no artist
       {"~Song.mp3", false, false},
       {"Lesnaya~.mp3", false, false},
       {"a~b~c.mp3", false, false},
