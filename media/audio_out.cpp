@@ -11,6 +11,7 @@
 #include "media/song_stream.h"
 #include "media/song_synth.h"
 #include "media/wav_data.h"
+#include "media/worker_thread.h"
 
 namespace tarvel {
 
@@ -129,18 +130,11 @@ AudioOut::AudioOut() {
   state_->usable = !device.isNull();
   if (!HasDevice()) return;
   worker_ = new Worker(device, state_);
-  worker_->moveToThread(&thread_);
-  thread_.setObjectName("tarvel-audio");
-  thread_.start();
+  StartWorkerThread(worker_, thread_, "tarvel-audio");
 }
 
 AudioOut::~AudioOut() {
-  if (!worker_) return;
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->Shutdown(); }, Qt::BlockingQueuedConnection);
-  thread_.quit();
-  thread_.wait();
-  delete worker_;
+  StopWorkerThread(worker_, thread_);
 }
 
 void AudioOut::PlayEffect(const QByteArray& wav) {

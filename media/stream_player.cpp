@@ -5,6 +5,8 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 
+#include "media/worker_thread.h"
+
 namespace tarvel {
 
 // Lives on the player's thread; the player and its output are made there on first use.
@@ -87,18 +89,11 @@ class StreamPlayer::Worker : public QObject {
 StreamPlayer::StreamPlayer() : state_(std::make_shared<State>()) {
   if (QMediaDevices::defaultAudioOutput().isNull()) return;  // no device: every call is accepted in silence
   worker_ = new Worker(state_);
-  worker_->moveToThread(&thread_);
-  thread_.setObjectName("tarvel-stream");
-  thread_.start();
+  StartWorkerThread(worker_, thread_, "tarvel-stream");
 }
 
 StreamPlayer::~StreamPlayer() {
-  if (!worker_) return;
-  QMetaObject::invokeMethod(
-      worker_, [w = worker_] { w->Shutdown(); }, Qt::BlockingQueuedConnection);
-  thread_.quit();
-  thread_.wait();
-  delete worker_;
+  StopWorkerThread(worker_, thread_);
 }
 
 bool StreamPlayer::Create(const QUrl& url) {
