@@ -39,6 +39,21 @@ std::vector<TopTenLine> RecordLines(const RecordRows& rows, int table) {
 
 namespace {
 
+// The account's place in a tournament ranking: its standing, then the place of its score, rating or deals.
+int TournamentPlace(RequestSender& sender, const std::string& nick, char ranking) {
+  const std::optional<std::string> reply = sender.Send(Request::Standing, {nick});
+  const Read<Standing> standing = reply ? ReadStanding(*reply) : Read<Standing>{};
+  if (!standing.done) return 0;
+  const Standing& s = standing.value;
+  const Request request = ranking == 'r'   ? Request::PlaceByRating
+                          : ranking == 'k' ? Request::PlaceByDeals
+                                           : Request::PlaceByScore;
+  const int value = ranking == 'r' ? s.Rating : ranking == 'k' ? s.Kon : s.Score;
+  const std::optional<std::string> place = sender.Send(request, {std::to_string(value)});
+  const Read<int> number = place ? ReadNumberReply(*place) : Read<int>{};
+  return number.done && number.value > 0 ? number.value : 0;
+}
+
 int TableOfView(int view) {
   return view == 2 ? kAccountTable : view == 3 ? kSystemTable : kMobileTable;
 }
@@ -89,6 +104,8 @@ WorldTopTenView LoadWorldView(RequestSender& sender, int view, const OwnIdentity
       v.Lines.push_back({r.Place, r.Country, true, r.Sex, DecodeNameToken(r.Nick), DecodeNameToken(r.City),
                          std::to_string(r.Score)});
     }
+    if (top.done && !own.AccountNick.empty())
+      v.OwnPlace = TournamentPlace(sender, own.AccountNick, params.ranking);
     return v;
   }
   v.Connected = false;

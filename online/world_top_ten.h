@@ -28,6 +28,7 @@ struct WorldTopTenView {
   std::vector<TopTenLine> Lines;
   int Count = -1;               // "Number of games" of a record table; -1 when not shown or not known
   std::vector<TopTenLine> Own;  // the player's own records of a record table
+  int OwnPlace = 0;             // the tournament: the account's place in the ranking shown; 0 unknown
   bool Utf8 = false;            // the club views' names are UTF-8 already
 };
 

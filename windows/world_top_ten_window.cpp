@@ -96,6 +96,19 @@ void TFormWorldTopTen::PaintContents(QPainter& p) {
   p.setPen(Look().Accent);
   for (std::size_t i = 0; i < view_.Own.size() && i < 2; ++i, y += kRowHeight)
     PaintLine(p, view_.Own[i], y, view_.Utf8);
+  // The tournament: a place among the ten earns the medal with its number, any other is written out.
+  if (view_.OwnPlace >= 1 && view_.OwnPlace <= 10) {
+    const QPixmap medal = Context().pictures.Named(QStringLiteral("GMedal"));
+    const QPixmap number =
+        Context().pictures.Named(QStringLiteral("GPlace%1").arg(view_.OwnPlace, 2, 10, QChar('0')));
+    p.drawText(QRect(20, y, 200, 40), Qt::AlignLeft | Qt::AlignVCenter,
+               Context().Tr(text_row::kYourPlace) + ":");
+    if (!medal.isNull()) p.drawPixmap(QRect(220, y, 40, 40), medal);
+    if (!number.isNull()) p.drawPixmap(QRect(224, y + 4, 32, 32), number);
+  } else if (view_.OwnPlace > 10) {
+    p.drawText(QRect(20, y, 560, 28), Qt::AlignLeft | Qt::AlignVCenter,
+               Context().Tr(text_row::kYourPlace) + QStringLiteral(": ") + QString::number(view_.OwnPlace));
+  }
 }
 
 }  // namespace tarvel

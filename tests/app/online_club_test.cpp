@@ -291,3 +291,64 @@ TEST_F(OnlineClubTest, TheMenuSirensRunWhileTheirFlagIsSetAndLeadToNewsAndChat) 
 
 }  // namespace
 }  // namespace tarvel
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "online/account_requests.h"
+
+namespace tarvel {
+namespace {
+
+TEST_F(OnlineClubTest, TheTournamentViewShowsTheRankingsAndTheAccountsOwnPlace) {
+  // Three accounts with the standings their tournament games left (written straight into the database).
+  const struct {
+    const char* nick;
+    int score, kon, rating;
+  } players[] = {{"Alpha", 50, 4, 1620}, {"Bravo", 30, 12, 1700}, {"Charlie", 10, 2, 1480}};
+  for (const auto& p : players) {
+    online::TKexUser u;
+    u.Nick = p.nick;
+    u.Pw = "pw1234";
+    u.City = "Tver";
+    u.EMail = "a@b.ru";
+    u.DateR = "13.12.2026";
+    ASSERT_EQ(online::RequestRegister(client_, u), online::RegisterOutcome::Created);
+  }
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "standings-writer");
+    db.setDatabaseName(dir_.filePath("tarvel-services.sqlite"));
+    ASSERT_TRUE(db.open());
+    for (const auto& p : players) {
+      QSqlQuery q(db);
+      q.prepare("INSERT INTO standings (nick, score, kon, rating) VALUES (?, ?, ?, ?)");
+      q.addBindValue(p.nick);
+      q.addBindValue(p.score);
+      q.addBindValue(p.kon);
+      q.addBindValue(p.rating);
+      ASSERT_TRUE(q.exec());
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("standings-writer");
+
+  OnlineClub me(Context(), client_, client_, Dir(), nullptr);
+  me.account = [] { return std::pair<std::string, std::string>("Bravo", "Tver"); };
+  me.run = [](QDialog& window) {
+    auto& top = static_cast<TFormWorldTopTen&>(window);
+    EXPECT_EQ(top.View().Title, "WINDOWS. ONLINE TOURNAMENT");
+    ASSERT_EQ(top.View().Lines.size(), 3u);
+    EXPECT_EQ(top.View().Lines[0].Nick, "Alpha");
+    EXPECT_EQ(top.View().OwnPlace, 2);
+    top.ShowView(5, 'r');
+    EXPECT_EQ(top.View().Lines[0].Nick, "Bravo");
+    EXPECT_EQ(top.View().OwnPlace, 1);
+    top.ShowView(5, 'k');
+    EXPECT_EQ(top.View().Lines[2].Nick, "Charlie");
+    EXPECT_EQ(top.View().OwnPlace, 1);
+  };
+  me.OpenWorldTopTen(5);
+}
+
+}  // namespace
+}  // namespace tarvel
