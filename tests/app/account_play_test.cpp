@@ -317,3 +317,52 @@ TEST_F(AccountPlayTest, NoGameWhenTheChargeCannotBeMade) {
 
 }  // namespace
 }  // namespace tarvel
+
+#include "app/online_club.h"
+#include "online/club_requests.h"
+
+namespace tarvel {
+namespace {
+
+TEST_F(AccountPlayTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWithItsReward) {
+  Post(online::Request::Register, {"Cycler", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru", "13.12.2026",
+                                   "xxx", "xxx", "xxx", "0", "0", "0"});
+  online::ServiceClient client([this](online::Service s) {
+    const auto path = online::ServicePath(s);
+    return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
+  });
+  online::TKexGame before;
+  before.Kon = 27;
+  before.KonL = 27;
+  before.Rating = 1;
+  before.Score = 400;  // high enough that three deals leave the cycle's score above zero
+  ASSERT_TRUE(online::RequestSaveResults(client, "Cycler", "pw1234", before));
+  options_.RecordsServiceAddress = EncipherAddress(Url("records").toStdString());
+
+  auto w = NewWindow();
+  LogIn(*w, "Cycler", "pw1234", online::AccountState::Rated);
+  w->Account().Account().User.City = "Tver";  // as the log-in reads it
+  WindowContext context{w->Opts(), w->Texts(), w->Pictures(), w->ProgramDir(), {}};
+  w->SetOnlineClub(std::make_unique<OnlineClub>(context, w->Account().Services(), w->Account().Services(),
+                                                w->ProgramDir().parent_path(), w.get()));
+  std::vector<EndGameWindow> ends;
+  w->dialogs.endGame = [&ends](const EndGameWindow& window) { ends.push_back(window); };
+  ASSERT_TRUE(w->StartRatedSeries());
+  const int p = PlayRatedGame(*w);
+
+  const online::TKexGame settled = ServerResults("Cycler", "pw1234");
+  EXPECT_EQ(settled.KonL, 0) << "the cycle is complete";
+  EXPECT_EQ(settled.Sessions, 1);
+  const auto rows = online::RequestRecordList(client, online::kAccountTable);
+  ASSERT_TRUE(rows.done);
+  EXPECT_EQ(rows.value[1].Nick, "Cycler");
+  EXPECT_EQ(rows.value[1].Score, 400 + p);
+  EXPECT_EQ(online::RequestBalance(client, "Cycler").value, 25) << "place 1 earns 25 Kexs";
+  EXPECT_EQ(w->Account().Account().User.R04, 25) << "the balance is read again";
+  ASSERT_FALSE(ends.empty());
+  ASSERT_TRUE(ends.back().Reward);
+  EXPECT_TRUE(questions_.empty());
+}
+
+}  // namespace
+}  // namespace tarvel
