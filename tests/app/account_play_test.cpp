@@ -366,3 +366,64 @@ TEST_F(AccountPlayTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWith
 
 }  // namespace
 }  // namespace tarvel
+
+#include "windows/record_send_window.h"
+
+namespace tarvel {
+namespace {
+
+TEST_F(AccountPlayTest, ALocalCycleEndsInTheSendWindowAndReachesTheWorldTopTen) {
+  options_.RecordsServiceAddress = EncipherAddress(Url("records").toStdString());
+  options_.TopTenAvailable = true;
+  options_.PlayerName = "Anna";
+  options_.TopTenNick = "Anna_T";
+  // A club member three deals before the end of his cycle.
+  club_.Slot = 1;
+  club_.Name = "Anna";
+  club_.Deals = 27;
+  club_.Score = 100;
+  auto w = NewWindow();
+  WindowContext context{w->Opts(), w->Texts(), w->Pictures(), w->ProgramDir(), {}};
+  auto club = std::make_unique<OnlineClub>(context, w->Account().Services(), w->Account().Services(),
+                                           w->ProgramDir().parent_path(), w.get());
+  int sentPlace = 0;
+  club->run = [&sentPlace](QDialog& window) {
+    auto* send = dynamic_cast<TFormRecordSend*>(&window);
+    ASSERT_TRUE(send) << "the send window follows the end of the cycle";
+    send->SendButton()->click();
+    sentPlace = send->Place();
+  };
+  w->SetOnlineClub(std::move(club));
+  w->dialogs.endGame = [](const EndGameWindow&) {};
+  w->show();
+  w->StartSeries();
+  w->StepTimer().stop();
+  DealRandom random(3);
+  int deals = 0;
+  for (int step = 0; step < 30000 && deals < 3; ++step) {
+    const bool wasOver = w->GameOf().st.DealShown;
+    ASSERT_EQ(AutoplayStep(*w, random), "") << step;
+    w->StepTimer().stop();
+    if (!wasOver && w->GameOf().st.DealShown && ++deals < 3) {
+      w->Screen().MainButton()->click();
+      w->StepTimer().stop();
+    }
+  }
+  ASSERT_EQ(deals, 3);
+  const int score = w->GameOf().st.ScoreAtStart + SeriesScore(w->GameOf().st);
+  w->Screen().ExitButton()->click();
+  EXPECT_EQ(sentPlace, 1);
+
+  // Another player's World Top Ten shows it.
+  online::ServiceClient other([this](online::Service s) {
+    const auto path = online::ServicePath(s);
+    return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
+  });
+  const online::WorldTopTenView view = online::LoadWorldView(other, 3, {});
+  ASSERT_EQ(view.Lines.size(), 1u);
+  EXPECT_EQ(view.Lines[0].Nick, "Anna_T");
+  EXPECT_EQ(view.Lines[0].Score, std::to_string(score));
+}
+
+}  // namespace
+}  // namespace tarvel
