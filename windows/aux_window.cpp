@@ -96,8 +96,9 @@ AuxWindow::AuxWindow(WindowContext& context, QWidget* parent) : QDialog(parent),
   // Never larger than the screen: the largest window (660 x 540 design pixels) keeps its title bar and
   // its bottom edge on the screen of the main window.
   if (const QScreen* screen = main ? main->screen() : nullptr) {
-    const QRect area = screen->availableGeometry();
-    s_ = std::max(1.0, std::min({s_, (area.width() - 20) / 660.0, (area.height() - 40) / 540.0}));
+    screenArea_ = screen->availableGeometry();
+    s_ = std::max(1.0,
+                  std::min({s_, (screenArea_.width() - 20) / 660.0, (screenArea_.height() - 40) / 540.0}));
   }
   UpdateLook();
   bigFamily_ = FamilyFor(ctx_.options.FontBig);
@@ -119,6 +120,11 @@ QRect AuxWindow::Sc(const QRect& d) const {
 }
 
 void AuxWindow::SetClientSize(int width, int height) {
+  // A window larger than the usual ones (the chat, the account) is scaled down further to stay on the
+  // screen; such windows set their size before they place anything.
+  if (!screenArea_.isEmpty() && width > 0 && height > 0)
+    s_ = std::max(1.0, std::min({s_, (screenArea_.width() - 20) / static_cast<double>(width),
+                                 (screenArea_.height() - 40) / static_cast<double>(height)}));
   designSize_ = QSize(width, height);
   setFixedSize(Sc(width), Sc(height));
 }

@@ -85,6 +85,7 @@ class AuxWindow : public QDialog {
   WindowContext& ctx_;
   double s_ = 1.0;
   QSize designSize_{400, 300};
+  QRect screenArea_;  // the available area of the main window's screen; empty without a main window
   AuxLook look_;
   QString bigFamily_, smallFamily_;
   std::vector<TKexCardsButton*> buttons_;

@@ -43,6 +43,7 @@ TFormChat::TFormChat(WindowContext& context, online::RequestSender& sender, std:
     QPalette palette = box->palette();
     palette.setColor(QPalette::WindowText, Look().Text);
     box->setPalette(palette);
+    box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(Sc(15)));
     Place(box, QRect(10, y, 410, 26));
     return box;
   };
