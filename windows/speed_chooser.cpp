@@ -8,6 +8,7 @@
 
 #include "settings/text_rows.h"
 #include "table/kex_cards_button.h"
+#include "table/window_scale.h"
 
 namespace tarvel {
 
@@ -21,8 +22,19 @@ SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent)
   setObjectName(QStringLiteral("SpeedChooser"));
   setWindowTitle(context.Tr(text_row::kChoiceOfSpeed));
   setModal(true);
+  // Scaled like the other windows: by the main window's factor as it stands (full screen included).
+  const QWidget* main = parent ? parent->window() : nullptr;
+  const double scale = main && main->width() > 0
+                           ? FactorsFor(context.options.WindowSize, main->width(), main->height()).s
+                           : FactorsFor(context.options.WindowSize).s;
+  const auto sc = [scale](int v) { return static_cast<int>(v * scale + 0.5); };
+  QFont font = this->font();
+  font.setPixelSize(sc(13));
+  setFont(font);
 
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(sc(11), sc(11), sc(11), sc(11));
+  layout->setSpacing(sc(6));
   auto* prompt = new QLabel(context.Tr(text_row::kSelectFlightSpeed), this);
   layout->addWidget(prompt);
 
@@ -33,7 +45,7 @@ SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent)
   trackBar_->setTickPosition(QSlider::TicksBelow);
   trackBar_->setTickInterval(1);
   trackBar_->setValue(std::clamp(context.options.Speed, kSlowest, kFastest));
-  trackBar_->setMinimumWidth(240);
+  trackBar_->setMinimumWidth(sc(240));
   layout->addWidget(trackBar_);
 
   // The labels 1 to 6 under the ticks.
@@ -52,7 +64,7 @@ SpeedChooser::SpeedChooser(const WindowContext& context, QWidget* parent)
   ok_ = new TKexCardsButton(this);
   ok_->setObjectName(QStringLiteral("SpeedOk"));
   ok_->setText(QStringLiteral("OK"));
-  ok_->setFixedSize(90, 30);
+  ok_->setFixedSize(sc(90), sc(30));
   ok_->SetFramed(context.options.NewButtons);
   ok_->setDefault(true);
   layout->addWidget(ok_, 0, Qt::AlignHCenter);
