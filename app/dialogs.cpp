@@ -195,7 +195,10 @@ void InstallDialogs(MainWindow& w) {
     }
     tournament::Lobby lobby(w.Account().Services(), own, account.User.Pw);
     TournamentLobbyWindow window(ctx, lobby, &w);
+    // The seat's game server is the table's to talk to; its deal closes the lobby and starts the game.
+    w.Tournament().AttachLobby(&lobby, [&window] { window.accept(); });
     window.exec();
+    w.Tournament().AttachLobby(nullptr);
   };
 }
 

@@ -143,6 +143,14 @@ bool TournamentLink::SendChat(std::string_view text) {
   return true;
 }
 
+void TournamentLink::LeaveTable() {
+  if (link_ == Link::Announced && !dealt_) output_ += LeaveFrame(seat_);
+  link_ = Link::Over;
+  gameOver_ = true;
+  closeWanted_ = true;
+  StopClock();
+}
+
 void TournamentLink::ExitToMenu() {
   if (seat_ == 1 && link_ != Link::Over && dealt_ && game_.st.DealOver)
     output_ += ResultFrame(TeamOneScore(), 1);
