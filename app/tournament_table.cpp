@@ -31,6 +31,8 @@ constexpr int kStandingTries = 10;
 constexpr int kStandingRetryMs = 300;
 // How long a finished connection may take to write its last frames.
 constexpr int kRetireMs = 3000;
+// When the table list is read again for the names of the players at the table.
+constexpr int kNamesDelayMs = 500;
 
 }  // namespace
 
@@ -57,6 +59,7 @@ void TournamentTable::AttachLobby(tournament::Lobby* lobby, std::function<void()
 void TournamentTable::Connect(const tournament::GameServerAddress& server, int table, int seat) {
   Drop();
   table_ = table;
+  nicks_ = {};
   Game& g = window_.GameOf();
   link_ = std::make_unique<tournament::TournamentLink>(g, seat);
   tournament::LinkEvents& e = link_->events;
@@ -95,36 +98,60 @@ void TournamentTable::Drop() {
   }
   // The link and its connection outlive this call: a drop may come from inside one of the connection's
   // own signals, and what the connection still has to write must get out before it goes.
-  auto retired = std::make_shared<
-      std::pair<std::unique_ptr<tournament::TournamentLink>, std::unique_ptr<tournament::TournamentConnection>>>(
+  auto retired = std::make_shared<std::pair<std::unique_ptr<tournament::TournamentLink>,
+                                            std::unique_ptr<tournament::TournamentConnection>>>(
       std::move(link_), std::move(connection_));
   QTimer::singleShot(kRetireMs, [retired] {});
 }
 
 void TournamentTable::DealLaidOut() {
-  Game& g = window_.GameOf();
-  // The seats' names from the table list that gave the seat.
+  // The deal may come while the lobby waits for one of its own requests: it is told at once and asked
+  // nothing, so the seat is not taken for given up by a request that could not be made.
   if (lobby_) {
-    lobby_->Refresh();
-    const online::KexTable& t = lobby_->Tables()[static_cast<std::size_t>(table_)];
-    for (int seat = 1; seat <= 4; ++seat) nicks_[static_cast<std::size_t>(seat)] = Trimmed(t.Seats[seat].Nick);
     lobby_->GameStarted();
+    TakeNames(lobby_->Tables());
+    scoreBefore_ = lobby_->Own().Score;
+    konBefore_ = lobby_->Own().Kon;
   }
-  int score = 0, kon = 0, rating = 0;
-  konBefore_ = ReadStanding(score, kon, rating) ? kon : -1;
-  scoreBefore_ = score;
   playing_ = true;
   endNotice_.clear();
   if (closeLobby_) closeLobby_();
   window_.SitDownAtTournamentTable();
-  for (int seat = 1; seat <= 4; ++seat) {
-    const std::string& nick = nicks_[static_cast<std::size_t>(seat)];
-    if (!nick.empty()) g.st.SeatName[PositionOf(link_->Seat(), seat)] = Cp1251ToUtf8(nick);
-  }
+  ShowNames();
   // No "To begin" here: the deal is played from its first bout on, under the clock.
-  StartPlay(g);
+  StartPlay(window_.GameOf());
   UpdateButton();
   window_.Screen().update();
+  // The names of the players who came after the lobby's last look at the table.
+  QTimer::singleShot(kNamesDelayMs, &window_, [this] {
+    if (!playing_) return;
+    const auto reply = window_.Account().Services().Send(online::Request::TableList, {tournament::kGameKind});
+    const auto tables = reply ? online::ReadTableList(*reply) : online::Read<online::TableRows>{};
+    if (tables.done && playing_) {
+      TakeNames(tables.value);
+      ShowNames();
+      window_.Screen().update();
+    }
+  });
+}
+
+void TournamentTable::TakeNames(const online::TableRows& tables) {
+  if (table_ < 1 || table_ > tournament::kTables) return;
+  const online::KexTable& t = tables[static_cast<std::size_t>(table_)];
+  for (int seat = 1; seat <= 4; ++seat) {
+    const std::string nick = Trimmed(t.Seats[seat].Nick);
+    if (!nick.empty()) nicks_[static_cast<std::size_t>(seat)] = nick;
+  }
+}
+
+void TournamentTable::ShowNames() {
+  if (!link_) return;
+  GameState& st = window_.GameOf().st;
+  nicks_[static_cast<std::size_t>(link_->Seat())] = window_.Account().Account().User.Nick;
+  for (int seat = 1; seat <= 4; ++seat) {
+    const std::string& nick = nicks_[static_cast<std::size_t>(seat)];
+    if (!nick.empty()) st.SeatName[PositionOf(link_->Seat(), seat)] = Cp1251ToUtf8(nick);
+  }
 }
 
 void TournamentTable::UpdateButton() {
@@ -153,7 +180,8 @@ void TournamentTable::AfterUserAction() {
 void TournamentTable::SendChat(const QString& text) {
   if (!link_) return;
   const std::string line = Utf8ToCp1251(text.toStdString());
-  if (link_->SendChat(line)) window_.Chat().ShowChatLine(link_->Seat(), Q(Cp1251ToUtf8(tournament::ChatText(line))));
+  if (link_->SendChat(line))
+    window_.Chat().ShowChatLine(link_->Seat(), Q(Cp1251ToUtf8(tournament::ChatText(line))));
   Flush();
 }
 
@@ -187,15 +215,15 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
       }
       break;
     case tournament::GameEnd::OwnTimeUp:
-      notice = Tr(text_row::kYourTimeIsUp) + "\n" + Tr(text_row::kYouLose);
+      notice = Tr(text_row::kYourTimeIsUp) + "\n" + Tr(text_row::kYouLoseTournament);
       break;
     case tournament::GameEnd::TimeUp:
       notice = Tr(text_row::kPlayerTimeUp) + " " + name + " " + Tr(text_row::kTimeIsUp) + "\n" +
                Tr(text_row::kYouWon);
       break;
     case tournament::GameEnd::Left:
-      notice = Tr(text_row::kPlayerInterrupted) + " " + name + " " + Tr(text_row::kInterruptedTheGame) + "\n" +
-               Tr(text_row::kYouWon);
+      notice = Tr(text_row::kPlayerInterrupted) + " " + name + " " + Tr(text_row::kInterruptedTheGame) +
+               "\n" + Tr(text_row::kYouWon);
       break;
     case tournament::GameEnd::Lost:
       window_.Chat().SetChatEnabled(false);
@@ -260,11 +288,13 @@ void TournamentTable::SeriesEnded(const SeriesOutcome& outcome) {
   const SeriesEnd end = EndSeries(window_.ProgramDir(), input, StampOf(std::time(nullptr)));
   for (const RecordsMessage& m : end.Messages)
     if (window_.dialogs.message)
-      window_.dialogs.message(Q(m.Compose([this](int row) { return std::string(window_.Texts().Text(row)); })));
+      window_.dialogs.message(
+          Q(m.Compose([this](int row) { return std::string(window_.Texts().Text(row)); })));
   for (const std::string& sound : end.Sounds) window_.SoundsOut().PlayEffect(sound, false);
   if (OnlineClub* online = window_.Online())
-    online->ReportSeries({seat == 1 ? online::SeriesKind::TournamentSeat1 : online::SeriesKind::TournamentOther,
-                          1, input.TournamentScoreChange, false});
+    online->ReportSeries(
+        {seat == 1 ? online::SeriesKind::TournamentSeat1 : online::SeriesKind::TournamentOther, 1,
+         input.TournamentScoreChange, false});
   playing_ = false;
   Drop();
   window_.ShowMenu();

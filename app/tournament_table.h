@@ -48,6 +48,8 @@ class TournamentTable {
   void Connect(const tournament::GameServerAddress& server, int table, int seat);
   void Leave();
   void DealLaidOut();
+  void TakeNames(const online::TableRows& tables);
+  void ShowNames();
   void GameEnded(tournament::GameEnd end, int seat);
   void ClockShown(int position, int seconds);
   void UpdateButton();
