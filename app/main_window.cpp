@@ -140,6 +140,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   menu_->chatCheck = [this] { return online_ && online_->ChatCheck(); };
   menu_->linkClicked = [this](const QString& picture) {
     if (picture == QStringLiteral("Account48") && dialogs.account) return dialogs.account();
+    if (picture == QStringLiteral("ImTR") && dialogs.tournament) return dialogs.tournament();
     if (!online_) return;
     if (picture == QStringLiteral("Earth48")) {
       if (!options_.TopTenAvailable && dialogs.message)

@@ -65,19 +65,19 @@ class TournamentPlay : public ServerProcess {
     Admin({"tournament", "on"});
     for (int i = 0; i < 4; ++i) {
       const std::string nick = nicks_[i];
-      ASSERT_EQ(
-          online::ReadMarker(Post(online::Request::Register, {nick, "secret1", "Omsk", "Russia", "1-001", "M",
-                                                              "a@b", "01.02.2024", "xxx", "xxx", "xxx", "0", "0",
-                                                              "0"})
-                                 .body),
-          online::Marker::Ok);
+      ASSERT_EQ(online::ReadMarker(
+                    Post(online::Request::Register, {nick, "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
+                                                     "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
+                        .body),
+                online::Marker::Ok);
       auto p = std::make_unique<Player>();
       p->options.SoundOn = false;
       p->options.MusicOn = false;
       p->options.FlyCards = false;
       p->options.Speed = 6;
       p->options.AccountServiceAddress = EncipherAddress(Url("accounts").toStdString());
-      p->window = std::make_unique<MainWindow>(p->options, p->club, p->dir.path, std::make_unique<DrawnPictures>());
+      p->window =
+          std::make_unique<MainWindow>(p->options, p->club, p->dir.path, std::make_unique<DrawnPictures>());
       MainWindow& w = *p->window;
       online::TKexUser& u = w.Account().Account().User;
       u.Nick = nick;
@@ -134,8 +134,8 @@ class TournamentPlay : public ServerProcess {
       MainWindow& w = *p->window;
       const GameState& st = p->window->GameOf().st;
       out += "[over " + std::to_string(st.DealOver) + " shown " + std::to_string(st.DealShown) + " moves " +
-             std::to_string(st.KolHods) + " och " + std::to_string(st.Och) + " step " + std::to_string(st.Step) +
-             " actor " + std::to_string(Actor(st)) + " button " +
+             std::to_string(st.KolHods) + " och " + std::to_string(st.Och) + " step " +
+             std::to_string(st.Step) + " actor " + std::to_string(Actor(st)) + " button " +
              std::to_string(p->window->Screen().MainButton()->isEnabled()) + " notice " +
              w.Tournament().EndNotice().toStdString() + "]";
       for (const QString& m : p->messages) out += " msg " + m.toStdString();
@@ -183,18 +183,22 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
       for (auto& p : players_)
         if (UserMayAct(*p->window)) acting = p->window.get();
       return acting != nullptr || players_[0]->window->GameOf().st.DealOver;
-    })) << "nobody can act at step " << step << "\n" << State();
+    })) << "nobody can act at step "
+        << step << "\n"
+        << State();
     if (!acting) break;
     const std::string fault = AutoplayStep(*acting, random);
     ASSERT_EQ(fault, "") << "step " << step;
     // Every other table has replayed the move before the next one.
     const int kol = acting->GameOf().st.KolHods;
     const int och = acting->GameOf().st.Och;
-    WaitFor([&] {
-      for (auto& p : players_)
-        if (p->window->GameOf().st.KolHods != kol || p->window->GameOf().st.Och != och) return false;
-      return true;
-    }, 5000);
+    WaitFor(
+        [&] {
+          for (auto& p : players_)
+            if (p->window->GameOf().st.KolHods != kol || p->window->GameOf().st.Och != och) return false;
+          return true;
+        },
+        5000);
   }
   ASSERT_TRUE(WaitFor([&] {
     for (auto& p : players_) {
