@@ -127,6 +127,28 @@ class TournamentPlay : public ServerProcess {
     }
   }
 
+  // Every window's table has the deal.
+  bool AllPlaying() {
+    for (auto& p : players_)
+      if (!p->window->Tournament().Playing()) return false;
+    return true;
+  }
+  // Every window shows the game as over; the step timer's work is done here.
+  bool AllOver() {
+    for (auto& p : players_) {
+      Game& g = p->window->GameOf();
+      if (!g.st.DealOver) return false;
+      if (!g.st.DealShown) Tick(g);
+      if (!g.st.DealShown) return false;
+    }
+    return true;
+  }
+  bool AllBackInALobby() {
+    for (auto& p : players_)
+      if (p->lobbiesOpened < 2 || !p->LobbyShown()) return false;
+    return true;
+  }
+
   // Each table's state, for a failure's message.
   std::string State() {
     std::string out;
@@ -142,6 +164,11 @@ class TournamentPlay : public ServerProcess {
       out += "\n";
     }
     return out;
+  }
+
+  QString Tr(int row) const {
+    const std::string_view text = Text(row, 0);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   }
 
   std::vector<std::unique_ptr<Player>> players_;
@@ -160,11 +187,7 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
   TakeSeatsInOrder(3);
   if (HasFatalFailure()) return;
   // The fourth seat completes the table: the deal comes, the lobbies close and the tables show it.
-  ASSERT_TRUE(WaitFor([&] {
-    for (auto& p : players_)
-      if (!p->window->Tournament().Playing()) return false;
-    return true;
-  }));
+  ASSERT_TRUE(WaitFor([&] { return AllPlaying(); }));
   for (auto& p : players_) {
     EXPECT_FALSE(p->LobbyShown());
     EXPECT_TRUE(p->window->Screen().isVisible());
@@ -200,15 +223,7 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
         },
         5000);
   }
-  ASSERT_TRUE(WaitFor([&] {
-    for (auto& p : players_) {
-      MainWindow& w = *p->window;
-      if (!w.GameOf().st.DealOver) return false;
-      if (!w.GameOf().st.DealShown) Tick(w.GameOf());
-      if (!w.GameOf().st.DealShown) return false;
-    }
-    return true;
-  })) << State();
+  ASSERT_TRUE(WaitFor([&] { return AllOver(); })) << State();
   for (auto& p : players_) EXPECT_EQ(p->window->Tournament().Link()->RefusedMoves(), 0);
   const int teamOne = players_[0]->window->Tournament().Link()->TeamOneScore();
   for (std::size_t i = 1; i < 4; ++i)
@@ -223,11 +238,7 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
     w.Screen().ExitButton()->click();
   }
   // Everybody is back in a lobby, with the table left.
-  ASSERT_TRUE(WaitFor([&] {
-    for (auto& p : players_)
-      if (p->lobbiesOpened < 2 || !p->LobbyShown()) return false;
-    return true;
-  }));
+  ASSERT_TRUE(WaitFor([&] { return AllBackInALobby(); }));
   for (auto& p : players_) {
     EXPECT_FALSE(p->window->Tournament().Playing());
     EXPECT_TRUE(p->window->Menu().MenuShown());
@@ -249,6 +260,49 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
   }
   // The own standing shown in the lobby again.
   EXPECT_EQ(players_[0]->lobby->Own().Kon, 1);
+}
+
+TEST_F(TournamentPlay, APlayerWhoseClockRunsOutLosesAndTheOthersAreToldWhoseTimeIsUp) {
+  TakeSeatsInOrder(5);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return AllPlaying(); }));
+  std::size_t silent = 4;
+  for (std::size_t i = 0; i < 4; ++i)
+    if (UserMayAct(*players_[i]->window)) silent = i;
+  ASSERT_LT(silent, 4u) << State();
+  // Every table names the four players.
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto& p : players_)
+      for (int position = 1; position <= 4; ++position)
+        if (p->window->GameOf().st.SeatName[position].empty()) return false;
+    return true;
+  }));
+  // The player's clock runs its 26 seconds without him acting (its seconds driven here).
+  MainWindow& w = *players_[silent]->window;
+  for (int second = 0; second < tournament::kMoveSeconds; ++second) w.Tournament().Link()->Tick();
+  ASSERT_TRUE(WaitFor([&] { return AllOver(); })) << State();
+  const QString you = Tr(text_row::kYourTimeIsUp);
+  EXPECT_TRUE(w.Tournament().EndNotice().startsWith(you)) << w.Tournament().EndNotice().toStdString();
+  EXPECT_TRUE(w.Tournament().EndNotice().contains(Tr(text_row::kYouLoseTournament)));
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i == silent) continue;
+    const QString notice = players_[i]->window->Tournament().EndNotice();
+    EXPECT_TRUE(notice.contains(QString::fromLatin1(nicks_[silent]) + " " + Tr(text_row::kTimeIsUp)))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(Tr(text_row::kYouWon)));
+  }
+  // Everyone may leave the table, and is back in a lobby; the silent player's team lost the game.
+  for (auto& p : players_) {
+    ASSERT_TRUE(p->window->Screen().ExitButton()->isEnabled());
+    p->window->Screen().ExitButton()->click();
+  }
+  ASSERT_TRUE(WaitFor([&] { return AllBackInALobby(); }));
+  const int silentTeamScore = StandingOf(nicks_[silent]).Score;
+  EXPECT_LT(silentTeamScore, 0);
+  for (int i = 0; i < 4; ++i) {
+    const online::Standing st = StandingOf(nicks_[i]);
+    EXPECT_EQ(st.Kon, 1) << nicks_[i] << " score " << st.Score << " silent " << silent;
+  }
 }
 
 }  // namespace
