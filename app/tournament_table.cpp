@@ -1,7 +1,9 @@
 #include "app/tournament_table.h"
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <ctime>
 
 #include "app/main_window.h"
@@ -191,9 +193,33 @@ void TournamentTable::Flush() {
 
 void TournamentTable::ClockShown(int position, int seconds) {
   TableScreen& screen = window_.Screen();
-  if (clockPosition_ != 0 && clockPosition_ != position) screen.SetHandNote(clockPosition_, QString());
-  clockPosition_ = position;
-  if (position >= 1 && position <= 4) screen.SetHandNote(position, QString::number(seconds));
+  if (!clock_) {
+    clock_ = new QLabel(&screen);
+    clock_->setAlignment(Qt::AlignCenter);
+    clock_->hide();
+  }
+  if (position < 1 || position > 4) return clock_->hide();
+  // Beside the hand whose clock runs: left of the bottom and top hands, under the side hands' captions.
+  const CardGeometry card = screen.Card();
+  const QSize size(std::max(36, card.width * 6 / 10), std::max(24, card.height * 3 / 10));
+  const QPoint first = screen.HandCardPosition(position, 1);
+  QPoint at = position == 2 || position == 4
+                  ? QPoint(first.x() - size.width() - card.width / 8, first.y() + card.height / 8)
+                  : QPoint(first.x() + card.width / 8, first.y() + card.height + card.height * 4 / 10);
+  at.setX(std::clamp(at.x(), 0, std::max(0, screen.width() - size.width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, screen.height() - size.height())));
+  QFont font = clock_->font();
+  font.setBold(true);
+  font.setPixelSize(size.height() * 7 / 10);
+  clock_->setFont(font);
+  const bool last = seconds <= 7;
+  clock_->setStyleSheet(
+      QStringLiteral("QLabel { color: %1; background: rgba(0, 0, 0, 150); border-radius: 6px; }")
+          .arg(last ? QStringLiteral("#ff5040") : QStringLiteral("#ffe060")));
+  clock_->setGeometry(QRect(at, size));
+  clock_->setText(QString::number(seconds));
+  clock_->show();
+  clock_->raise();
 }
 
 void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
@@ -262,7 +288,6 @@ void TournamentTable::SeriesEnded(const SeriesOutcome& outcome) {
   window_.Chat().SetChatEnabled(false);
   window_.Chat().hide();
   ClockShown(0, 0);
-  for (int position = 1; position <= 4; ++position) window_.Screen().SetHandNote(position, QString());
 
   // The standing after the game: the game server records the game as the deal ends, which may be a
   // moment after this table saw it.

@@ -15,6 +15,8 @@
 #include "tournament/tournament_connection.h"
 #include "tournament/tournament_link.h"
 
+class QLabel;
+
 namespace tarvel {
 
 class MainWindow;
@@ -69,7 +71,7 @@ class TournamentTable {
   int scoreBefore_ = 0;
   int konBefore_ = -1;
   bool playing_ = false;
-  int clockPosition_ = 0;
+  QLabel* clock_ = nullptr;  // the move clock's display, a child of the table
   QString endNotice_;
 };
 

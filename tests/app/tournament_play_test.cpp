@@ -4,6 +4,8 @@
 // to menu", the standings move on the server as the game ended, and every window is back in a lobby.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QProcess>
 
 #include "app/autoplay.h"
@@ -127,6 +129,14 @@ class TournamentPlay : public ServerProcess {
     }
   }
 
+  // With TARVEL_SHOTS=DIR set, the window's picture goes there.
+  static void Shot(QWidget& window, const QString& name) {
+    const QByteArray dir = qgetenv("TARVEL_SHOTS");
+    if (dir.isEmpty()) return;
+    QApplication::processEvents();
+    window.grab().save(QDir(QString::fromUtf8(dir)).filePath(name + ".png"));
+  }
+
   // Every window's table has the deal.
   bool AllPlaying() {
     for (auto& p : players_)
@@ -184,6 +194,9 @@ bool UserMayAct(MainWindow& w) {
 }
 
 TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
+  // The second player reads the game in Russian.
+  players_[1]->options.Language = 1;
+  players_[1]->window->OptionsChanged();
   TakeSeatsInOrder(3);
   if (HasFatalFailure()) return;
   // The fourth seat completes the table: the deal comes, the lobbies close and the tables show it.
@@ -210,6 +223,10 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
         << step << "\n"
         << State();
     if (!acting) break;
+    if (step == 12) {
+      Shot(*players_[0]->window, "tournament-deal-en");
+      Shot(*players_[1]->window, "tournament-deal-ru");
+    }
     const std::string fault = AutoplayStep(*acting, random);
     ASSERT_EQ(fault, "") << "step " << step;
     // Every other table has replayed the move before the next one.
@@ -228,6 +245,8 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
   const int teamOne = players_[0]->window->Tournament().Link()->TeamOneScore();
   for (std::size_t i = 1; i < 4; ++i)
     EXPECT_EQ(players_[i]->window->Tournament().Link()->TeamOneScore(), teamOne) << "seat " << i + 1;
+  Shot(*players_[0]->window, "tournament-end-en");
+  Shot(*players_[1]->window, "tournament-end-ru");
   // Only seat 1 may leave; it sends the result, and the server's end lets the others go.
   for (std::size_t i = 1; i < 4; ++i) EXPECT_FALSE(players_[i]->window->Screen().ExitButton()->isEnabled());
   ASSERT_TRUE(players_[0]->window->Screen().ExitButton()->isEnabled());
@@ -284,6 +303,7 @@ TEST_F(TournamentPlay, APlayerWhoseClockRunsOutLosesAndTheOthersAreToldWhoseTime
   const QString you = Tr(text_row::kYourTimeIsUp);
   EXPECT_TRUE(w.Tournament().EndNotice().startsWith(you)) << w.Tournament().EndNotice().toStdString();
   EXPECT_TRUE(w.Tournament().EndNotice().contains(Tr(text_row::kYouLoseTournament)));
+  Shot(w, "tournament-timeup-en");
   for (std::size_t i = 0; i < 4; ++i) {
     if (i == silent) continue;
     const QString notice = players_[i]->window->Tournament().EndNotice();
