@@ -517,6 +517,7 @@ void MainWindow::AbandonDeal() {
   // The recording ends on the position the player left.
   recorder_.FinishRecording();
   if (lan_.GameRunning()) lan_.Leave();
+  tournament_->Abandon();
   chat_->hide();
   if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
     const ClubKind kind = ClubInUse();

@@ -267,6 +267,14 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
   if (!notice.isEmpty() && window_.dialogs.message) window_.dialogs.message(notice);
 }
 
+void TournamentTable::Abandon() {
+  if (!playing_) return;
+  playing_ = false;
+  ClockShown(0, 0);
+  window_.Chat().hide();
+  Drop();
+}
+
 bool TournamentTable::ReadStanding(int& score, int& kon, int& rating) {
   const online::Account& account = window_.Account().Account();
   const auto reply = window_.Account().Services().Send(online::Request::Standing, {account.User.Nick});

@@ -43,6 +43,9 @@ class TournamentTable {
   // "Exit to menu" after the deal or after the game ended otherwise: seat 1's result, the records, the
   // series report, and the lobby again.
   void SeriesEnded(const SeriesOutcome& outcome);
+  // The user left the table in the middle of the game: the connection closes, and the server ends the
+  // game for the others (his team loses it).
+  void Abandon();
   // The game's end as the user was told (empty while the game runs), for the window and its tests.
   const QString& EndNotice() const { return endNotice_; }
 

@@ -325,5 +325,28 @@ TEST_F(TournamentPlay, APlayerWhoseClockRunsOutLosesAndTheOthersAreToldWhoseTime
   }
 }
 
+TEST_F(TournamentPlay, APlayerWhoLeavesTheTableMidDealEndsTheGameForTheOthers) {
+  TakeSeatsInOrder(7);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return AllPlaying(); }));
+  // Seat 3 leaves from the pop-up menu's "Exit to menu" (said Yes to): his connection closes.
+  MainWindow& leaving = *players_[2]->window;
+  leaving.AbandonDeal();
+  leaving.ShowMenu();
+  EXPECT_FALSE(leaving.Tournament().Playing());
+  for (std::size_t i : {0u, 1u, 3u}) {
+    MainWindow& w = *players_[i]->window;
+    ASSERT_TRUE(WaitFor([&] { return w.GameOf().st.DealShown; })) << State();
+    const QString notice = w.Tournament().EndNotice();
+    EXPECT_TRUE(notice.contains(Tr(text_row::kInterruptedTheGame))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(Tr(text_row::kYouWon)));
+    ASSERT_TRUE(w.Screen().ExitButton()->isEnabled());
+    w.Screen().ExitButton()->click();
+  }
+  // Seats 3 and 4 lose the game they left.
+  EXPECT_LT(StandingOf("Vera").Score, 0);
+  EXPECT_GT(StandingOf("Anna").Score, 0);
+}
+
 }  // namespace
 }  // namespace tarvel
