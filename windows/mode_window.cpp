@@ -28,7 +28,7 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent, bool tournamentOpe
       WindowTextOf(WindowText::LocalGameHint, lang), WindowTextOf(WindowText::NetworkGameHint, lang),
       WindowTextOf(WindowText::AccountHint, lang),
       tournamentOpen ? WindowTextOf(WindowText::TournamentHint, lang)
-                     : WindowTextOf(WindowText::TournamentHint, lang) + QLatin1Char(' ') +
+                     : WindowTextOf(WindowText::TournamentHint, lang) + QLatin1Char('\n') +
                            context.Tr(text_row::kLogInToYourAccount)};
   const char* names[4] = {"modeLocal", "modeNetwork", "modeAccount", "modeTournament"};
   auto* group = new QButtonGroup(this);

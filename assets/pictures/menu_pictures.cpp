@@ -156,18 +156,18 @@ QImage Icon(const QString& kind, int s = 48) {
     g.setColorAt(1, QColor(190, 120, 10));
     p.setPen(QPen(QColor(130, 80, 0), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(5, 10, 10, 12));
-    p.drawEllipse(QRectF(33, 10, 10, 12));
+    p.drawEllipse(QRectF(6, 10, 9, 11));
+    p.drawEllipse(QRectF(31, 10, 9, 11));
     p.setBrush(g);
     QPainterPath cup;
     cup.moveTo(11, 6);
-    cup.lineTo(37, 6);
-    cup.cubicTo(37, 24, 30, 30, 24, 30);
-    cup.cubicTo(18, 30, 11, 24, 11, 6);
+    cup.lineTo(35, 6);
+    cup.cubicTo(35, 24, 29, 30, 23, 30);
+    cup.cubicTo(17, 30, 11, 24, 11, 6);
     p.drawPath(cup);
-    p.drawRect(QRectF(21, 30, 6, 6));
+    p.drawRect(QRectF(20, 30, 6, 6));
     p.setBrush(QColor(90, 50, 20));
-    p.drawRoundedRect(QRectF(13, 36, 22, 8), 2, 2);
+    p.drawRoundedRect(QRectF(12, 36, 22, 8), 2, 2);
   } else if (kind == "GMedal") {
     p.fillRect(QRectF(16, 0, 6, 20), QColor(200, 30, 30));
     p.fillRect(QRectF(26, 0, 6, 20), QColor(30, 60, 200));
