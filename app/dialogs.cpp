@@ -122,11 +122,12 @@ void InstallDialogs(MainWindow& w) {
   d.options = [state, &w] { OptionsDialog::Run(state->context, state->effects, &w); };
   d.speed = [state, &w] { SpeedChooser::Choose(state->context, &w); };
   d.mode = [state, &w, &ctx] {
-    TFormMode window(ctx, &w);
+    TFormMode window(ctx, &w, w.Account().Account().LoggedIn());
     const bool lan = w.Opts().LanMode;
     const bool accepted = window.exec() == QDialog::Accepted;
     if (w.Opts().LanMode != lan) w.OptionsChanged();
     if (accepted && window.Chosen() == GameMode::Account && w.dialogs.account) w.dialogs.account();
+    if (accepted && window.Chosen() == GameMode::Tournament && w.dialogs.tournament) w.dialogs.tournament();
   };
   d.account = [state, &w, &ctx] {
     TFormAccount window(ctx, w.Account().Account(), w.Account().Services(), w.Account().KexUserFile(), &w);
@@ -195,7 +196,10 @@ void InstallDialogs(MainWindow& w) {
     }
     tournament::Lobby lobby(w.Account().Services(), own, account.User.Pw);
     TournamentLobbyWindow window(ctx, lobby, &w);
+    // The seat's game server is the table's to talk to; its deal closes the lobby and starts the game.
+    w.Tournament().AttachLobby(&lobby, [&window] { window.accept(); });
     window.exec();
+    w.Tournament().AttachLobby(nullptr);
   };
 }
 

@@ -88,9 +88,11 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   // Network play: this machine's moves go out, the peers' moves come in between ticks.
   presenter_.announce = [this](const MoveNote& note) {
     if (game_.kind == GameKind::Network) lan_.Announce(note);
+    if (game_.kind == GameKind::Tournament) tournament_->Announce(note);
   };
   screen_->userActed = [this] {
     if (lan_.GameRunning()) lan_.AfterUserAction();
+    if (tournament_->Playing()) tournament_->AfterUserAction();
   };
   lan_.playEffect = [this](const std::string& name, bool wait) { sounds_.PlayEffect(name, wait); };
   lan_.moveApplied = [this] { screen_->update(); };
@@ -102,7 +104,12 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   lan_.chatLine = [this](int seat, const std::string& text) { chat_->ShowChatLine(seat, Q(text)); };
   lan_.chatEnabledChanged = [this](bool enabled) { chat_->SetChatEnabled(enabled); };
   lan_.gameInterrupted = [this] { NetworkGameInterrupted(); };
-  chat_->send = [this](const QString& text) { lan_.SendChat(text); };
+  chat_->send = [this](const QString& text) {
+    if (tournament_->Playing())
+      tournament_->SendChat(text);
+    else
+      lan_.SendChat(text);
+  };
   chat_->toggleHands = [this] {
     game_.st.ShowAllHands = !game_.st.ShowAllHands;
     screen_->update();
@@ -133,6 +140,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   menu_->chatCheck = [this] { return online_ && online_->ChatCheck(); };
   menu_->linkClicked = [this](const QString& picture) {
     if (picture == QStringLiteral("Account48") && dialogs.account) return dialogs.account();
+    if (picture == QStringLiteral("ImTR") && dialogs.tournament) return dialogs.tournament();
     if (!online_) return;
     if (picture == QStringLiteral("Earth48")) {
       if (!options_.TopTenAvailable && dialogs.message)
@@ -161,12 +169,14 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
     return ShowClubList(*load.Club, options_.ClubListMode, meter);
   };
 
+  tournament_ = std::make_unique<TournamentTable>(*this);
   BuildPopupMenu();
   ApplyWindowSize();
 }
 
 MainWindow::~MainWindow() {
   timer_.stop();
+  tournament_.reset();
   radio_.reset();
   // A deal still being recorded is written before the window goes.
   recorder_.FinishRecording();
@@ -377,6 +387,23 @@ bool MainWindow::StartNetworkSeries() {
   return true;
 }
 
+void MainWindow::SitDownAtTournamentTable() {
+  // The deal is laid out already, with the tournament's rules: the table shows it as it is.
+  const RuleSwitches rules = game_.rules;
+  SitDown();
+  game_.rules = rules;
+  game_.player = PlayerKind::TournamentClient;
+  game_.userName = Cp1251ToUtf8(account_.Account().User.Nick);
+  for (int seat = 1; seat <= 4; ++seat) screen_->SetHandNote(seat, QString());
+  PlaceChat();
+  chat_->Clear();
+  chat_->SetChatEnabled(true);
+  chat_->show();
+  timer_.setInterval(500);
+  timer_.start();
+  screen_->update();
+}
+
 void MainWindow::PlaceChat() {
   const WindowFactors f = FactorsFor(options_.WindowSize, width(), height());
   chat_->sendCaption = Q(texts_.Text(text_row::kSend));
@@ -404,6 +431,7 @@ void MainWindow::NetworkGameInterrupted() {
 
 void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   timer_.stop();
+  if (game_.kind == GameKind::Tournament) return tournament_->SeriesEnded(outcome);
   SeriesEndInput input;
   input.Kind = options_.LanMode ? PlayKind::Lan : PlayKind::Local;
   input.LoggedInToAccount = account_.Account().LoggedIn();
@@ -491,6 +519,7 @@ void MainWindow::AbandonDeal() {
   // The recording ends on the position the player left.
   recorder_.FinishRecording();
   if (lan_.GameRunning()) lan_.Leave();
+  tournament_->Abandon();
   chat_->hide();
   if (AbandonSeries(game_) && club_.Slot >= 1 && club_.Slot <= 5) {
     const ClubKind kind = ClubInUse();

@@ -14,6 +14,7 @@
 #include "app/deal_recorder.h"
 #include "app/online_club.h"
 #include "app/radio_and_music.h"
+#include "app/tournament_table.h"
 #include "engine/game.h"
 #include "lan/lan_session.h"
 #include "media/audio_out.h"
@@ -98,6 +99,9 @@ class MainWindow : public QWidget, private CounterSource {
   // failed submission is offered again.
   void SubmitAccountCycle(int score);
   RadioAndMusic& RadioMusic() { return *radio_; }
+  // The tournament game at this table, and the table made ready for its deal.
+  TournamentTable& Tournament() { return *tournament_; }
+  void SitDownAtTournamentTable();
 
   // The dialogs the menu and the pop-up menu open; each returns when its window has closed. They are set
   // by the program (app/dialogs.cpp) and may be replaced by tests.
@@ -164,6 +168,7 @@ class MainWindow : public QWidget, private CounterSource {
   // itself during a series).
   QTimer onlineTimer_;
   std::unique_ptr<RadioAndMusic> radio_;  // goes first: it saves the radio's settings
+  std::unique_ptr<TournamentTable> tournament_;
 };
 
 }  // namespace tarvel

@@ -392,9 +392,13 @@ void MenuScreen::BuildScene() {
     QPoint at;
     const char* hint;
   };
-  const Icon icons[] = {{"AdvGiftR", {5, 5}, ""},     {"Android", {5, 58}, ""},
-                        {"AdvGiftG", {right, 5}, ""}, {"Earth48", {right, 58}, "World Top 10"},
-                        {"Stats", {right, 111}, ""},  {"Account48", {right, 164}, ""}};
+  const Icon icons[] = {{"AdvGiftR", {5, 5}, ""},
+                        {"Android", {5, 58}, ""},
+                        {"ImTR", {5, 164}, ""},
+                        {"AdvGiftG", {right, 5}, ""},
+                        {"Earth48", {right, 58}, "World Top 10"},
+                        {"Stats", {right, 111}, ""},
+                        {"Account48", {right, 164}, ""}};
   for (const Icon& icon : icons) {
     const QPixmap pic = Picture(QString::fromLatin1(icon.name));
     if (pic.isNull()) continue;
@@ -407,6 +411,9 @@ void MenuScreen::BuildScene() {
   for (Link& link : links_)
     if (link.picture == QStringLiteral("Account48"))
       link.hint = Q(texts_.Text(accountState == 1 ? text_row::kNotLoggedIn : text_row::kLoggedIn));
+    else if (link.picture == QStringLiteral("ImTR"))
+      link.hint =
+          Q(texts_.Text(text_row::kOnlineTournament)) + "\n" + Q(texts_.Text(text_row::kTakeThePlace));
 
   // The news shelf on large windows; on smaller ones only a siren with something to tell.
   if (factors_.s >= 1.6) {

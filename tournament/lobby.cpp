@@ -6,10 +6,6 @@
 
 namespace tarvel::tournament {
 
-namespace {
-constexpr const char* kGameKind = "16";
-}
-
 Lobby::Lobby(online::RequestSender& sender, online::KexClient own, std::string password)
     : sender_(sender), own_(std::move(own)), password_(std::move(password)) {
   state_.ownNick = own_.Nick;

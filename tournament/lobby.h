@@ -15,6 +15,9 @@
 
 namespace tarvel::tournament {
 
+// The tournament's game kind in the requests of the tournament service.
+inline constexpr const char* kGameKind = "16";
+
 enum class LobbyNotice {
   SameAddress,      // "This table is already occupied by a player with your IP!"
   ConnectionError,  // "Server connection error!"

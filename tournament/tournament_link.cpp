@@ -85,6 +85,13 @@ void TournamentLink::Handle(const ReadFrame& f) {
 }
 
 void TournamentLink::Dropped() {
+  // What the server sent before it closed still counts: an end frame waiting behind a move's pause
+  // ends the game as it says, and the drop is then no loss.
+  do {
+    pauseMs_ = 0;
+    Process();
+  } while (!queue_.empty());
+  pauseMs_ = 0;
   if (link_ == Link::Over || !dealt_) return;
   End(GameEnd::Lost, 0, nullptr, false);
 }
@@ -141,6 +148,14 @@ bool TournamentLink::SendChat(std::string_view text) {
   if (line.empty() || link_ != Link::Announced) return false;
   output_ += ChatFrame(line, seat_);
   return true;
+}
+
+void TournamentLink::LeaveTable() {
+  if (link_ == Link::Announced && !dealt_) output_ += LeaveFrame(seat_);
+  link_ = Link::Over;
+  gameOver_ = true;
+  closeWanted_ = true;
+  StopClock();
 }
 
 void TournamentLink::ExitToMenu() {

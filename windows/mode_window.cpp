@@ -15,7 +15,8 @@ constexpr int kHeight = 384;
 constexpr int kRowStep = 70;  // a choice and its hint of up to three lines
 }  // namespace
 
-TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(context, parent) {
+TFormMode::TFormMode(WindowContext& context, QWidget* parent, bool tournamentOpen)
+    : AuxWindow(context, parent) {
   setWindowTitle(context.Tr(text_row::kMode));
   SetClientSize(kWidth, kHeight);
   const int lang = context.options.Language;
@@ -23,11 +24,12 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
 
   const QString titles[4] = {WindowTextOf(WindowText::LocalGame, lang), context.Tr(text_row::kMultiplayer),
                              context.Tr(text_row::kMyAccount), context.Tr(text_row::kOnlineTournament)};
-  const QString hints[4] = {WindowTextOf(WindowText::LocalGameHint, lang),
-                            WindowTextOf(WindowText::NetworkGameHint, lang),
-                            WindowTextOf(WindowText::AccountHint, lang),
-                            WindowTextOf(WindowText::TournamentHint, lang) + QLatin1Char(' ') +
-                                WindowTextOf(WindowText::NotYetAvailable, lang)};
+  const QString hints[4] = {
+      WindowTextOf(WindowText::LocalGameHint, lang), WindowTextOf(WindowText::NetworkGameHint, lang),
+      WindowTextOf(WindowText::AccountHint, lang),
+      tournamentOpen ? WindowTextOf(WindowText::TournamentHint, lang)
+                     : WindowTextOf(WindowText::TournamentHint, lang) + QLatin1Char('\n') +
+                           context.Tr(text_row::kLogInToYourAccount)};
   const char* names[4] = {"modeLocal", "modeNetwork", "modeAccount", "modeTournament"};
   auto* group = new QButtonGroup(this);
   for (int i = 0; i < 4; ++i) {
@@ -40,7 +42,7 @@ TFormMode::TFormMode(WindowContext& context, QWidget* parent) : AuxWindow(contex
     group->addButton(radio, i);
     QLabel* hint = AddLabel(hints[i], QRect(56, y + 26, 400, 42), 12, false, Qt::AlignLeft | Qt::AlignTop);
     hint->setWordWrap(true);
-    const bool available = i < 3;
+    const bool available = i < 3 || tournamentOpen;
     radio->setEnabled(available);
     hint->setEnabled(available);
     radios_[i] = radio;

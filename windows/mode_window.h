@@ -1,8 +1,8 @@
 #pragma once
 // The "Mode" window of the start menu: a game against the computer or a network game (`LanMode`, which
 // also chooses the club file the menu shows) or the online account ("My account", which opens the account
-// window and from there the games for the global rating). The tournament is shown switched off while this
-// version has no tournament. OK stores the choice; Cancel and Escape keep the old one.
+// window and from there the games for the global rating) or the online tournament, open to a logged-in
+// account. OK stores the choice; Cancel and Escape keep the old one.
 #include "windows/aux_window.h"
 
 class QRadioButton;
@@ -13,7 +13,8 @@ enum class GameMode { Local, Network, Account, Tournament };
 
 class TFormMode : public AuxWindow {
  public:
-  explicit TFormMode(WindowContext& context, QWidget* parent = nullptr);
+  // `tournamentOpen`: an account is logged in, so the tournament may be chosen.
+  explicit TFormMode(WindowContext& context, QWidget* parent = nullptr, bool tournamentOpen = false);
 
   // Selects a choice as a click does; a switched-off choice is refused (false).
   bool Choose(GameMode mode);

@@ -148,6 +148,26 @@ QImage Icon(const QString& kind, int s = 48) {
     p.setPen(Qt::NoPen);
     p.setBrush(lamp);
     p.drawEllipse(QPointF(24, 38), 3, 3);
+  } else if (kind == "ImTR") {
+    // The tournament: a golden cup on a dark base.
+    QLinearGradient g(QPointF(12, 6), QPointF(36, 6));
+    g.setColorAt(0, QColor(200, 140, 20));
+    g.setColorAt(0.45, QColor(255, 235, 130));
+    g.setColorAt(1, QColor(190, 120, 10));
+    p.setPen(QPen(QColor(130, 80, 0), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(6, 10, 9, 11));
+    p.drawEllipse(QRectF(31, 10, 9, 11));
+    p.setBrush(g);
+    QPainterPath cup;
+    cup.moveTo(11, 6);
+    cup.lineTo(35, 6);
+    cup.cubicTo(35, 24, 29, 30, 23, 30);
+    cup.cubicTo(17, 30, 11, 24, 11, 6);
+    p.drawPath(cup);
+    p.drawRect(QRectF(20, 30, 6, 6));
+    p.setBrush(QColor(90, 50, 20));
+    p.drawRoundedRect(QRectF(12, 36, 22, 8), 2, 2);
   } else if (kind == "GMedal") {
     p.fillRect(QRectF(16, 0, 6, 20), QColor(200, 30, 30));
     p.fillRect(QRectF(26, 0, 6, 20), QColor(30, 60, 200));
@@ -445,7 +465,7 @@ int RenderMenuPictures(PictureSink& sink) {
     put(kBuiltIn, QString::fromLatin1(set) + "M", Digit(QChar('M'), colour));
   }
   for (const char* icon : {"Windows", "Android", "Account48", "AdvGiftR", "AdvGiftG", "Earth48", "Stats",
-                           "GooglePlay", "GTourOn", "GTourOff", "GMedal"})
+                           "GooglePlay", "GTourOn", "GTourOff", "GMedal", "ImTR"})
     put(kBuiltIn, QString::fromLatin1(icon), Icon(QString::fromLatin1(icon)));
   put(kBuiltIn, QStringLiteral("GKexs128"), Icon(QStringLiteral("GKexs128"), 64));
   put(kBuiltIn, QStringLiteral("GNews072"), Icon(QStringLiteral("GNews072"), 72));

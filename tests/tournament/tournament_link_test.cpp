@@ -5,6 +5,9 @@
 
 #include <memory>
 
+#include "lan/move_message.h"
+#include "lan/seat_table.h"
+#include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
 #include "tournament/tournament_deal.h"
 
@@ -108,6 +111,51 @@ TEST(TournamentLink, ChatGoesOutFilteredOnceAnnounced) {
   EXPECT_TRUE(link.SendChat("hi"));
   EXPECT_EQ(link.TakeOutput(), "shi" + std::string(46, '#') + "3");
   EXPECT_FALSE(link.SendChat(""));
+}
+
+}  // namespace
+}  // namespace tarvel::tournament
+
+namespace tarvel::tournament {
+namespace {
+
+TEST(TournamentLink, AnEndFrameHeldBehindAMovesPauseStillEndsTheGameWhenTheServerCloses) {
+  DealRandom random(9);
+  const std::string deal = DealText(random);
+  std::array<std::unique_ptr<testing::TableClient>, 5> c;
+  for (int s = 1; s <= 4; ++s) {
+    c[s] = std::make_unique<testing::TableClient>(s);
+    c[s]->Connected();
+    c[s]->Feed(deal);
+  }
+  int actor = 0;
+  for (int s = 1; s <= 4; ++s)
+    if (c[s]->MyTurn()) actor = s;
+  ASSERT_NE(actor, 0);
+  // Two moves, the second by whoever acts next, and a third seat that receives both at once.
+  const auto frameFor = [](const std::vector<std::string>& frames, int target) {
+    for (const std::string& frame : frames)
+      if (frame[kMoveLength - 1] == static_cast<char>('0' + target)) return frame;
+    return std::string();
+  };
+  const std::vector<std::string> first = c[actor]->Act();
+  const int next = c[actor]->ActingSeat();
+  ASSERT_NE(next, 0);
+  if (next != actor) c[next]->Feed(frameFor(first, next));
+  const std::vector<std::string> second = c[next]->Act();
+  int receiver = 1;
+  while (receiver == actor || receiver == next) ++receiver;
+  const std::string moves = frameFor(first, receiver) + frameFor(second, receiver);
+  ASSERT_EQ(moves.size(), 2 * kFrameLength);
+  // The server relays the move, ends the game and closes, all before the receiver's pause is over.
+  TournamentLink& link = c[receiver]->link;
+  link.Received(moves + EndFrame());
+  ASSERT_GT(link.PauseMs(), 0);
+  EXPECT_FALSE(c[receiver]->ended);
+  link.Dropped();
+  EXPECT_EQ(c[receiver]->applied, 2);
+  EXPECT_TRUE(c[receiver]->ended) << "the end frame, not a lost connection";
+  EXPECT_EQ(link.LinkState(), Link::Over);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ TEST_F(ModeView, ChoosesBetweenLocalNetworkAndAccountPlay) {
   EXPECT_EQ(w.Chosen(), GameMode::Local);
   EXPECT_TRUE(w.Choose(GameMode::Account));
   EXPECT_EQ(w.Chosen(), GameMode::Account);
-  EXPECT_FALSE(w.Choose(GameMode::Tournament));
+  EXPECT_FALSE(w.Choose(GameMode::Tournament)) << "no account is logged in";
   EXPECT_TRUE(w.Choose(GameMode::Network));
   w.reject();
   EXPECT_FALSE(options.LanMode);  // Cancel keeps the mode
@@ -173,6 +173,11 @@ TEST_F(ModeView, ChoosesBetweenLocalNetworkAndAccountPlay) {
   EXPECT_EQ(back.Chosen(), GameMode::Network);
   back.Choose(GameMode::Local);
   back.Accept();
+  EXPECT_FALSE(options.LanMode);
+  // With an account logged in the tournament may be chosen; it leaves the club mode as it is.
+  TFormMode online(Context(), nullptr, true);
+  EXPECT_TRUE(online.Choose(GameMode::Tournament));
+  online.Accept();
   EXPECT_FALSE(options.LanMode);
 }
 
