@@ -104,11 +104,14 @@ TEST_F(RadioSound, TheOnlineMusicGoesOnToAnotherSongAtTheEnd) {
   ASSERT_TRUE(WaitUntilSounding(music.Player()));
   test::Recording recording(dir_.filePath("music.raw"));
   ASSERT_TRUE(recording.Started());
+  QElapsedTimer recorded;
+  recorded.start();
   // Each song lasts about four seconds: the 500 ms timer has gone on to another one well within 20.
   EXPECT_TRUE(test::WaitFor([&] { return changes >= 2; }, milliseconds(20000)));
   EXPECT_TRUE(music.State().Play);
   EXPECT_TRUE(WaitUntilSounding(music.Player()));
-  test::WaitFor([] { return false; }, milliseconds(1500));
+  // Six seconds at least, across the change of song, however quickly the change came.
+  test::WaitFor([&] { return recorded.elapsed() >= 6000; }, milliseconds(20000));
   EXPECT_GT(test::Recording::LoudSecondsOf(recording.Stop()), 3.0);
 }
 
