@@ -21,8 +21,11 @@ sit opposite each other and play a 36-card deck against the other team.
 Computer players take the free seats; two or four people can play over
 a local network. A local club keeps a top ten and history files; sounds,
 spoken card names and every text come in ten languages.")
-# The spoken card names and the song need no extra package; the fonts stand in for the program's own.
-set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "fonts-comic-neue, fonts-dejavu, fonts-wqy-zenhei")
+# The spoken card names and the song need no extra package; the fonts stand in for the program's own. Also
+# recommended: the countries' flags, the GStreamer plug-ins that play the radio and the online music, and
+# Qt's own translations (the Yes and No of the message boxes).
+set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS
+    "fonts-sil-andika, fonts-dejavu, fonts-wqy-zenhei, famfamfam-flag-png, gstreamer1.0-plugins-good, gstreamer1.0-pulseaudio, qt6-translations-l10n")
 
 set(CPACK_COMPONENTS_ALL game)
 if(TARGET tarvel-services)
