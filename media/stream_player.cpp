@@ -9,14 +9,18 @@
 
 namespace tarvel {
 
-// Lives on the player's thread; the player and its output are made there on first use.
+// Lives on the player's thread. Every stream gets a player of its own, made there: a player that is
+// handed a new address still reports on the old one for a while (a song's end arriving after the next song
+// was asked for would stop that one before it began), and a player deleted reports nothing more.
 class StreamPlayer::Worker : public QObject {
  public:
   explicit Worker(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
   void Create(const QUrl& url, unsigned stream, int volume) {
     if (stream != state_->stream.load()) return;  // a later stream has replaced this one already
-    Player().stop();
+    Shutdown();
+    if (url.isEmpty()) return;
+    MakePlayer(stream);
     output_->setVolume(static_cast<float>(volume) / 100.0F);
     player_->setSource(url);
   }
@@ -24,7 +28,7 @@ class StreamPlayer::Worker : public QObject {
     if (output_) output_->setVolume(static_cast<float>(volume) / 100.0F);
   }
   void Play(unsigned stream) {
-    if (stream != state_->stream.load() || !player_ || player_->source().isEmpty()) return;
+    if (stream != state_->stream.load() || stream != playerStream_ || !player_) return;
     if (state_->ended.load()) return;  // a song played to its end stays there, as its position says
     player_->play();
   }
@@ -33,6 +37,7 @@ class StreamPlayer::Worker : public QObject {
   }
   void Shutdown() {
     if (player_) {
+      player_->disconnect(this);
       player_->stop();
       player_->setSource({});
     }
@@ -43,47 +48,66 @@ class StreamPlayer::Worker : public QObject {
   }
 
  private:
-  QMediaPlayer& Player() {
-    if (player_) return *player_;
+  // Writes the news of stream `stream` into the shared state, unless a later stream has replaced it.
+  template <typename Change>
+  void Report(unsigned stream, Change change) {
+    const std::lock_guard lock(state_->mutex);
+    if (stream == state_->stream.load()) change(*state_);
+  }
+
+  void MakePlayer(unsigned stream) {
+    playerStream_ = stream;
     output_ = new QAudioOutput(QMediaDevices::defaultAudioOutput());
     player_ = new QMediaPlayer;
     player_->setAudioOutput(output_);
-    connect(player_, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
-      if (!state_->ended.load()) state_->position = ms;
+    connect(player_, &QMediaPlayer::positionChanged, this, [this, stream](qint64 ms) {
+      Report(stream, [ms](State& s) {
+        if (!s.ended.load()) s.position = ms;
+      });
     });
-    connect(player_, &QMediaPlayer::durationChanged, this, [this](qint64 ms) { state_->length = ms; });
+    connect(player_, &QMediaPlayer::durationChanged, this,
+            [this, stream](qint64 ms) { Report(stream, [ms](State& s) { s.length = ms; }); });
     // Sounding: playing with data to play (a player asked to play a stream that never comes plays nothing).
-    auto sounding = [this] {
+    auto sounding = [this, stream] {
       const QMediaPlayer::MediaStatus status = player_->mediaStatus();
-      state_->sounding = player_->playbackState() == QMediaPlayer::PlayingState &&
-                         (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::BufferingMedia);
+      const bool now = player_->playbackState() == QMediaPlayer::PlayingState &&
+                       (status == QMediaPlayer::BufferedMedia || status == QMediaPlayer::BufferingMedia);
+      Report(stream, [now](State& s) { s.sounding = now; });
     };
     connect(player_, &QMediaPlayer::playbackStateChanged, this, sounding);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-      if (status == QMediaPlayer::EndOfMedia) {
-        // A song has ended: its position is its length (a stream of unknown length counts as it stood).
-        qint64 length = state_->length.load();
-        if (length <= 0) state_->length = length = std::max<qint64>(1, state_->position.load());
-        state_->position = length;
-        state_->ended = true;
-        state_->sounding = false;
-      } else if (status == QMediaPlayer::InvalidMedia) {
-        state_->failed = true;
-        state_->sounding = false;
-      }
-    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this,
+            [this, stream](QMediaPlayer::MediaStatus status) {
+              if (status == QMediaPlayer::EndOfMedia) {
+                // A song has ended: its position is its length (a stream of unknown length counts as it
+                // stood).
+                Report(stream, [](State& s) {
+                  qint64 length = s.length.load();
+                  if (length <= 0) s.length = length = std::max<qint64>(1, s.position.load());
+                  s.position = length;
+                  s.ended = true;
+                  s.sounding = false;
+                });
+              } else if (status == QMediaPlayer::InvalidMedia) {
+                Report(stream, [](State& s) {
+                  s.failed = true;
+                  s.sounding = false;
+                });
+              }
+            });
     connect(player_, &QMediaPlayer::mediaStatusChanged, this, sounding);
     // A stream that fails is simply silent: nothing is shown to the user.
-    connect(player_, &QMediaPlayer::errorOccurred, this, [this] {
-      state_->failed = true;
-      state_->sounding = false;
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this, stream] {
+      Report(stream, [](State& s) {
+        s.failed = true;
+        s.sounding = false;
+      });
     });
-    return *player_;
   }
 
   std::shared_ptr<State> state_;
   QAudioOutput* output_ = nullptr;
   QMediaPlayer* player_ = nullptr;
+  unsigned playerStream_ = 0;  // the stream `player_` was made for
 };
 
 StreamPlayer::StreamPlayer() : state_(std::make_shared<State>()) {
@@ -97,14 +121,18 @@ StreamPlayer::~StreamPlayer() {
 }
 
 bool StreamPlayer::Create(const QUrl& url) {
-  const unsigned stream = ++state_->stream;
-  state_->position = 0;
-  state_->length = 0;
-  state_->ended = false;
-  state_->sounding = false;
   const bool made =
       url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
-  state_->failed = !made;
+  unsigned stream = 0;
+  {
+    const std::lock_guard lock(state_->mutex);
+    stream = ++state_->stream;
+    state_->position = 0;
+    state_->length = 0;
+    state_->ended = false;
+    state_->sounding = false;
+    state_->failed = !made;
+  }
   if (!worker_) return made;
   const QUrl source = made ? url : QUrl();
   QMetaObject::invokeMethod(worker_,

@@ -9,6 +9,7 @@
 #include <QUrl>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace tarvel {
 
@@ -45,6 +46,7 @@ class StreamPlayer {
     std::atomic<bool> sounding{false};
     std::atomic<bool> failed{false};
     std::atomic<unsigned> stream{0};  // number of the latest stream; the worker ignores news of older ones
+    std::mutex mutex;  // held while a stream's news is checked and written, and at a new stream
   };
   std::shared_ptr<State> state_;
   QThread thread_;

@@ -102,17 +102,14 @@ TEST_F(RadioSound, TheOnlineMusicGoesOnToAnotherSongAtTheEnd) {
   ASSERT_EQ(music.State().Max, 5);
   music.PlayPause();
   ASSERT_TRUE(WaitUntilSounding(music.Player()));
-  test::Recording recording(dir_.filePath("music.raw"));
-  ASSERT_TRUE(recording.Started());
-  QElapsedTimer recorded;
-  recorded.start();
+  EXPECT_GT(test::Recording::LoudSecondsOf(Hear(1500)), 0.7) << "the first song";
   // Each song lasts about four seconds: the 500 ms timer has gone on to another one well within 20.
-  EXPECT_TRUE(test::WaitFor([&] { return changes >= 2; }, milliseconds(20000)));
+  // The pause between two songs is not measured: it is the next song's download and start, which a
+  // busy machine stretches.
+  ASSERT_TRUE(test::WaitFor([&] { return changes >= 2; }, milliseconds(20000)));
   EXPECT_TRUE(music.State().Play);
-  EXPECT_TRUE(WaitUntilSounding(music.Player()));
-  // Six seconds at least, across the change of song, however quickly the change came.
-  test::WaitFor([&] { return recorded.elapsed() >= 6000; }, milliseconds(20000));
-  EXPECT_GT(test::Recording::LoudSecondsOf(recording.Stop()), 3.0);
+  ASSERT_TRUE(WaitUntilSounding(music.Player()));
+  EXPECT_GT(test::Recording::LoudSecondsOf(Hear(1500)), 0.7) << "the song after the change";
 }
 
 TEST_F(RadioSound, AnAddressThatDoesNotAnswerPlaysNothingAndReportsNothing) {
