@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QRawFont>
 #include <QStringList>
 
@@ -34,6 +35,12 @@ QFont CoveringFont(QFont font, const QString& text) {
       break;
     }
   }
+  return font;
+}
+
+QFont FittingFont(QFont font, const QString& text, int width) {
+  while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > width)
+    font.setPixelSize(font.pixelSize() - 1);
   return font;
 }
 

@@ -21,4 +21,8 @@ void InstallFontSubstitutes();
 // so that one word never mixes two faces and the text's height is the face's own.
 QFont CoveringFont(QFont font, const QString& text);
 
+// The font itself, or one pixel smaller at a time (7 pixels at least) until `text` fits in `width`
+// pixels: a caption longer than its place in some language is made smaller rather than cut.
+QFont FittingFont(QFont font, const QString& text, int width);
+
 }  // namespace tarvel

@@ -8,6 +8,7 @@
 
 #include "settings/text_rows.h"
 #include "table/account_star.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "table/window_scale.h"
 
@@ -155,15 +156,12 @@ void MenuScreen::LabelButtons() {
   QFont command(Q(options_.FontSmall));
   command.setPixelSize(std::max(8, FontHeight(Scaled(14, factors_), options_.ScaleSmall)));
   command.setBold(true);
-  for (int i = 6; i <= 11; ++i) buttons_[i]->setFont(command);
   // A caption longer than its button in some language takes a smaller font rather than being cut.
-  const auto fit = [](TKexCardsButton* b) {
-    QFont f = b->font();
-    while (f.pixelSize() > 7 && QFontMetrics(f).horizontalAdvance(b->text()) > b->width() - 10)
-      f.setPixelSize(f.pixelSize() - 1);
-    b->setFont(f);
-  };
-  for (int i = 6; i <= 11; ++i) fit(buttons_[i]);
+  const auto fit = [](TKexCardsButton* b) { b->setFont(FittingFont(b->font(), b->text(), b->width() - 10)); };
+  for (int i = 6; i <= 11; ++i) {
+    buttons_[i]->setFont(command);
+    fit(buttons_[i]);
+  }
   if (clubList) {
     const ClubList list = clubList(FontMeter(ListFont(), factors_.s));
     for (int i = 1; i <= 5; ++i) buttons_[i]->setText(Q(list.Buttons[static_cast<std::size_t>(i)]));

@@ -17,6 +17,7 @@
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
 #include "table/account_star.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "windows/country_flags.h"
 
@@ -34,13 +35,6 @@ constexpr int kHeight = 470;
 // letters (the nick's grade then says it is not valid).
 const QString kNickKeys = QStringLiteral("[A-Za-z0-9!(),\\-.@_]*");
 const QString kCyrillicKeys = QStringLiteral("[A-Za-z0-9!(),\\-.@_А-Яа-яЁё]*");
-
-// The font itself, or smaller until `text` fits in `width` pixels.
-QFont FittingFont(QFont font, const QString& text, int width) {
-  while (font.pixelSize() > 7 && QFontMetrics(font).horizontalAdvance(text) > width)
-    font.setPixelSize(font.pixelSize() - 1);
-  return font;
-}
 
 // A check box's square at the window's scale.
 void ScaleIndicator(QCheckBox* box, int side) {

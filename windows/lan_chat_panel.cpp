@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "table/font_substitutes.h"
 #include "table/kex_cards_button.h"
 
 namespace tarvel {
@@ -117,9 +118,21 @@ bool LanChatPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void LanChatPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  entry_->setGeometry(Sc(5), Sc(68), Sc(85), Sc(22));
-  button_->setGeometry(Sc(92), Sc(66), Sc(36), Sc(26));
+  // "Отправить" and its kind are longer than the usual button: the button takes what its caption needs at
+  // a small size, from the entry's width, within limits, and the caption's font steps down to fit.
+  QFont caption = font();
+  caption.setPixelSize(std::max(8, Sc(12)));
+  caption.setBold(true);
+  caption = CoveringFont(caption, sendCaption);
+  QFont least = caption;
+  least.setPixelSize(std::max(7, Sc(10)));
+  const int needed = QFontMetrics(least).horizontalAdvance(sendCaption) + Sc(8);
+  const int buttonWidth = std::clamp(needed, Sc(36), Sc(60));
+  const int buttonLeft = Sc(128) - buttonWidth;
+  entry_->setGeometry(Sc(5), Sc(68), buttonLeft - Sc(2) - Sc(5), Sc(22));
+  button_->setGeometry(buttonLeft, Sc(66), buttonWidth, Sc(26));
   button_->setText(sendCaption);
+  button_->setFont(FittingFont(caption, sendCaption, buttonWidth - Sc(6)));
 }
 
 void LanChatPanel::paintEvent(QPaintEvent*) {

@@ -4,12 +4,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QThread>
 
 #include "settings/options.h"
 #include "settings/text_rows.h"
 #include "settings/text_table.h"
+#include "table/kex_cards_button.h"
 #include "table/picture_source.h"
 #include "tests/lan/wait_for.h"
 #include "windows/lan_chat_panel.h"
@@ -226,6 +228,24 @@ TEST_F(LanWindows, ChatPanelKeepsTheLastFourLinesInSeatColours) {
   EXPECT_EQ(panel.RowText(3), "ok");
   panel.Clear();
   EXPECT_EQ(panel.RowText(0), "");
+}
+
+// "Отправить" and the other languages' words for Send are longer than the small button: the caption's
+// font steps down until it fits, at the smallest window and a large one.
+TEST_F(LanWindows, ChatPanelSendCaptionFitsItsButtonInEveryLanguage) {
+  for (double scale : {1.0, 1.6})
+    for (int language = 0; language < kLanguageCount; ++language) {
+      LanChatPanel panel(pictures);
+      panel.sendCaption = QString::fromUtf8(Text(text_row::kSend, language));
+      panel.SetScale(scale, scale == 1.0);
+      panel.show();
+      QCoreApplication::processEvents();
+      const TKexCardsButton& b = *panel.Button();
+      ASSERT_EQ(b.text(), panel.sendCaption);
+      EXPECT_LE(QFontMetrics(b.font()).horizontalAdvance(b.text()), b.width())
+          << b.text().toStdString() << " at " << scale;
+      EXPECT_GE(b.font().pixelSize(), 7);
+    }
 }
 
 TEST_F(LanWindows, ChatPanelSendsAndHidesTheSwitchInTheButton) {
