@@ -3,9 +3,11 @@
 
 #include <QCoreApplication>
 
+#include "crash_report.h"
 #include "media_test_support.h"
 
 int main(int argc, char** argv) {
+  tarvel::test::InstallCrashReport();
   QCoreApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   tarvel::AudioOut out;

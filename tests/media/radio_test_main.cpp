@@ -3,7 +3,10 @@
 
 #include <QGuiApplication>
 
+#include "crash_report.h"
+
 int main(int argc, char** argv) {
+  tarvel::test::InstallCrashReport();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   testing::InitGoogleTest(&argc, argv);
