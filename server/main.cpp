@@ -1,7 +1,7 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
-//                   [--game-port PORT] [--move-seconds N]
+//                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N]
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -25,6 +25,7 @@
 #include "server/club_pages.h"
 #include "server/game_servers.h"
 #include "server/http_front.h"
+#include "server/radio_stations.h"
 #include "server/services.h"
 #include "server/sql_storage.h"
 
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
                     "free ports and announces them (default: the port set with admin tournament server).",
                     "port"});
   parser.addOption({"move-seconds", "Seconds a tournament player has for every action.", "n", "26"});
+  parser.addOption({"radio-stall-seconds", "Seconds a radio listener may take nothing before it is dropped.",
+                    "n", QString::number(tarvel::services::RadioStations::kStalledSeconds)});
   parser.addOption(
       {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
   parser.addPositionalArgument("admin",
@@ -149,6 +152,7 @@ int main(int argc, char** argv) {
   limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
   tarvel::tournament::RefereeLimits game_limits;
   game_limits.moveMs = static_cast<std::int64_t>(number("move-seconds", 1, 3600) * 1000);
+  const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));
   const bool game_port_set = parser.isSet("game-port");
   const int game_port = game_port_set ? static_cast<int>(number("game-port", 0, 65535 - 9))
                                       : tarvel::services::GameServer(*storage).FirstPort;
@@ -174,7 +178,7 @@ int main(int argc, char** argv) {
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);  // clients show no certificate
     limits.tls = tls;
   }
-  tarvel::services::RadioStations radio(downloads, folders.music);
+  tarvel::services::RadioStations radio(downloads, folders.music, radio_stall_seconds);
   tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits, &radio);
   const quint16 bound = front.Listen(host, static_cast<quint16>(port));
   if (bound == 0) {

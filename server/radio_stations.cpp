@@ -15,6 +15,7 @@ namespace {
 constexpr qint64 kJoinBackUs = 3'000'000;
 constexpr qint64 kLeadUs = 1'000'000;
 constexpr qint64 kLargestSong = 64 * 1024 * 1024;
+constexpr int kSystemQueue = 32 * 1024;
 
 }  // namespace
 
@@ -49,7 +50,7 @@ class RadioStations::Listener : public QIODevice {
       emit readyRead();
     } else if (socket_->bytesToWrite() >= kMostQueued) {
       if (!stalledSince_.isValid()) stalledSince_.start();
-      if (stalledSince_.hasExpired(kStalledSeconds * 1000)) socket_->abort();
+      if (stations_ && stalledSince_.hasExpired(stations_->stalledMs_)) socket_->abort();
     }
   }
 
@@ -98,8 +99,12 @@ class RadioStations::Listener : public QIODevice {
   QElapsedTimer stalledSince_;
 };
 
-RadioStations::RadioStations(const Downloads& downloads, QString musicFolder, QObject* parent)
-    : QObject(parent), downloads_(downloads), musicFolder_(std::move(musicFolder)) {
+RadioStations::RadioStations(const Downloads& downloads, QString musicFolder, int stalledSeconds,
+                             QObject* parent)
+    : QObject(parent),
+      downloads_(downloads),
+      musicFolder_(std::move(musicFolder)),
+      stalledMs_(static_cast<qint64>(stalledSeconds) * 1000) {
   clock_.start();
   ticker_.setInterval(100);
   connect(&ticker_, &QTimer::timeout, this, &RadioStations::Tick);
@@ -148,6 +153,9 @@ QIODevice* RadioStations::Listen(int station, QTcpSocket* socket) {
   const std::shared_ptr<const Programme> programme = CurrentProgramme();
   if (!programme) return nullptr;
   const qint64 shift = programme->lengthUs * (station - 1) / kStationCount;
+  // The system's own queue for the listener stays small too (it would grow to megabytes for a listener
+  // that takes nothing): a second of the stream and more, plenty for the pace of a station.
+  socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, kSystemQueue);
   auto* listener = new Listener(this, programme, shift, socket);
   listener->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
   return listener;

@@ -6,8 +6,9 @@
 // the time of a live broadcast: all listeners of a station hear the same moment. A listener joins three
 // seconds back (so that a player starts at once) at a frame's start and is sent no further ahead than one
 // second past the live moment. At most kMostQueued bytes wait in the server for one listener; a listener
-// that takes nothing for kStalledSeconds is dropped. The programme is read when a station is first asked
-// for and again whenever the music folder's songs have changed.
+// that takes nothing for kStalledSeconds (or the seconds the server is started with) is dropped. The
+// programme is read when a station is first asked for and again whenever the music folder's songs have
+// changed.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QIODevice>
@@ -32,8 +33,10 @@ class RadioStations : public QObject {
   static constexpr qint64 kMostQueued = 64 * 1024;
   static constexpr int kStalledSeconds = 30;
 
-  // The songs are those Downloads lists for the playlist, read from `musicFolder`.
-  RadioStations(const Downloads& downloads, QString musicFolder, QObject* parent = nullptr);
+  // The songs are those Downloads lists for the playlist, read from `musicFolder`; a listener that takes
+  // nothing for `stalledSeconds` is dropped.
+  RadioStations(const Downloads& downloads, QString musicFolder, int stalledSeconds = kStalledSeconds,
+                QObject* parent = nullptr);
   ~RadioStations() override;
   RadioStations(const RadioStations&) = delete;
   RadioStations& operator=(const RadioStations&) = delete;
@@ -62,6 +65,7 @@ class RadioStations : public QObject {
 
   const Downloads& downloads_;
   QString musicFolder_;
+  qint64 stalledMs_;
   std::shared_ptr<const Programme> programme_;
   QElapsedTimer clock_;  // the broadcast's time
   QTimer ticker_;

@@ -1,6 +1,6 @@
 // The club's radio stations over loopback: an endless MP3 stream at the pace it plays, the headers a radio
 // client expects, stations at different points of the programme, and listeners that cannot hurt the
-// server: many at once, and one that never reads.
+// server: many at once, one that never reads, and one dropped after it has taken nothing for a while.
 #include <QElapsedTimer>
 #include <QTcpSocket>
 #include <thread>
@@ -15,15 +15,18 @@ class RadioServer : public ServerProcess {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    extra_args_ = {"--music", TARVEL_MUSIC_DIR};
+    extra_args_ = {"--music", TARVEL_MUSIC_DIR, "--radio-stall-seconds", "2"};
     Start();
   }
 
   // A listener on a raw socket: the request sent, the reply's bytes as they come.
-  std::unique_ptr<QTcpSocket> Listen(const QByteArray& path) {
+  std::unique_ptr<QTcpSocket> Listen(const QByteArray& path, int receiveBuffer = 0) {
     auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost("127.0.0.1", static_cast<quint16>(port_));
     EXPECT_TRUE(socket->waitForConnected(10000));
+    // Qt sets the option only on a socket that exists.
+    if (receiveBuffer > 0)
+      socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBuffer);
     socket->write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nIcy-MetaData: 0\r\n\r\n");
     socket->flush();
     return socket;
@@ -101,6 +104,33 @@ TEST_F(RadioServer, ManyListenersAndOneThatNeverReadsDoNotHurtTheServer) {
   const long after = ResidentKiB();
   ASSERT_GT(before, 0);
   EXPECT_LT(after - before, 40 * 1024) << before << " KiB before, " << after << " KiB after";
+}
+
+// A listener that takes nothing is dropped once what waits for it is full and it has taken nothing for the
+// stall time (2 s here, 30 by default): when it reads again at last it finds the rest of what was sent and
+// the end of the stream, where a listener still served hears the station go on.
+TEST_F(RadioServer, AListenerThatTakesNothingIsDropped) {
+  const auto stalled = Listen("/radio/2", 4096);  // little for the system to hold for it
+  stalled->setReadBufferSize(1);
+  const auto served = Listen("/radio/2");
+  // The join's burst fills the stalled listener's queue at once; the live pace tops it up.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 12000) {
+    served->waitForReadyRead(20);
+    served->readAll();
+  }
+  stalled->setReadBufferSize(0);
+  QByteArray rest;
+  clock.restart();
+  while (stalled->state() == QAbstractSocket::ConnectedState && clock.elapsed() < 10000) {
+    stalled->waitForReadyRead(50);
+    rest += stalled->readAll();
+  }
+  EXPECT_NE(stalled->state(), QAbstractSocket::ConnectedState) << rest.size() << " bytes after the stall";
+  EXPECT_LT(rest.size(), 1'000'000);
+  EXPECT_GT(ReadFor(*served, 1000).size(), 5'000);
+  EXPECT_EQ(served->state(), QAbstractSocket::ConnectedState);
 }
 
 }  // namespace
