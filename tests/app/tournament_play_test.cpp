@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QProcess>
 
 #include "app/autoplay.h"
@@ -19,6 +20,7 @@
 #include "tests/app/program_dir_fixture.h"
 #include "tests/lan/wait_for.h"
 #include "tests/server/server_process.h"
+#include "windows/lan_chat_panel.h"
 #include "windows/tournament_lobby_window.h"
 
 namespace tarvel {
@@ -210,6 +212,17 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
   // Seat 2 sees seat 1's nick at seat 1's position.
   MainWindow& second = *players_[1]->window;
   EXPECT_EQ(second.GameOf().st.SeatName[PositionOf(2, 1)], "Anna");
+
+  // A line typed at seat 2's table reaches every table in seat 2's colour, cleaned as the frames need.
+  ASSERT_TRUE(second.Chat().isVisible());
+  second.Chat().Entry()->setText("Ура #1");
+  emit second.Chat().Entry()->returnPressed();
+  for (auto& p : players_) {
+    LanChatPanel& chat = p->window->Chat();
+    ASSERT_TRUE(WaitFor([&] { return chat.RowText(0) == "Ура ?1"; })) << chat.RowText(0).toStdString();
+    EXPECT_EQ(chat.RowColour(0), LanChatPanel::SeatColour(2));
+  }
+  EXPECT_EQ(second.Chat().Entry()->text(), "");
 
   // The deal through the tables' own clicks; every move reaches the three others.
   DealRandom random(5);
