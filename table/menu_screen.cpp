@@ -11,6 +11,7 @@
 #include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "table/window_scale.h"
+#include "table/window_texts.h"
 
 namespace tarvel {
 
@@ -317,7 +318,8 @@ bool MenuScreen::SirenRunning(int which) const {
 
 void MenuScreen::PlaceSirens() {
   const QString names[] = {QStringLiteral("GSirenaB"), QStringLiteral("GSirenaR")};
-  const QString hints[] = {QStringLiteral("Kex News!"), QStringLiteral("Kex Chat!")};
+  const QString hints[] = {WindowTextOf(WindowText::KexNews, options_.Language),
+                           WindowTextOf(WindowText::KexChat, options_.Language)};
   const bool large = factors_.s >= 1.6;
   const QRect shelf = ToQ(layout_.newsShelf);
   const QRect places[] = {
@@ -423,9 +425,9 @@ void MenuScreen::BuildScene() {
     const QPixmap chat = Picture(QStringLiteral("GChat072"));
     if (!chat.isNull()) p.drawPixmap(shelf.topLeft() + QPoint(107, 22), chat);
     links_.push_back({QStringLiteral("GNews072"), QRect(shelf.topLeft() + QPoint(30, 20), QSize(72, 72)),
-                      QStringLiteral("Kex News!")});
+                      WindowTextOf(WindowText::KexNews, options_.Language)});
     links_.push_back({QStringLiteral("GChat072"), QRect(shelf.topLeft() + QPoint(107, 22), QSize(72, 72)),
-                      QStringLiteral("Kex Chat!")});
+                      WindowTextOf(WindowText::KexChat, options_.Language)});
   }
   if (clockShown_) {
     const QPixmap bg = Picture(QStringLiteral("GClockBG"));

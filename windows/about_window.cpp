@@ -5,7 +5,7 @@
 
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
-#include "windows/window_texts.h"
+#include "table/window_texts.h"
 
 #ifndef TARVEL_VERSION
 #define TARVEL_VERSION "0"

@@ -65,7 +65,7 @@ class TFormAccount : public AuxWindow {
   void SetState(online::AccountState state);
   void AfterLogIn();
   void showEvent(QShowEvent* event) override;
-  QString NoConnect() const { return QStringLiteral("No Connect"); }
+  QString NoConnect() const { return Context().Own(WindowText::NoConnect); }
   template <typename T>
   T* OnPage(Page page, T* widget) {
     pages_[static_cast<int>(page)].push_back(widget);

@@ -132,7 +132,7 @@ void TFormChat::PaintContents(QPainter& p) {
   if (!rows_.done) {
     p.setFont(DesignFont(18, true));
     p.setPen(MessageColour());
-    p.drawText(QRect(10, kSlotsTop, 700, 40), Qt::AlignCenter, QStringLiteral("No Connect"));
+    p.drawText(QRect(10, kSlotsTop, 700, 40), Qt::AlignCenter, Context().Own(WindowText::NoConnect));
     return;
   }
   for (int slot = 1; slot <= 10; ++slot) {

@@ -5,7 +5,7 @@
 #include <QRadioButton>
 
 #include "settings/text_rows.h"
-#include "windows/window_texts.h"
+#include "table/window_texts.h"
 
 namespace tarvel {
 

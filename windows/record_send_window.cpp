@@ -13,7 +13,7 @@ namespace tarvel {
 TFormRecordSend::TFormRecordSend(WindowContext& context, online::RequestSender& sender, int score,
                                  QWidget* parent)
     : AuxWindow(context, parent), sender_(sender), score_(score) {
-  setWindowTitle(QStringLiteral("World Top Ten"));
+  setWindowTitle(context.Own(WindowText::WorldTopTen));
   SetClientSize(kClientWidth, kClientHeight);
   send_ = AddButton(context.Tr(text_row::kSend), QRect(15, 246, 130, 38), "send");
   TKexCardsButton* passport =
@@ -58,7 +58,7 @@ void TFormRecordSend::PaintContents(QPainter& p) {
   };
   p.setFont(DesignFont(20, true, true));
   p.setPen(Look().Accent);
-  p.drawText(QRect(0, 10, kClientWidth, 36), Qt::AlignCenter, QStringLiteral("World Top Ten"));
+  p.drawText(QRect(0, 10, kClientWidth, 36), Qt::AlignCenter, Context().Own(WindowText::WorldTopTen));
   for (int i = 0; i < 4; ++i) {
     const int y = 60 + i * 42;
     p.setFont(DesignFont(14, false));

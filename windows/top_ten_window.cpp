@@ -68,7 +68,7 @@ QColor TFormTopTen::RowColour(const TopTenRow& row) {
 }
 
 TFormTopTen::TFormTopTen(WindowContext& context, const ClubLines& club, ClubKind kind, QWidget* parent)
-    : AuxWindow(context, parent), table_(TopTenTable(club, kind)) {
+    : AuxWindow(context, parent), table_(TopTenTable(club, kind)), kind_(kind) {
   setWindowTitle(context.Tr(text_row::kTopTen));
   SetClientSize(kClientWidth, kClientHeight);
   parchment_ = DrawParchment(kParchment.size(), S());
@@ -102,7 +102,8 @@ void TFormTopTen::PaintContents(QPainter& p) {
   const int w = kClientWidth;
   p.setFont(DesignFont(16, true, true));
   p.setPen(kMaroon);
-  p.drawText(QRect(0, 85 - 4, w, 26), Qt::AlignHCenter | Qt::AlignTop, Q(table_.Title));
+  p.drawText(QRect(0, 85 - 4, w, 26), Qt::AlignHCenter | Qt::AlignTop,
+             WorldViewTitleOf(kind_ == ClubKind::Local ? 6 : 7, Context().options.Language));
   p.setFont(DesignFont(15, true));
   p.setPen(QColor(90, 50, 20));
   p.drawText(QRect(70, 120, 160, 22), Qt::AlignHCenter | Qt::AlignTop, Context().Tr(text_row::kTopTen));

@@ -27,6 +27,7 @@ class TFormTopTen : public AuxWindow {
 
  private:
   TopTenWindow table_;
+  ClubKind kind_;
   QPixmap parchment_;
   QMovie* left_ = nullptr;
   QMovie* right_ = nullptr;

@@ -23,7 +23,7 @@ TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament:
                                              QWidget* parent)
     : AuxWindow(context, parent), lobby_(lobby) {
   SetClientSize(780, 530);
-  setWindowTitle(QStringLiteral("WORLD ONLINE TOURNAMENT"));
+  setWindowTitle(context.Own(WindowText::OnlineTournament));
   const QString rules = context.Tr(text_row::kFirstBoutFiveCards) + ": " + context.Tr(text_row::kYes) + "\n" +
                         context.Tr(text_row::kNoFiveOfASuit) + ": " + context.Tr(text_row::kYes);
   for (int t = 1; t <= tournament::kTables; ++t) {
@@ -51,7 +51,7 @@ TournamentLobbyWindow::TournamentLobbyWindow(WindowContext& context, tournament:
     results_[i] = AddLabel(QString(), QRect(kPanelLeft + 5, 235 + i * 25, 245, 22), 10, false);
   refresh_ = AddButton(context.Tr(text_row::kRefresh), QRect(kPanelLeft, 400, 122, 34), "refresh");
   close_ = AddButton(context.Tr(text_row::kCloseButton), QRect(kPanelLeft + 128, 400, 122, 34), "close");
-  topTen_ = AddButton(QStringLiteral("Top 10"), QRect(kPanelLeft, 442, 250, 34), "topTen");
+  topTen_ = AddButton(context.Own(WindowText::TopTenButton), QRect(kPanelLeft, 442, 250, 34), "topTen");
   topTen_->hide();
   connect(refresh_, &QPushButton::clicked, this, [this] { PressRefresh(); });
   connect(close_, &QPushButton::clicked, this, [this] { reject(); });
@@ -107,7 +107,7 @@ void TournamentLobbyWindow::Update() {
           caption = c.Tr(text_row::kFreeSeat);
           break;
         case tournament::SeatLook::ServerOff:
-          caption = QStringLiteral("Server Off");
+          caption = Context().Own(WindowText::ServerOff);
           break;
       }
       seats_[t][s]->setText(caption);
@@ -116,8 +116,8 @@ void TournamentLobbyWindow::Update() {
   }
   const bool on = lobby_.ServerOn();
   picture_->setPixmap(c.pictures.Named(on ? QStringLiteral("GTourOn") : QStringLiteral("GTourOff")));
-  picture_->setToolTip(on ? QStringLiteral("Server On") : QStringLiteral("Server Off"));
-  const QString text = lobby_.StateRead() ? Shown(lobby_.Message()) : QStringLiteral("No Connect");
+  picture_->setToolTip(Context().Own(on ? WindowText::ServerOn : WindowText::ServerOff));
+  const QString text = lobby_.StateRead() ? Shown(lobby_.Message()) : Context().Own(WindowText::NoConnect);
   QFont font = WidgetFont(text.size() > 54 ? 10 : text.size() > 39 ? 12 : 14, true);
   message_->setFont(CoveringFont(font, text));
   message_->setText(text);
@@ -131,7 +131,8 @@ void TournamentLobbyWindow::Update() {
 void TournamentLobbyWindow::ShowResults() {
   const WindowContext& c = Context();
   const online::KexClient& own = lobby_.Own();
-  const QString place = lobby_.Place() >= 0 ? QString::number(lobby_.Place()) : QStringLiteral("No Connect");
+  const QString place =
+      lobby_.Place() >= 0 ? QString::number(lobby_.Place()) : Context().Own(WindowText::NoConnect);
   const std::pair<int, QString> lines[6] = {
       {text_row::kPassportNick, Shown(own.Nick)},
       {text_row::kYourScore, QString::number(own.Score)},

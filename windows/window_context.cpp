@@ -7,4 +7,8 @@ QString WindowContext::Tr(int row) const {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+QString WindowContext::Own(WindowText text) const {
+  return WindowTextOf(text, options.Language);
+}
+
 }  // namespace tarvel

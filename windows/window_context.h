@@ -11,6 +11,7 @@
 #include "settings/options.h"
 #include "settings/text_table.h"
 #include "table/picture_source.h"
+#include "table/window_texts.h"
 
 namespace tarvel {
 
@@ -26,6 +27,8 @@ struct WindowContext {
 
   // The row of the text table in the current language, as a Qt string.
   QString Tr(int row) const;
+  // One of the program's own texts in the current language.
+  QString Own(WindowText text) const;
   void Play(const std::string& name, bool wait = false) const {
     if (playEffect) playEffect(name, wait);
   }

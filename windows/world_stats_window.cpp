@@ -17,7 +17,7 @@ constexpr int kLineHeight = 30;
 
 TFormWorldStats::TFormWorldStats(WindowContext& context, online::RequestSender& sender, QWidget* parent)
     : AuxWindow(context, parent), sender_(sender) {
-  setWindowTitle(QStringLiteral("WORLD STATS"));
+  setWindowTitle(context.Own(WindowText::WorldStats));
   SetClientSize(kClientWidth, kClientHeight);
   like_ = AddButton(context.Tr(text_row::kILikeThisGame), QRect(20, 410, 300, 40), "like");
   TKexCardsButton* close = AddButton(context.Tr(text_row::kCloseButton), QRect(340, 410, 160, 40), "close");
@@ -38,7 +38,7 @@ TFormWorldStats::TFormWorldStats(WindowContext& context, online::RequestSender& 
 void TFormWorldStats::FillLines() {
   lines_ = {};
   if (!stat_.done) {
-    lines_[0] = QStringLiteral("No Connect");
+    lines_[0] = Context().Own(WindowText::NoConnect);
     return;
   }
   const online::KexStat& s = stat_.value;
@@ -78,7 +78,7 @@ void TFormWorldStats::Like() {
 void TFormWorldStats::PaintContents(QPainter& p) {
   p.setFont(DesignFont(20, true, true));
   p.setPen(Look().Accent);
-  p.drawText(QRect(0, 14, kClientWidth, 40), Qt::AlignCenter, QStringLiteral("WORLD STATS"));
+  p.drawText(QRect(0, 14, kClientWidth, 40), Qt::AlignCenter, Context().Own(WindowText::WorldStats));
   for (int i = 0; i < 10; ++i) {
     const QString& text = lines_[static_cast<std::size_t>(i)];
     if (text.isEmpty()) continue;

@@ -4,6 +4,7 @@
 
 #include "settings/cp1251.h"
 #include "settings/text_rows.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "windows/country_flags.h"
 
@@ -16,7 +17,7 @@ constexpr int kRowHeight = 28;
 
 TFormWorldTopTen::TFormWorldTopTen(WindowContext& context, Loader load, int view, QWidget* parent)
     : AuxWindow(context, parent), load_(std::move(load)) {
-  setWindowTitle(QStringLiteral("World Top Ten"));
+  setWindowTitle(context.Own(WindowText::WorldTopTen));
   SetClientSize(kClientWidth, kClientHeight);
   TKexCardsButton* previous = AddButton(QStringLiteral("<"), QRect(14, 14, 44, 36), "previous");
   TKexCardsButton* next = AddButton(QStringLiteral(">"), QRect(542, 14, 44, 36), "next");
@@ -72,13 +73,15 @@ void TFormWorldTopTen::PaintLine(QPainter& p, const online::TopTenLine& line, in
 }
 
 void TFormWorldTopTen::PaintContents(QPainter& p) {
-  p.setFont(DesignFont(17, true, true));
+  // "CUENTA. CLASIFICACIÓN. TODAS LAS PARTIDAS" and its kind take a smaller font between the arrows.
+  const QString title = WorldViewTitleOf(view_.View, Context().options.Language);
+  p.setFont(FittingFont(DesignFont(17, true, true), title, 470));
   p.setPen(Look().Accent);
-  p.drawText(QRect(60, 14, 480, 36), Qt::AlignCenter, Q(view_.Title));
+  p.drawText(QRect(60, 14, 480, 36), Qt::AlignCenter, title);
   p.setFont(DesignFont(14, false));
   if (!view_.Connected) {
     p.setPen(MessageColour());
-    p.drawText(QRect(20, kRowsTop, 560, kRowHeight), Qt::AlignCenter, QStringLiteral("No Connect"));
+    p.drawText(QRect(20, kRowsTop, 560, kRowHeight), Qt::AlignCenter, Context().Own(WindowText::NoConnect));
     return;
   }
   p.setPen(Look().Text);

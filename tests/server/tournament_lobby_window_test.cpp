@@ -111,14 +111,14 @@ TEST_F(LobbyWindow, ShowsEveryTableAndTheOwnSeatInEnglishAndRussian) {
     window.reject();
     EXPECT_FALSE(window.isVisible());
   }
-  // With the tournament off every seat shows "Server Off".
+  // With the tournament off every seat shows "Server Off", in the language last chosen (Russian).
   Admin({"tournament", "off"});
   WindowContext context{options, texts, pictures, std::filesystem::temp_directory_path(), nullptr};
   online::KexClient own;
   own.Nick = "Me";
   tournament::Lobby lobby(http, own, "secret1");
   TournamentLobbyWindow window(context, lobby);
-  EXPECT_EQ(window.SeatCaption(3, 1), "Server Off");
+  EXPECT_EQ(window.SeatCaption(3, 1), "Сервер выключен");
   EXPECT_FALSE(window.SeatEnabled(3, 1));
   Shot(window, "lobby-off");
   EXPECT_TRUE(sounds.empty());

@@ -10,6 +10,7 @@
 #include <QTextBrowser>
 
 #include "table/font_substitutes.h"
+#include "table/window_texts.h"
 #include "tests/windows/club_windows_fixture.h"
 #include "windows/about_window.h"
 #include "windows/change_name_window.h"
@@ -21,6 +22,8 @@
 #include "windows/options_effects.h"
 #include "windows/qt_translations.h"
 #include "windows/top_ten_window.h"
+#include "windows/world_stats_window.h"
+#include "windows/world_top_ten_window.h"
 
 namespace tarvel::test {
 namespace {
@@ -99,6 +102,42 @@ TEST_F(WindowLanguages, ClubWindowsShowTheirWholeTextsInEveryLanguage) {
     ExpectTextsFit(TFormChangeName(Context(), state, ClubKind::Local), language);
     ExpectTextsFit(TFormTopTen(Context(), club, ClubKind::Local), language);
     ExpectTextsFit(TFormCount(Context(), count, QStringLiteral("Anna"), 2), language);
+  }
+}
+
+// The services cannot be reached: every request fails.
+struct NoServices : online::RequestSender {
+  std::optional<std::string> Send(online::Request, const std::vector<std::string>&,
+                                  const online::CommandParams&) override {
+    return std::nullopt;
+  }
+};
+
+// The program's own texts exist in every language, and the online windows show them in the player's: the
+// titles, and "No Connect" where the services could not be read.
+TEST_F(WindowLanguages, OnlineWindowsSpeakTheLanguageWithoutTheServices) {
+  for (int t = 0; t <= static_cast<int>(WindowText::WorldView7); ++t)
+    for (int language = 0; language < 10; ++language)
+      EXPECT_FALSE(WindowTextOf(static_cast<WindowText>(t), language).isEmpty()) << t << " " << language;
+  NoServices none;
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    const QString noConnect = WindowTextOf(WindowText::NoConnect, language);
+    TFormWorldStats stats(Context(), none);
+    EXPECT_EQ(stats.windowTitle(), WindowTextOf(WindowText::WorldStats, language));
+    EXPECT_EQ(stats.Lines()[0], noConnect);
+    TFormWorldTopTen top(Context(), [](int view, char) {
+      online::WorldTopTenView unread;
+      unread.View = view;
+      unread.Connected = false;
+      return unread;
+    });
+    EXPECT_EQ(top.windowTitle(), WindowTextOf(WindowText::WorldTopTen, language));
+    if (language != 0) {
+      EXPECT_NE(noConnect, "No Connect") << language;
+      EXPECT_NE(stats.windowTitle(), "WORLD STATS") << language;
+      EXPECT_NE(WorldViewTitleOf(6, language), WorldViewTitleOf(6, 0)) << language;
+    }
   }
 }
 

@@ -1,4 +1,4 @@
-#include "windows/window_texts.h"
+#include "table/window_texts.h"
 
 #include <array>
 
@@ -129,6 +129,93 @@ Texts TextsOf(WindowText text) {
               "Ventanas e imágenes: Qt %1",  "窗口与图像：Qt %1",
               "Finestre e immagini: Qt %1",  "Okna a obrázky: Qt %1",
               "ウィンドウと画像：Qt %1",     "창과 그림: Qt %1"};
+    case WindowText::WorldTopTen:
+      return {"World Top Ten", "Мировая десятка", "Welt-Top-Ten",    "Top 10 mondial", "Top 10 mundial",
+              "世界前十",      "Top 10 mondiale", "Světová desítka", "世界トップ10",   "세계 톱 10"};
+    case WindowText::WorldStats:
+      return {"WORLD STATS",
+              "МИРОВАЯ СТАТИСТИКА",
+              "WELTSTATISTIK",
+              "STATISTIQUES MONDIALES",
+              "ESTADÍSTICAS MUNDIALES",
+              "世界统计",
+              "STATISTICHE MONDIALI",
+              "SVĚTOVÁ STATISTIKA",
+              "世界統計",
+              "세계 통계"};
+    case WindowText::NoConnect:
+      return {"No Connect", "Нет связи",           "Keine Verbindung", "Pas de connexion", "Sin conexión",
+              "无连接",     "Nessuna connessione", "Bez spojení",      "接続なし",         "연결 없음"};
+    case WindowText::KexNews:
+      return {"Kex News!",  "Новости Kex!", "Kex-Neuigkeiten!", "Nouvelles Kex !", "¡Noticias Kex!",
+              "Kex 新闻！", "Notizie Kex!", "Novinky Kex!",     "Kexニュース！",   "Kex 뉴스!"};
+    case WindowText::KexChat:
+      return {"Kex Chat!",  "Чат Kex!",  "Kex-Chat!", "Chat Kex !",    "¡Chat Kex!",
+              "Kex 聊天！", "Chat Kex!", "Chat Kex!", "Kexチャット！", "Kex 채팅!"};
+    case WindowText::OnlineTournament:
+      return {"WORLD ONLINE TOURNAMENT",  "МИРОВОЙ ОНЛАЙН-ТУРНИР",   "WELTWEITES ONLINE-TURNIER",
+              "TOURNOI MONDIAL EN LIGNE", "TORNEO MUNDIAL EN LÍNEA", "世界在线锦标赛",
+              "TORNEO MONDIALE ONLINE",   "SVĚTOVÝ ONLINE TURNAJ",   "ワールドオンライン大会",
+              "월드 온라인 토너먼트"};
+    case WindowText::TopTenButton:
+      return {"Top 10", "Топ-10", "Top 10", "Top 10",   "Top 10",
+              "前十名", "Top 10", "Top 10", "トップ10", "톱 10"};
+    case WindowText::ServerOn:
+      return {"Server On",  "Сервер включён", "Server an",     "Serveur actif",  "Servidor activo",
+              "服务器开启", "Server attivo",  "Server zapnut", "サーバー稼働中", "서버 켜짐"};
+    case WindowText::ServerOff:
+      return {"Server Off", "Сервер выключен", "Server aus",    "Serveur arrêté", "Servidor apagado",
+              "服务器关闭", "Server spento",   "Server vypnut", "サーバー停止",   "서버 꺼짐"};
+    case WindowText::WorldView1:
+      return {"ACCOUNT. RATING. ALL GAMES",
+              "АККАУНТ. РЕЙТИНГ. ВСЕ ИГРЫ",
+              "KONTO. WERTUNG. ALLE SPIELE",
+              "COMPTE. CLASSEMENT. TOUTES LES PARTIES",
+              "CUENTA. CLASIFICACIÓN. TODAS LAS PARTIDAS",
+              "账户。评分。全部对局",
+              "ACCOUNT. RATING. TUTTE LE PARTITE",
+              "ÚČET. HODNOCENÍ. VŠECHNY HRY",
+              "アカウント。レーティング。全対局",
+              "계정. 레이팅. 전체 게임"};
+    case WindowText::WorldView2:
+      return {"ACCOUNT. SCORE. GAMES IN CYCLE",     "АККАУНТ. ОЧКИ. ИГРЫ В ЦИКЛЕ",
+              "KONTO. PUNKTE. SPIELE IM ZYKLUS",    "COMPTE. POINTS. PARTIES DU CYCLE",
+              "CUENTA. PUNTOS. PARTIDAS DEL CICLO", "账户。得分。周期内对局",
+              "ACCOUNT. PUNTI. PARTITE DEL CICLO",  "ÚČET. BODY. HRY V CYKLU",
+              "アカウント。得点。サイクル内の対局", "계정. 점수. 사이클 게임"};
+    case WindowText::WorldView3:
+      return {"WINDOWS. SCORE. GAMES IN CYCLE",      "WINDOWS. ОЧКИ. ИГРЫ В ЦИКЛЕ",
+              "WINDOWS. PUNKTE. SPIELE IM ZYKLUS",   "WINDOWS. POINTS. PARTIES DU CYCLE",
+              "WINDOWS. PUNTOS. PARTIDAS DEL CICLO", "WINDOWS。得分。周期内对局",
+              "WINDOWS. PUNTI. PARTITE DEL CICLO",   "WINDOWS. BODY. HRY V CYKLU",
+              "WINDOWS。得点。サイクル内の対局",     "WINDOWS. 점수. 사이클 게임"};
+    case WindowText::WorldView4:
+      return {"ANDROID. SCORE. GAMES IN CYCLE",      "ANDROID. ОЧКИ. ИГРЫ В ЦИКЛЕ",
+              "ANDROID. PUNKTE. SPIELE IM ZYKLUS",   "ANDROID. POINTS. PARTIES DU CYCLE",
+              "ANDROID. PUNTOS. PARTIDAS DEL CICLO", "ANDROID。得分。周期内对局",
+              "ANDROID. PUNTI. PARTITE DEL CICLO",   "ANDROID. BODY. HRY V CYKLU",
+              "ANDROID。得点。サイクル内の対局",     "ANDROID. 점수. 사이클 게임"};
+    case WindowText::WorldView5:
+      return {"WINDOWS. ONLINE TOURNAMENT", "WINDOWS. ОНЛАЙН-ТУРНИР",   "WINDOWS. ONLINE-TURNIER",
+              "WINDOWS. TOURNOI EN LIGNE",  "WINDOWS. TORNEO EN LÍNEA", "WINDOWS。在线锦标赛",
+              "WINDOWS. TORNEO ONLINE",     "WINDOWS. ONLINE TURNAJ",   "WINDOWS。オンライン大会",
+              "WINDOWS. 온라인 토너먼트"};
+    case WindowText::WorldView6:
+      return {"WINDOWS. LOCAL GAMES WITH PC",
+              "WINDOWS. ЛОКАЛЬНЫЕ ИГРЫ С ПК",
+              "WINDOWS. LOKALE SPIELE GEGEN DEN PC",
+              "WINDOWS. PARTIES LOCALES CONTRE LE PC",
+              "WINDOWS. PARTIDAS LOCALES CONTRA EL PC",
+              "WINDOWS。本地人机对局",
+              "WINDOWS. PARTITE LOCALI CONTRO IL PC",
+              "WINDOWS. MÍSTNÍ HRY S PC",
+              "WINDOWS。PCとのローカル対局",
+              "WINDOWS. PC와 로컬 게임"};
+    case WindowText::WorldView7:
+      return {"WINDOWS. NET GAMES",         "WINDOWS. СЕТЕВЫЕ ИГРЫ",    "WINDOWS. NETZWERKSPIELE",
+              "WINDOWS. PARTIES EN RÉSEAU", "WINDOWS. PARTIDAS EN RED", "WINDOWS。网络对局",
+              "WINDOWS. PARTITE IN RETE",   "WINDOWS. SÍŤOVÉ HRY",      "WINDOWS。ネットワーク対局",
+              "WINDOWS. 네트워크 게임"};
   }
   return {"", "", "", "", "", "", "", "", "", ""};
 }
@@ -138,6 +225,11 @@ Texts TextsOf(WindowText text) {
 QString WindowTextOf(WindowText text, int language) {
   const Texts texts = TextsOf(text);
   return QString::fromUtf8(texts[static_cast<std::size_t>(language >= 0 && language < 10 ? language : 0)]);
+}
+
+QString WorldViewTitleOf(int view, int language) {
+  if (view < 1 || view > 7) return QString();
+  return WindowTextOf(static_cast<WindowText>(static_cast<int>(WindowText::WorldView1) + view - 1), language);
 }
 
 }  // namespace tarvel
