@@ -4,6 +4,7 @@
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <utility>
 
 #include "media/worker_thread.h"
 
@@ -19,7 +20,8 @@ class StreamPlayer::Worker : public QObject {
   void Create(const QUrl& url, unsigned stream, int volume) {
     if (stream != state_->stream.load()) return;  // a later stream has replaced this one already
     Shutdown();
-    if (url.isEmpty()) return;
+    // The old player may have let later calls run while it went (a later stream's among them).
+    if (stream != state_->stream.load() || player_ || url.isEmpty()) return;
     MakePlayer(stream);
     output_->setVolume(static_cast<float>(volume) / 100.0F);
     player_->setSource(url);
@@ -36,15 +38,16 @@ class StreamPlayer::Worker : public QObject {
     if (player_) player_->stop();
   }
   void Shutdown() {
-    if (player_) {
-      player_->disconnect(this);
-      player_->stop();
-      player_->setSource({});
+    // The members are cleared first: a call that runs while the player is destroyed finds none.
+    QMediaPlayer* player = std::exchange(player_, nullptr);
+    QAudioOutput* output = std::exchange(output_, nullptr);
+    if (player) {
+      player->disconnect(this);
+      player->stop();
+      player->setSource({});
     }
-    delete player_;
-    delete output_;
-    player_ = nullptr;
-    output_ = nullptr;
+    delete player;
+    delete output;
   }
 
  private:
