@@ -162,6 +162,20 @@ Answer Services::Handle(online::Service service, std::string_view body, std::str
   return answer;
 }
 
+void Services::HandleLater(online::Service service, std::string_view body, std::string_view address,
+                           std::function<void(Answer)> done) {
+  done(Handle(service, body, address));
+}
+
+bool Services::Healthy() {
+  try {
+    storage_.CountAccounts();
+    return true;
+  } catch (const StorageFailure&) {
+    return false;
+  }
+}
+
 std::string Services::Page(PageKind kind) {
   try {
     return kind == PageKind::News ? NewsPage(storage_) : RemoteConfigurationText(storage_);

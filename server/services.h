@@ -53,8 +53,15 @@ class Services {
  public:
   explicit Services(Storage& storage, LoginThrottle::Clock clock = std::chrono::steady_clock::now);
 
-  // `address` is the caller's address as the connection shows it.
+  // `address` is the caller's address as the connection shows it. Blocks until the answer is ready.
   Answer Handle(online::Service service, std::string_view body, std::string_view address);
+  // The same request for the event loop: `done` is called with the answer on the calling thread, at once
+  // or, when slow work (a password hash) has to run first, later from the loop.
+  void HandleLater(online::Service service, std::string_view body, std::string_view address,
+                   std::function<void(Answer)> done);
+
+  // True when the storage answers a cheap read now.
+  bool Healthy();
 
   // The pages fetched with GET; on a database error the page is empty.
   enum class PageKind { News, Configuration };
