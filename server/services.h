@@ -18,6 +18,7 @@ struct Answer {
   int status = 200;        // an error status makes the game keep its defaults and count the request failed
   std::string body;        // Windows-1251
   std::string_view title;  // the request's name for the log ("log in"); empty when not recognised
+  int retry_after = 0;     // seconds; sent as Retry-After when above 0 (a busy server's 503)
 };
 
 // Failed password checks per nick and per address within a window; past the limit every check of that
