@@ -55,7 +55,9 @@ auto ReconnectingStorage::Call(Work work, Run&& run) {
     try {
       return run();
     } catch (const StorageFailure& e) {
+      // Asked of the session that failed, before a new one replaces it.
       const SqlStorage::Failure failure = sql_.LastFailure();
+      const bool may_have_written = sql_.MayHaveWritten();
       if (failure == SqlStorage::Failure::Definite) throw;
       if (failure == SqlStorage::Failure::Lost) {
         last_error_ = OneLine(e.what());
@@ -66,7 +68,7 @@ auto ReconnectingStorage::Call(Work work, Run&& run) {
       // A conflict rolled everything back; after a lost connection only work that cannot count twice
       // is done again: a write whose commit may have reached the database is reported failed, not repeated.
       const bool again = attempt == 1 && (failure == SqlStorage::Failure::Conflict || work != Work::Write ||
-                                          !sql_.MayHaveWritten());
+                                          !may_have_written);
       if (!again) throw;
     }
   }

@@ -187,6 +187,38 @@ TEST_P(DatabaseOutage, ATerminatedSessionIsOpenedAgainForTheNextRequest) {
   EXPECT_EQ(online::ReadNumberReply(size.body).value, 2);
 }
 
+TEST_P(DatabaseOutage, AWriteCutOffAtItsCommitIsNotDoneAgainAndOneCutOffBeforeIsTriedOnceMore) {
+  // The session ends itself while it writes a record: once at the commit (a deferred trigger), where the
+  // server cannot know whether the record was kept, and once at the insert, long before any commit. A
+  // sequence, outside every transaction, counts how often the database was asked.
+  ASSERT_TRUE(AsAdministrator(
+      {"CREATE SEQUENCE attempts",
+       "CREATE FUNCTION end_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+       "PERFORM nextval('attempts'); PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$",
+       "CREATE CONSTRAINT TRIGGER end_at_commit AFTER INSERT ON records DEFERRABLE INITIALLY DEFERRED "
+       "FOR EACH ROW EXECUTE FUNCTION end_session()"}));
+  const std::vector<std::string> record = {"16", "Cut", "Omsk", "1-001", "500", "M", "5.7f", "#", "#"};
+  EXPECT_EQ(Post(Request::SubmitRecord, record).status, 503);
+  ASSERT_TRUE(
+      AsAdministrator({"INSERT INTO settings (key, value) SELECT 'attempts', last_value::text FROM "
+                       "attempts",
+                       "DROP TRIGGER end_at_commit ON records",
+                       "CREATE TRIGGER end_at_insert BEFORE INSERT ON records FOR EACH ROW EXECUTE "
+                       "FUNCTION end_session()"}));
+  EXPECT_EQ(Post(Request::SubmitRecord, record).status, 503);
+  ASSERT_TRUE(
+      AsAdministrator({"INSERT INTO settings (key, value) SELECT 'attempts after', last_value::text "
+                       "FROM attempts",
+                       "DROP TRIGGER end_at_insert ON records"}));
+  // The server answers as before.
+  EXPECT_GE(online::ReadNumberReply(Post(Request::SubmitRecord, record).body).value, 1);
+  std::string error;
+  std::unique_ptr<services::SqlStorage> storage = services::SqlStorage::Open(where_, &error);
+  ASSERT_TRUE(storage) << error;
+  EXPECT_EQ(storage->Setting("attempts"), "1");        // cut off at the commit: asked once
+  EXPECT_EQ(storage->Setting("attempts after"), "3");  // cut off at the insert: asked twice more
+}
+
 TEST_P(DatabaseOutage, ServesAgainSoonAfterARestartUnderLoadAndKeepsEveryAcknowledgedWrite) {
   Restart("3600");  // this test measures the return, not the giving up
   // Records eight at a time and an account now and then. PostgreSQL is stopped after 60 acknowledgements,
