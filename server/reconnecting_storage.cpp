@@ -3,32 +3,10 @@
 #include <cstdio>
 
 namespace tarvel::services {
-namespace {
-
-// The drivers' messages run over several lines; the log keeps one line per event.
-std::string OneLine(std::string text) {
-  std::string line;
-  bool space = false;
-  for (const char c : text) {
-    if (c == '\n' || c == '\r' || c == '\t' || c == ' ') {
-      space = !line.empty();
-      continue;
-    }
-    if (space) line += ' ';
-    space = false;
-    line += c;
-  }
-  return line;
-}
-
-}  // namespace
-
 bool ReconnectingStorage::Reconnect() {
   last_attempt_ = Clock::now();
   std::string error;
-  const bool open = sql_.Reconnect(&error);
-  error = OneLine(error);
-  if (open) {
+  if (sql_.Reconnect(&error)) {
     if (away_since_) std::fprintf(stderr, "tarvel-services: the database answers again\n");
     away_since_.reset();
     return true;
@@ -60,7 +38,7 @@ auto ReconnectingStorage::Call(Work work, Run&& run) {
       const bool may_have_written = sql_.MayHaveWritten();
       if (failure == SqlStorage::Failure::Definite) throw;
       if (failure == SqlStorage::Failure::Lost) {
-        last_error_ = OneLine(e.what());
+        last_error_ = e.what();
         if (!Reconnect()) throw;
         std::fprintf(stderr, "tarvel-services: the database connection was lost and is open again (%s)\n",
                      last_error_.c_str());

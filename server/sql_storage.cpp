@@ -122,9 +122,14 @@ Session& SessionOf(const QSqlDatabase& db) {
   return Sessions()[db.connectionName().toStdString()];
 }
 
+// The drivers' messages run over several lines; a log keeps one line per event.
+std::string OneLine(const QSqlError& error) {
+  return error.text().simplified().toStdString();
+}
+
 [[noreturn]] void Fail(const QSqlDatabase& db, const QSqlError& error) {
   SessionOf(db).error = error;
-  throw StorageFailure(error.text().toStdString());
+  throw StorageFailure(OneLine(error));
 }
 
 class Statement {
@@ -181,7 +186,7 @@ class Statement {
  private:
   [[noreturn]] void Fail() {
     session_.error = query_->lastError();
-    throw StorageFailure(session_.error.text().toStdString());
+    throw StorageFailure(OneLine(session_.error));
   }
   Session& session_;
   QSqlQuery* query_ = nullptr;
@@ -210,7 +215,7 @@ class Transaction {
     session_.in_transaction = true;
   }
   ~Transaction() {
-    if (!done_) db_.rollback();
+    if (!done_ && db_.isOpen()) db_.rollback();  // a session the server ended has rolled back already
     session_.in_transaction = false;
   }
   void Commit() {
@@ -234,10 +239,6 @@ void TakeTurn(const QSqlDatabase& db, int kind) {
 }
 
 std::atomic<int> connection_count{0};
-
-}  // namespace
-
-namespace {
 
 // Closes a connection and forgets its statements. The statements go after the connection, so that they
 // ask neither a database that is gone nor a later session to free what it never had.
@@ -302,7 +303,7 @@ bool SqlStorage::Connect(std::string* error) {
         db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
       }
       open = db.open();
-      if (!open) *error = db.lastError().text().toStdString();
+      if (!open) *error = OneLine(db.lastError());
     }
   }
   if (open && !postgres_) {
