@@ -5,10 +5,12 @@
 // stays away past the server's grace.
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <set>
 
 #include "online/replies.h"
@@ -40,23 +42,27 @@ class CrashSafety : public ServerProcessT<::testing::TestWithParam<Backend>> {
                 << "0";
     Start();
   }
-  // Runs `sql` as the cluster's administrator; true when every statement succeeded.
-  bool AsAdministrator(std::initializer_list<const char*> statements) {
+  // Runs statements as the cluster's administrator: the first value of the last one's first row (empty
+  // when it has none); nothing when a statement fails.
+  std::optional<QString> AsAdministrator(const QStringList& statements) {
     const QUrl url(QString::fromStdString(where_));
-    bool ok = true;
+    std::optional<QString> value;
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QPSQL", "crash-admin");
       db.setHostName(QUrlQuery(url).queryItemValue("host", QUrl::FullyDecoded));
       db.setDatabaseName(url.path().mid(1));
       db.setUserName(url.userName());
-      ok = db.open();
-      for (const char* sql : statements) {
+      bool ok = db.open();
+      QString last;
+      for (const QString& sql : statements) {
         QSqlQuery q(db);
         ok = ok && q.exec(sql);
+        last = ok && q.next() ? q.value(0).toString() : QString();
       }
+      if (ok) value = last;
     }
     QSqlDatabase::removeDatabase("crash-admin");
-    return ok;
+    return value;
   }
   void EmptyPostgres() {
     ASSERT_TRUE(AsAdministrator({"DROP SCHEMA public CASCADE", "CREATE SCHEMA public"}));
@@ -151,11 +157,22 @@ class DatabaseOutage : public CrashSafety {
   static bool Cluster(const char* action) {
     return QProcess::execute(TARVEL_POSTGRES_CLUSTER, {action, TARVEL_POSTGRES_STATE}) == 0;
   }
-  // Ends every session of the database but the administrator's own, as an operator or a failover would.
+  // Ends every session of the database but the administrator's own, as an operator or a fail-over would,
+  // and waits until they are gone.
   void TerminateSessions() {
+    const std::optional<QString> since = AsAdministrator({"SELECT statement_timestamp()::text"});
+    ASSERT_TRUE(since);
+    const QString older = QString(
+                              "datname = current_database() AND pid <> pg_backend_pid() AND "
+                              "backend_type = 'client backend' AND backend_start < '%1'")
+                              .arg(*since);
     ASSERT_TRUE(
-        AsAdministrator({"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
-                         "current_database() AND pid <> pg_backend_pid()"}));
+        AsAdministrator({"SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE " + older}));
+    for (int tries = 0; tries < 3000; ++tries) {
+      if (AsAdministrator({"SELECT COUNT(*) FROM pg_stat_activity WHERE " + older}) == "0") return;
+      QThread::msleep(10);
+    }
+    FAIL() << "the sessions were not ended";
   }
   std::vector<std::string> Account(const std::string& nick) {
     return {nick,         "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
@@ -226,7 +243,7 @@ TEST_P(DatabaseOutage, ServesAgainSoonAfterARestartUnderLoadAndKeepsEveryAcknowl
   using Clock = std::chrono::steady_clock;
   std::set<int> scores;
   std::set<std::string> nicks;
-  int sent = 0, in_flight = 0, refused = 0, refused_while_up = 0;
+  int sent = 0, in_flight = 0, refused = 0, refused_after_serving = 0;
   enum class Phase { Before, Down, Up, Done } phase = Phase::Before;
   Clock::time_point resumed, serving;
   int acknowledged_before_up = 0;
@@ -241,44 +258,48 @@ TEST_P(DatabaseOutage, ServesAgainSoonAfterARestartUnderLoadAndKeepsEveryAcknowl
           account ? PostAsync(Request::Register, Account(nick))
                   : PostAsync(Request::SubmitRecord, {"16", "Steady", "Omsk", "1-001",
                                                       std::to_string(1000 + i), "M", "5.7f", "#", "#"});
-      QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, account, nick, i] {
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const std::string body = reply->readAll().toStdString();
-        reply->deleteLater();
-        --in_flight;
-        const bool ok = status == 200 && (account ? online::ReadMarker(body) == online::Marker::Ok
-                                                  : online::ReadNumberReply(body).value >= 1);
-        if (ok) {
-          if (account) {
-            nicks.insert(nick);
-          } else {
-            scores.insert(1000 + i);
-          }
-          if (phase == Phase::Up && serving == Clock::time_point()) serving = Clock::now();
-        } else {
-          ++refused;
-          EXPECT_EQ(status, 503) << body;
-          if (phase == Phase::Before) ADD_FAILURE() << "refused before the stop: " << status << " " << body;
-          if (phase == Phase::Up && serving != Clock::time_point()) ++refused_while_up;
-        }
-        const int acknowledged = static_cast<int>(scores.size() + nicks.size());
-        if (phase == Phase::Before && acknowledged >= 60) {
-          ASSERT_TRUE(Cluster("halt"));
-          phase = Phase::Down;
-        } else if (phase == Phase::Down && refused >= 20) {
-          ASSERT_TRUE(Cluster("resume"));
-          resumed = Clock::now();
-          acknowledged_before_up = acknowledged;
-          phase = Phase::Up;
-        } else if (phase == Phase::Up && acknowledged >= acknowledged_before_up + 60) {
-          phase = Phase::Done;
-        }
-        if (phase == Phase::Done && in_flight == 0) {
-          loop.quit();
-        } else {
-          send_next();
-        }
-      });
+      QObject::connect(
+          reply, &QNetworkReply::finished, &loop,
+          [&, reply, account, nick, i, after_serving = serving != Clock::time_point()] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const std::string body = reply->readAll().toStdString();
+            reply->deleteLater();
+            --in_flight;
+            const bool ok = status == 200 && (account ? online::ReadMarker(body) == online::Marker::Ok
+                                                      : online::ReadNumberReply(body).value >= 1);
+            if (ok) {
+              if (account) {
+                nicks.insert(nick);
+              } else {
+                scores.insert(1000 + i);
+              }
+              if (phase == Phase::Up && serving == Clock::time_point()) serving = Clock::now();
+            } else {
+              ++refused;
+              EXPECT_EQ(status, 503) << body;
+              if (phase == Phase::Before)
+                ADD_FAILURE() << "refused before the stop: " << status << " " << body;
+              // Sent once the server was seen serving again: it must be served too.
+              if (after_serving) ++refused_after_serving;
+            }
+            const int acknowledged = static_cast<int>(scores.size() + nicks.size());
+            if (phase == Phase::Before && acknowledged >= 60) {
+              ASSERT_TRUE(Cluster("halt"));
+              phase = Phase::Down;
+            } else if (phase == Phase::Down && refused >= 20) {
+              ASSERT_TRUE(Cluster("resume"));
+              resumed = Clock::now();
+              acknowledged_before_up = acknowledged;
+              phase = Phase::Up;
+            } else if (phase == Phase::Up && acknowledged >= acknowledged_before_up + 60) {
+              phase = Phase::Done;
+            }
+            if (phase == Phase::Done && in_flight == 0) {
+              loop.quit();
+            } else {
+              send_next();
+            }
+          });
     }
   };
   send_next();
@@ -287,7 +308,7 @@ TEST_P(DatabaseOutage, ServesAgainSoonAfterARestartUnderLoadAndKeepsEveryAcknowl
   if (phase == Phase::Down) Cluster("resume");
   ASSERT_EQ(phase, Phase::Done) << "the server did not serve again after PostgreSQL came back";
   EXPECT_EQ(server_.state(), QProcess::Running);
-  EXPECT_EQ(refused_while_up, 0);
+  EXPECT_EQ(refused_after_serving, 0);
   std::printf(
       "[ figures ] serving again %.2f s after PostgreSQL returned; %zu accounts and %zu records "
       "acknowledged, %d requests refused while it was away\n",
