@@ -338,6 +338,33 @@ TEST_P(DatabaseOutage, ExitsWithAnErrorWhenTheDatabaseStaysAwayPastTheGrace) {
   EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Alpha", "secret1"}).body).done);
 }
 
+// A write that finds the SQLite file locked by another writer past the busy time-out did nothing: a
+// conflict to be tried again, not a lost connection, and nothing in doubt.
+TEST(SqliteBusy, AWriteThatFindsTheFileLockedIsAConflictThatLeftNothingDone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath("club.sqlite");
+  std::string error;
+  std::unique_ptr<services::SqlStorage> storage = services::SqlStorage::Open(file.toStdString(), &error);
+  ASSERT_TRUE(storage) << error;
+  {
+    QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-writer");
+    other.setDatabaseName(file);
+    ASSERT_TRUE(other.open());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec("BEGIN IMMEDIATE"));
+    storage->BeginAttempt();
+    EXPECT_THROW(storage->ReportStart(16, true), services::StorageFailure);
+    EXPECT_EQ(storage->LastFailure(), services::SqlStorage::Failure::Conflict);
+    EXPECT_FALSE(storage->MayHaveWritten());
+    ASSERT_TRUE(lock.exec("COMMIT"));
+  }
+  QSqlDatabase::removeDatabase("other-writer");
+  // Once the other writer is done, the same storage writes.
+  storage->ReportStart(16, true);
+  EXPECT_EQ(storage->Statistics(16).Stat1, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DatabaseOutage, ::testing::Values(Backend::Postgres),
                          [](const ::testing::TestParamInfo<Backend>&) { return "Postgres"; });
 
