@@ -1,18 +1,23 @@
 #include "server/reconnecting_storage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tarvel::services {
+
 bool ReconnectingStorage::Reconnect() {
-  last_attempt_ = Clock::now();
+  const Clock::time_point start = Clock::now();
   std::string error;
-  if (sql_.Reconnect(&error)) {
+  const bool open = sql_.Reconnect(&error);
+  const Clock::time_point end = Clock::now();
+  next_attempt_ = end + std::max<Clock::duration>(kReconnectSpacing, 4 * (end - start));
+  if (open) {
     if (away_since_) std::fprintf(stderr, "tarvel-services: the database answers again\n");
     away_since_.reset();
     return true;
   }
   if (!away_since_) {
-    away_since_ = last_attempt_;
+    away_since_ = start;
     std::fprintf(stderr, "tarvel-services: the database cannot be reached: %s\n", error.c_str());
   }
   last_error_ = error;
@@ -21,8 +26,7 @@ bool ReconnectingStorage::Reconnect() {
 
 void ReconnectingStorage::Reach() {
   if (!away_since_) return;
-  if (Clock::now() - last_attempt_ < kReconnectSpacing || !Reconnect())
-    throw StorageFailure("the database cannot be reached");
+  if (Clock::now() < next_attempt_ || !Reconnect()) throw StorageFailure("the database cannot be reached");
 }
 
 template <typename Run>

@@ -16,9 +16,10 @@ namespace tarvel::services {
 class ReconnectingStorage : public Storage {
  public:
   using Clock = std::chrono::steady_clock;
-  // Attempts to reach a database that is away are this far apart at least: a burst of requests during an
-  // outage fails at once instead of each waiting for a connection.
-  static constexpr std::chrono::milliseconds kReconnectSpacing{250};
+  // Attempts to reach a database that is away are half a second apart at least, and four times as long as
+  // the last one took: a burst of requests during an outage fails at once instead of each waiting for a
+  // connection, and a database host that swallows the attempts does not hold up the server's other work.
+  static constexpr std::chrono::milliseconds kReconnectSpacing{500};
 
   explicit ReconnectingStorage(SqlStorage& storage) : sql_(storage) {}
 
@@ -73,7 +74,7 @@ class ReconnectingStorage : public Storage {
 
   SqlStorage& sql_;
   std::optional<Clock::time_point> away_since_;
-  Clock::time_point last_attempt_{};
+  Clock::time_point next_attempt_{};
   std::string last_error_;
 };
 

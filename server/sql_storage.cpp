@@ -231,8 +231,9 @@ class Transaction {
   bool done_ = false;
 };
 
-// Makes the writers of one kind (the chat's numbers) take turns across every server of the database
-// until the transaction ends. SQLite's writers take turns already (BEGIN IMMEDIATE).
+// Makes the writers of one record table (the chat, which numbers its lines) take turns across every server
+// of the database until the transaction ends: an advisory lock keyed (7, table), 7 standing for the record
+// tables. SQLite's writers take turns already (BEGIN IMMEDIATE).
 void TakeTurn(const QSqlDatabase& db, int kind) {
   if (db.driverName() == QLatin1String("QSQLITE")) return;
   Statement(db, "SELECT pg_advisory_xact_lock(7, ?)").Bind(kind).Run();
