@@ -226,7 +226,7 @@ class TwoServers : public ::testing::TestWithParam<Backend> {
   int ports_[2] = {0, 0};
   QProcess balancer_;
   int balancer_port_ = 0;
-  std::deque<QNetworkAccessManager> clients_ = std::deque<QNetworkAccessManager>(3);
+  std::deque<QNetworkAccessManager> clients_ = std::deque<QNetworkAccessManager>(4);
 };
 
 TEST_P(TwoServers, OppositeTransfersNeitherDeadlockNorLoseMoney) {
@@ -316,31 +316,47 @@ TEST_P(TwoServers, ChatLinesSentThroughBothServersGetOneNumberEach) {
       static_cast<long long>(asks.size()));
 }
 
-TEST_P(TwoServers, ATopTenRewardClaimedManyTimesAtOnceIsPaidOnce) {
-  // One completed cycle with its best score: one account record, one reward (25 Kexs for place 1),
-  // however many servers are asked at once.
-  Register({"Winner"});
-  ASSERT_EQ(
-      online::ReadMarker(
-          Ask1(Request::SaveResults, {"Winner", "secret1", "30", "500", "1.5", "1", "0", "0", "0", ""}).body),
-      Marker::Ok);
-  std::vector<Ask> asks;
-  for (int i = 0; i < 8; ++i) {
-    asks.push_back({Request::SubmitAccountRecord,
-                    {std::to_string(online::kAccountTable), "Winner", "secret1", "Omsk", "1-001", "500", "M",
-                     "5.7f", "#", "#"}});
+TEST_P(TwoServers, ATopTenRewardClaimedSeveralTimesAtOnceIsPaidOnce) {
+  // Twelve players, each with one completed cycle and its best score: one account record and one top-ten
+  // reward each (25 Kexs for a first place, 10 for the others), however many times it is claimed at once.
+  // A player's claims follow each other, so that the balancer hands them to both servers together.
+  constexpr int kPlayers = 12, kClaims = 4;
+  std::vector<std::string> nicks;
+  for (int p = 0; p < kPlayers; ++p) nicks.push_back("Winner" + std::to_string(p));
+  Register(nicks);
+  std::vector<Ask> saves, claims;
+  for (int p = 0; p < kPlayers; ++p) {
+    const std::string best = std::to_string(100 + p);
+    saves.push_back({Request::SaveResults, {nicks[p], "secret1", "30", best, "1.5", "1", "0", "0", "0", ""}});
+    for (int c = 0; c < kClaims; ++c) {
+      claims.push_back({Request::SubmitAccountRecord,
+                        {std::to_string(online::kAccountTable), nicks[p], "secret1", "Omsk", "1-001", best,
+                         "M", "5.7f", "#", "#"}});
+    }
   }
-  int paid = 0, errors = 0;
-  for (const Reply& r : Race(asks)) {
+  for (const Reply& r : Race(saves)) ASSERT_EQ(online::ReadMarker(r.body), Marker::Ok) << r.status << r.body;
+  int taken = 0, errors = 0;
+  for (const Reply& r : Race(claims, 24)) {
     if (r.status != 200) ++errors;
-    if (online::ReadNumberReply(r.body).value >= 1) ++paid;
+    if (online::ReadNumberReply(r.body).value >= 1) ++taken;
   }
-  std::printf("[ figures ] a reward claimed 8 times at once through two servers: %d claims took, %d errors\n",
-              paid, errors);
+  int paid_twice = 0;
+  for (const std::string& nick : nicks) {
+    const long long balance =
+        Number(QString("SELECT balance FROM accounts WHERE nick = '%1'").arg(nick.c_str()));
+    const long long records = Number(QString("SELECT COUNT(*) FROM records WHERE gid = %1 AND nick = '%2'")
+                                         .arg(online::kAccountTable)
+                                         .arg(nick.c_str()));
+    EXPECT_TRUE(balance == 10 || balance == 25) << nick << " holds " << balance;
+    EXPECT_EQ(records, 1) << nick;
+    if (records > 1) ++paid_twice;
+  }
+  std::printf(
+      "[ figures ] %d rewards claimed %d times each at once through two servers: %d claims took, "
+      "%d players paid more than once, %d errors\n",
+      kPlayers, kClaims, taken, paid_twice, errors);
   EXPECT_EQ(errors, 0);
-  EXPECT_EQ(paid, 1);
-  EXPECT_EQ(Number("SELECT balance FROM accounts WHERE nick = 'Winner'"), 25);
-  EXPECT_EQ(Number(QString("SELECT COUNT(*) FROM records WHERE gid = %1").arg(online::kAccountTable)), 1);
+  EXPECT_EQ(taken, kPlayers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TwoServers, ::testing::Values(Backend::Sqlite, Backend::Postgres),
