@@ -2,6 +2,7 @@
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
 //                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N]
+//                   [--database-grace-seconds N]
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -19,6 +20,9 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -26,6 +30,7 @@
 #include "server/game_servers.h"
 #include "server/http_front.h"
 #include "server/radio_stations.h"
+#include "server/reconnecting_storage.h"
 #include "server/services.h"
 #include "server/sql_storage.h"
 
@@ -72,6 +77,11 @@ int main(int argc, char** argv) {
   parser.addOption({"move-seconds", "Seconds a tournament player has for every action.", "n", "26"});
   parser.addOption({"radio-stall-seconds", "Seconds a radio listener may take nothing before it is dropped.",
                     "n", QString::number(tarvel::services::RadioStations::kStalledSeconds)});
+  parser.addOption({"database-grace-seconds",
+                    "Seconds the database may stay unreachable before the server exits with an error, for "
+                    "the service manager to start it again; a server started before its database waits "
+                    "as long for it.",
+                    "n", "30"});
   parser.addOption(
       {"pictures", "Directory of the club's pictures NICK.jpg (default: DATA/pictures).", "dir"});
   parser.addPositionalArgument("admin",
@@ -97,9 +107,23 @@ int main(int argc, char** argv) {
   QString database = parser.value("database");
   if (database.isEmpty()) database = QDir(data).filePath("tarvel-services.sqlite");
 
+  bool grace_ok = false;
+  const double grace_seconds = parser.value("database-grace-seconds").toDouble(&grace_ok);
+  if (!grace_ok || grace_seconds < 1 || grace_seconds > 86400) {
+    std::fprintf(stderr, "tarvel-services: --database-grace-seconds wants a number from 1 to 86400\n");
+    return 2;
+  }
+  const auto grace = std::chrono::milliseconds(static_cast<long long>(grace_seconds * 1000));
   std::string error;
   std::unique_ptr<tarvel::services::SqlStorage> storage =
       tarvel::services::SqlStorage::Open(database.toStdString(), &error);
+  // A PostgreSQL server started with this one (a machine booting) may not answer yet: it is given the grace.
+  const bool remote_database = database.startsWith("postgres");
+  for (const auto since = std::chrono::steady_clock::now();
+       !storage && !admin && remote_database && std::chrono::steady_clock::now() - since < grace;) {
+    QThread::msleep(500);
+    storage = tarvel::services::SqlStorage::Open(database.toStdString(), &error);
+  }
   if (!storage) {
     std::fprintf(stderr, "tarvel-services: cannot open the database: %s\n", error.c_str());
     return 1;
@@ -128,12 +152,13 @@ int main(int argc, char** argv) {
   folders.pictures = parser.isSet("pictures") ? parser.value("pictures") : QDir(data).filePath("pictures");
   QDir().mkpath(folders.music);
   QDir().mkpath(folders.pictures);
-  tarvel::services::Services services(*storage);
+  tarvel::services::ReconnectingStorage reconnecting(*storage);
+  tarvel::services::Services services(reconnecting);
   // A club that has put no songs of its own in DATA/music plays the songs shipped with the server.
-  if (!parser.isSet("music") && tarvel::services::Downloads(folders, *storage).Songs().empty() &&
+  if (!parser.isSet("music") && tarvel::services::Downloads(folders, reconnecting).Songs().empty() &&
       QDir(folders.resources + "/music").exists())
     folders.music = folders.resources + "/music";
-  tarvel::services::Downloads downloads(folders, *storage);
+  tarvel::services::Downloads downloads(folders, reconnecting);
   tarvel::services::HttpFront::Limits limits;
   bool numbers_ok = true;
   auto number = [&](const char* option, double lo, double hi) {
@@ -155,7 +180,7 @@ int main(int argc, char** argv) {
   const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));
   const bool game_port_set = parser.isSet("game-port");
   const int game_port = game_port_set ? static_cast<int>(number("game-port", 0, 65535 - 9))
-                                      : tarvel::services::GameServer(*storage).FirstPort;
+                                      : tarvel::services::GameServer(reconnecting).FirstPort;
   if (!numbers_ok) return 2;
   if (parser.isSet("tls-cert") || parser.isSet("tls-key")) {
     const QList<QSslCertificate> chain = QSslCertificate::fromPath(parser.value("tls-cert"), QSsl::Pem);
@@ -187,7 +212,7 @@ int main(int argc, char** argv) {
   }
 
   const bool log_games = !parser.isSet("quiet");
-  tarvel::services::GameServers games(*storage, game_limits, [log_games](const std::string& line) {
+  tarvel::services::GameServers games(reconnecting, game_limits, [log_games](const std::string& line) {
     if (!log_games) return;
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
@@ -199,7 +224,21 @@ int main(int argc, char** argv) {
     if (game_port_set) return 1;
   }
   // Ports found or given here are the ones the table list announces.
-  if (game_port_set) storage->SetSetting("tournament.port", std::to_string(game_base));
+  if (game_port_set) reconnecting.SetSetting("tournament.port", std::to_string(game_base));
+
+  // The database is asked every second, so that a lost connection is found and opened again before a
+  // request needs it; past the grace the server gives up, and the service manager starts it afresh.
+  QTimer database_check;
+  QObject::connect(&database_check, &QTimer::timeout, &app, [&] {
+    reconnecting.Probe();
+    const auto away = reconnecting.AwaySince();
+    if (away && std::chrono::steady_clock::now() - *away >= grace) {
+      std::fprintf(stderr, "tarvel-services: the database has not answered for %g s (%s); exiting\n",
+                   grace_seconds, reconnecting.LastError().c_str());
+      QCoreApplication::exit(3);
+    }
+  });
+  database_check.start(1000);
 
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0) return 1;
   QSocketNotifier notifier(signal_pipe[0], QSocketNotifier::Read);

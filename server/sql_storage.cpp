@@ -104,15 +104,38 @@ struct Prepared {
   bool busy = false;
 };
 using PreparedSet = std::unordered_map<std::string, Prepared>;
-std::unordered_map<std::string, PreparedSet>& PreparedCache() {
-  static std::unordered_map<std::string, PreparedSet> cache;
-  return cache;
+
+// What a connection knows of its own work: its statements, the error of its last failure, and whether
+// something it sent may have changed the database (a commit, or a statement outside a transaction), so
+// that a caller knows whether doing the work again could do it twice.
+struct Session {
+  PreparedSet prepared;
+  QSqlError error;
+  bool in_transaction = false;
+  bool may_have_written = false;
+};
+std::unordered_map<std::string, Session>& Sessions() {
+  static std::unordered_map<std::string, Session> sessions;
+  return sessions;
+}
+Session& SessionOf(const QSqlDatabase& db) {
+  return Sessions()[db.connectionName().toStdString()];
+}
+
+// The drivers' messages run over several lines; a log keeps one line per event.
+std::string OneLine(const QSqlError& error) {
+  return error.text().simplified().toStdString();
+}
+
+[[noreturn]] void Fail(const QSqlDatabase& db, const QSqlError& error) {
+  SessionOf(db).error = error;
+  throw StorageFailure(OneLine(error));
 }
 
 class Statement {
  public:
-  Statement(const QSqlDatabase& db, const char* sql) {
-    Prepared& slot = PreparedCache()[db.connectionName().toStdString()][sql];
+  Statement(const QSqlDatabase& db, const char* sql) : session_(SessionOf(db)) {
+    Prepared& slot = session_.prepared[sql];
     if (slot.query && !slot.busy) {
       query_ = slot.query.get();
       slot_ = &slot;
@@ -148,6 +171,8 @@ class Statement {
   }
   Statement& Bind(std::string_view text) { return Bind(QVariant(Q(text))); }
   Statement& Run() {
+    // Outside a transaction a statement commits itself: once sent, its work may be done.
+    if (!session_.in_transaction) session_.may_have_written = true;
     if (!query_->exec()) Fail();
     return *this;
   }
@@ -159,7 +184,11 @@ class Statement {
   QSqlError Error() const { return query_->lastError(); }
 
  private:
-  [[noreturn]] void Fail() { throw StorageFailure(query_->lastError().text().toStdString()); }
+  [[noreturn]] void Fail() {
+    session_.error = query_->lastError();
+    throw StorageFailure(OneLine(session_.error));
+  }
+  Session& session_;
   QSqlQuery* query_ = nullptr;
   std::unique_ptr<QSqlQuery> own_;
   Prepared* slot_ = nullptr;
@@ -169,88 +198,175 @@ class Statement {
 // A constant statement without values (schema and settings): PostgreSQL cannot prepare these.
 void Execute(const QSqlDatabase& db, const char* sql) {
   QSqlQuery q(db);
-  if (!q.exec(QString::fromLatin1(sql))) throw StorageFailure(q.lastError().text().toStdString());
+  if (!q.exec(QString::fromLatin1(sql))) Fail(db, q.lastError());
 }
 
-// Begins a transaction and rolls it back unless committed.
+// Begins a transaction and rolls it back unless committed. SQLite's takes the write lock at once
+// (BEGIN IMMEDIATE), waiting up to the busy time-out: a transaction that read first and wrote later
+// would otherwise find another writer's newer snapshot and fail at once, whatever the time-out.
 class Transaction {
  public:
-  explicit Transaction(QSqlDatabase db) : db_(std::move(db)) {
-    if (!db_.transaction()) throw StorageFailure(db_.lastError().text().toStdString());
+  explicit Transaction(QSqlDatabase db) : db_(std::move(db)), session_(SessionOf(db_)) {
+    if (db_.driverName() == QLatin1String("QSQLITE")) {
+      Execute(db_, "BEGIN IMMEDIATE");
+    } else if (!db_.transaction()) {
+      Fail(db_, db_.lastError());
+    }
+    session_.in_transaction = true;
   }
   ~Transaction() {
-    if (!done_) db_.rollback();
+    if (!done_ && db_.isOpen()) db_.rollback();  // a session the server ended has rolled back already
+    session_.in_transaction = false;
   }
   void Commit() {
-    if (!db_.commit()) throw StorageFailure(db_.lastError().text().toStdString());
+    // A commit whose answer is lost may have been done: from here the work must not be repeated.
+    session_.may_have_written = true;
+    if (!db_.commit()) Fail(db_, db_.lastError());
     done_ = true;
   }
 
  private:
   QSqlDatabase db_;
+  Session& session_;
   bool done_ = false;
 };
 
+// Makes the writers of one record table (the chat, which numbers its lines) take turns across every server
+// of the database until the transaction ends: an advisory lock keyed (7, table), 7 standing for the record
+// tables. SQLite's writers take turns already (BEGIN IMMEDIATE).
+void TakeTurn(const QSqlDatabase& db, int kind) {
+  if (db.driverName() == QLatin1String("QSQLITE")) return;
+  Statement(db, "SELECT pg_advisory_xact_lock(7, ?)").Bind(kind).Run();
+}
+
 std::atomic<int> connection_count{0};
+
+// Closes a connection and forgets its statements. The statements go after the connection, so that they
+// ask neither a database that is gone nor a later session to free what it never had.
+void Drop(const QString& name) {
+  if (name.isEmpty()) return;
+  auto session = Sessions().extract(name.toStdString());
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen()) db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+bool IsPostgresUrl(const QString& where) {
+  return where.startsWith("postgresql://") || where.startsWith("postgres://");
+}
 
 }  // namespace
 
-SqlStorage::SqlStorage(QString connection, bool postgres)
-    : connection_(std::move(connection)), postgres_(postgres) {}
+SqlStorage::SqlStorage(QString where) : where_(std::move(where)), postgres_(IsPostgresUrl(where_)) {}
 
 SqlStorage::~SqlStorage() {
-  PreparedCache().erase(connection_.toStdString());
-  {
-    QSqlDatabase db = QSqlDatabase::database(connection_, false);
-    if (db.isOpen()) db.close();
-  }
-  QSqlDatabase::removeDatabase(connection_);
+  Drop(connection_);
 }
 
 std::unique_ptr<SqlStorage> SqlStorage::Open(const std::string& where, std::string* error) {
-  const QString spec = QString::fromStdString(where);
-  const bool postgres = spec.startsWith("postgresql://") || spec.startsWith("postgres://");
-  const QString name = QStringLiteral("tarvel-storage-%1").arg(connection_count.fetch_add(1));
-  std::unique_ptr<SqlStorage> storage(new SqlStorage(name, postgres));
-  QSqlDatabase db = QSqlDatabase::addDatabase(postgres ? "QPSQL" : "QSQLITE", name);
-  if (!db.isValid()) {
-    *error = postgres ? "the PostgreSQL driver of Qt (QPSQL) is not installed"
-                      : "the SQLite driver of Qt (QSQLITE) is not installed";
-    return nullptr;
-  }
-  if (postgres) {
-    const QUrl url(spec);
-    const QUrlQuery query(url);
-    db.setHostName(query.hasQueryItem("host") ? query.queryItemValue("host", QUrl::FullyDecoded)
-                                              : url.host());
-    if (url.port() > 0) db.setPort(url.port());
-    db.setDatabaseName(url.path().mid(1));
-    db.setUserName(url.userName(QUrl::FullyDecoded));
-    db.setPassword(url.password(QUrl::FullyDecoded));
-  } else {
-    const QFileInfo file(spec);
-    QDir().mkpath(file.absolutePath());
-    db.setDatabaseName(file.absoluteFilePath());
-    db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-  }
-  if (!db.open()) {
-    *error = db.lastError().text().toStdString();
-    return nullptr;
-  }
+  std::unique_ptr<SqlStorage> storage(new SqlStorage(QString::fromStdString(where)));
+  if (!storage->Connect(error)) return nullptr;
   try {
-    if (!postgres) {
-      // WAL with full synchronisation: a write that was acknowledged survives a killed server.
-      for (const char* pragma :
-           {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        Execute(db, pragma);
-      }
-    }
     if (!storage->Migrate(error)) return nullptr;
   } catch (const StorageFailure& e) {
     *error = e.what();
     return nullptr;
   }
   return storage;
+}
+
+bool SqlStorage::Connect(std::string* error) {
+  const QString name = QStringLiteral("tarvel-storage-%1").arg(connection_count.fetch_add(1));
+  bool open = false;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(postgres_ ? "QPSQL" : "QSQLITE", name);
+    if (!db.isValid()) {
+      *error = postgres_ ? "the PostgreSQL driver of Qt (QPSQL) is not installed"
+                         : "the SQLite driver of Qt (QSQLITE) is not installed";
+    } else {
+      if (postgres_) {
+        const QUrl url(where_);
+        const QUrlQuery query(url);
+        db.setHostName(query.hasQueryItem("host") ? query.queryItemValue("host", QUrl::FullyDecoded)
+                                                  : url.host());
+        if (url.port() > 0) db.setPort(url.port());
+        db.setDatabaseName(url.path().mid(1));
+        db.setUserName(url.userName(QUrl::FullyDecoded));
+        db.setPassword(url.password(QUrl::FullyDecoded));
+        // A database host that does not answer costs a few seconds, not the system's minutes.
+        db.setConnectOptions("connect_timeout=5");
+      } else {
+        const QFileInfo file(where_);
+        QDir().mkpath(file.absolutePath());
+        db.setDatabaseName(file.absoluteFilePath());
+        db.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+      }
+      open = db.open();
+      if (!open) *error = OneLine(db.lastError());
+    }
+  }
+  if (open && !postgres_) {
+    try {
+      // WAL with full synchronisation: a write that was acknowledged survives a killed server.
+      for (const char* pragma :
+           {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        Execute(QSqlDatabase::database(name, false), pragma);
+      }
+    } catch (const StorageFailure& e) {
+      *error = e.what();
+      open = false;
+    }
+  }
+  if (!open) {
+    Drop(name);
+    return false;
+  }
+  // The old session, if any, goes only now: while the database is away it stays to fail fast.
+  Drop(connection_);
+  connection_ = name;
+  return true;
+}
+
+bool SqlStorage::Reconnect(std::string* error) {
+  return Connect(error);
+}
+
+void SqlStorage::BeginAttempt() {
+  Session& session = Sessions()[connection_.toStdString()];
+  session.may_have_written = false;
+  session.error = QSqlError();
+}
+
+bool SqlStorage::MayHaveWritten() {
+  return Sessions()[connection_.toStdString()].may_have_written;
+}
+
+void SqlStorage::Ping() {
+  Statement q(QSqlDatabase::database(connection_, false), "SELECT 1");
+  q.Run();
+  if (!q.Next()) throw StorageFailure("no answer to SELECT 1");
+}
+
+SqlStorage::Failure SqlStorage::LastFailure() {
+  const QSqlError error = Sessions()[connection_.toStdString()].error;
+  const QString code = error.nativeErrorCode();
+  if (postgres_) {
+    // Serialization failure and deadlock: the transaction was rolled back, nothing of it is kept.
+    if (code.startsWith("40")) return Failure::Conflict;
+    // Connection exceptions, the server shutting down, a statement the session does not know.
+    if (code.startsWith("08") || code.startsWith("57P") || code == "26000") return Failure::Lost;
+  } else {
+    // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes: the statement did nothing.
+    const int primary = code.toInt() & 0xff;
+    if (primary == 5 || primary == 6) return Failure::Conflict;
+  }
+  // Anything else is the statement's own fault, unless the connection no longer answers at all.
+  const QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  if (!db.isOpen()) return Failure::Lost;
+  QSqlQuery probe(db);
+  return probe.exec("SELECT 1") && probe.next() ? Failure::Definite : Failure::Lost;
 }
 
 bool SqlStorage::Migrate(std::string* error) {
@@ -486,6 +602,15 @@ void SqlStorage::SaveContactPage(std::string_view nick, const online::ContactPag
 TransferOutcome SqlStorage::Transfer(std::string_view from, std::string_view to, int amount) {
   QSqlDatabase db = QSqlDatabase::database(connection_);
   Transaction t(db);
+  // Both accounts are locked in one order, whichever pays: two opposite transfers at once (on two
+  // servers of one database) then wait for each other instead of each holding the account the other needs.
+  if (postgres_) {
+    Statement(db,
+              "SELECT nick FROM accounts WHERE nick IN (?, ?) ORDER BY lower(nick), nick FOR NO KEY UPDATE")
+        .Bind(from)
+        .Bind(to)
+        .Run();
+  }
   // Taken only while the payer has enough: a concurrent transfer can never overdraw the account.
   Statement take(db, "UPDATE accounts SET balance = balance - ? WHERE nick = ? AND balance >= ?");
   take.Bind(amount).Bind(from).Bind(amount).Run();
@@ -515,6 +640,7 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
   QSqlDatabase db = QSqlDatabase::database(connection_);
   Transaction t(db);
   if (e.Table == kChatTable) {
+    TakeTurn(db, kChatTable);  // two servers never give out one number
     Statement newest(db, "SELECT COALESCE(MAX(score), 0) FROM records WHERE gid = ?");
     newest.Bind(e.Table).Run();
     e.Score = (newest.Next() ? newest.At(0).toInt() : 0) + 1;

@@ -25,6 +25,22 @@ class SqlStorage : public Storage {
   bool IntegrityOk();
   bool IsPostgres() const { return postgres_; }
 
+  // ---- the connection, for a caller that retries (ReconnectingStorage) ----
+  // Why the last StorageFailure happened. A conflict (deadlock, serialization failure, a busy SQLite
+  // file) left nothing of the work done; a lost connection (a closed session, a server that went away)
+  // may have cut the work off before or after its commit; a definite failure is the statement's own.
+  enum class Failure { Definite, Conflict, Lost };
+  Failure LastFailure();
+  // Starts counting what a piece of work sends: MayHaveWritten() then tells whether a commit, or a
+  // statement outside a transaction, has been sent since (whether doing the work again could do it twice).
+  void BeginAttempt();
+  bool MayHaveWritten();
+  // A new session with a fresh statement cache; the old one is dropped only once the new one is open.
+  // False, with the reason, while the database cannot be reached.
+  bool Reconnect(std::string* error);
+  // The cheapest read there is; throws StorageFailure when the database does not answer.
+  void Ping();
+
   bool CreateAccount(const Account& account) override;
   std::optional<Account> FindAccount(std::string_view nick) override;
   int CountAccounts() override;
@@ -57,11 +73,13 @@ class SqlStorage : public Storage {
   void RecordTournamentGame(const std::vector<GameStanding>& players) override;
 
  private:
-  SqlStorage(QString connection, bool postgres);
+  explicit SqlStorage(QString where);
+  bool Connect(std::string* error);
   bool Migrate(std::string* error);
 
-  QString connection_;
+  QString where_;
   bool postgres_;
+  QString connection_;
 };
 
 }  // namespace tarvel::services
