@@ -94,8 +94,8 @@ quint16 GameServers::Listen(const QHostAddress& host, quint16 firstPort) {
       }
       Table* table = tables_[t].get();
       connect(server.get(), &QTcpServer::newConnection, this, [this, table] { Accept(*table); });
-      // Out of file descriptors, the listener would spin on the failing accept or stop for good: it
-      // pauses and tries again a second later, when connections may have closed.
+      // Out of file descriptors, the listener stops taking connections for good unless told to go on:
+      // it tries again a second later, when connections may have closed.
       QTcpServer* listener = server.get();
       connect(listener, &QTcpServer::acceptError, this, [this, t, listener](QAbstractSocket::SocketError) {
         log_("table " + std::to_string(t) + ": cannot take a connection (" +
