@@ -123,10 +123,13 @@ std::size_t GameServers::Waiting(const std::string& address) const {
 // What the table's unannounced connections have sent is handed to the referee now, before it judges
 // them by their silence: an announce already in the system's buffer counts.
 void GameServers::ReadWaiting(Table& table) {
+  if (readingWaiting_) return;  // their handlers, run from here, would come back
+  readingWaiting_ = true;
   for (tournament::ConnId id : table.referee->Unannounced()) {
     const QPointer<QTcpSocket> socket = table.sockets.value(id);
     if (socket && socket->state() == QAbstractSocket::ConnectedState) socket->waitForReadyRead(0);
   }
+  readingWaiting_ = false;
 }
 
 void GameServers::Accept(Table& table) {
@@ -151,6 +154,9 @@ void GameServers::Accept(Table& table) {
     table.sockets.insert(id, socket);
     connect(socket, &QTcpSocket::readyRead, this, [this, &table, socket, id] {
       if (table.sockets.value(id) != socket) return;
+      // An announce here may evict the oldest silent connections of a crowded table: their own announces
+      // are read first.
+      if (table.referee->Connections() > limits_.maxConnections) ReadWaiting(table);
       table.referee->Received(id, socket->readAll().toStdString(), Now());
       Flush(table);
     });

@@ -49,6 +49,7 @@ class GameServers : public QObject {
   std::array<std::unique_ptr<Table>, tournament::kTables + 1> tables_;  // 1-10
   QElapsedTimer clock_;
   QTimer ticker_;
+  bool readingWaiting_ = false;
 };
 
 }  // namespace tarvel::services
