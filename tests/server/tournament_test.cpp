@@ -62,7 +62,7 @@ struct Player {
 };
 
 // Silent connections to the tables' game servers from other loopback addresses, as an attacker who wants
-// the tables full would keep them: each one the server closes is opened again a moment later.
+// the tables full would keep them: each one the server closes is opened again at once.
 class SilentCrowd {
  public:
   SilentCrowd(const QString& host, quint16 firstPort, bool reopen)
@@ -99,7 +99,7 @@ class SilentCrowd {
                      [this, &slot](QAbstractSocket::SocketState state) {
                        if (state != QAbstractSocket::UnconnectedState) return;
                        ++closed_;
-                       if (reopen_) QTimer::singleShot(100, &context_, [this, &slot] { Connect(slot); });
+                       if (reopen_) QTimer::singleShot(0, &context_, [this, &slot] { Connect(slot); });
                      });
     slot.socket->connectToHost(host_, slot.port);
   }
