@@ -1,5 +1,6 @@
 #include "server/game_servers.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -93,6 +94,14 @@ quint16 GameServers::Listen(const QHostAddress& host, quint16 firstPort) {
       }
       Table* table = tables_[t].get();
       connect(server.get(), &QTcpServer::newConnection, this, [this, table] { Accept(*table); });
+      // Out of file descriptors, the listener stops taking connections for good unless told to go on:
+      // it tries again a second later, when connections may have closed.
+      QTcpServer* listener = server.get();
+      connect(listener, &QTcpServer::acceptError, this, [this, t, listener](QAbstractSocket::SocketError) {
+        log_("table " + std::to_string(t) + ": cannot take a connection (" +
+             listener->errorString().toStdString() + "); trying again in a second");
+        QTimer::singleShot(1000, listener, [listener] { listener->resumeAccepting(); });
+      });
       table->server = std::move(server);
     }
     return true;
@@ -105,16 +114,49 @@ quint16 GameServers::Listen(const QHostAddress& host, quint16 firstPort) {
   return 0;
 }
 
+std::size_t GameServers::Waiting(const std::string& address) const {
+  std::size_t waiting = 0;
+  for (int t = 1; t <= tournament::kTables; ++t) waiting += tables_[t]->referee->Waiting(address);
+  return waiting;
+}
+
+// What the table's unannounced connections have sent is handed to the referee now, before it judges
+// them by their silence: an announce already in the system's buffer counts.
+void GameServers::ReadWaiting(Table& table) {
+  if (readingWaiting_) return;  // their handlers, run from here, would come back
+  readingWaiting_ = true;
+  for (tournament::ConnId id : table.referee->Unannounced()) {
+    const QPointer<QTcpSocket> socket = table.sockets.value(id);
+    if (socket && socket->state() == QAbstractSocket::ConnectedState) socket->waitForReadyRead(0);
+  }
+  readingWaiting_ = false;
+}
+
 void GameServers::Accept(Table& table) {
   while (QTcpSocket* socket = table.server->nextPendingConnection()) {
-    const tournament::ConnId id = table.referee->Opened(PeerAddress(socket), Now());
+    const std::string address = PeerAddress(socket);
+    if (Waiting(address) >= limits_.waitingPerAddress) {
+      log_("table " + std::to_string(table.number) + ": a connection from " + address +
+           " is refused: too many at the tables");
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    if (table.referee->Connections() >= limits_.maxConnections) ReadWaiting(table);
+    const tournament::ConnId id = table.referee->Opened(address, Now());
     if (id == tournament::kNoConnection) {
       socket->abort();
       socket->deleteLater();
       continue;
     }
+    // One read takes at most this much: a flood is handled a bounded slice at a time.
+    socket->setReadBufferSize(kReadSlice);
     table.sockets.insert(id, socket);
     connect(socket, &QTcpSocket::readyRead, this, [this, &table, socket, id] {
+      if (table.sockets.value(id) != socket) return;
+      // An announce here may evict the oldest silent connections of a crowded table: their own announces
+      // are read first.
+      if (table.referee->Connections() > limits_.maxConnections) ReadWaiting(table);
       table.referee->Received(id, socket->readAll().toStdString(), Now());
       Flush(table);
     });
@@ -136,6 +178,9 @@ void GameServers::Flush(Table& table) {
     QTcpSocket* socket = table.sockets.take(c.conn);
     if (!socket) continue;
     socket->disconnect(this);
+    // Nothing more is read from it: a peer that keeps sending fills a small buffer and the system's
+    // window, and costs no more work.
+    socket->setReadBufferSize(1);
     if (!c.lastOutput.empty()) socket->write(c.lastOutput.data(), static_cast<qint64>(c.lastOutput.size()));
     if (socket->state() == QAbstractSocket::UnconnectedState) {
       socket->deleteLater();
@@ -158,6 +203,7 @@ void GameServers::Flush(Table& table) {
 
 void GameServers::Tick() {
   for (int t = 1; t <= tournament::kTables; ++t) {
+    ReadWaiting(*tables_[t]);
     tables_[t]->referee->Tick(Now());
     Flush(*tables_[t]);
   }

@@ -33,7 +33,12 @@ class GameServers : public QObject {
 
  private:
   struct Table;
+  static constexpr qint64 kReadSlice = 16 * 1024;
+
   void Accept(Table& table);
+  void ReadWaiting(Table& table);
+  // Connections from `address` at all ten tables that have not announced themselves yet.
+  std::size_t Waiting(const std::string& address) const;
   void Flush(Table& table);
   void Tick();
   std::int64_t Now() const { return clock_.elapsed(); }
@@ -44,6 +49,7 @@ class GameServers : public QObject {
   std::array<std::unique_ptr<Table>, tournament::kTables + 1> tables_;  // 1-10
   QElapsedTimer clock_;
   QTimer ticker_;
+  bool readingWaiting_ = false;
 };
 
 }  // namespace tarvel::services

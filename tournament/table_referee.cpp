@@ -20,6 +20,7 @@ struct TableReferee::Conn {
   int badFrames = 0;
   bool dead = false;  // its output overflowed: gone at the end of the call
   std::deque<std::int64_t> chatTimes;
+  int chatDropped = 0;  // lines dropped since the last one let through
   // Copies of the sender's last move still expected for other seats, by target seat; the server has
   // passed on its own replay already, so a matching copy is taken without effect.
   std::map<int, std::string> pendingCopies;
@@ -84,13 +85,40 @@ void TableReferee::Reap(std::int64_t nowMs) {
   }
 }
 
+std::size_t TableReferee::Waiting(const std::string& address) const {
+  return static_cast<std::size_t>(std::count_if(conns_.begin(), conns_.end(), [&](const auto& c) {
+    return c->seat == 0 && !c->dead && c->address == address;
+  }));
+}
+
+std::vector<ConnId> TableReferee::Unannounced() const {
+  std::vector<ConnId> ids;
+  for (const auto& c : conns_)
+    if (c->seat == 0 && !c->dead) ids.push_back(c->id);
+  return ids;
+}
+
+// conns_ keeps the order of opening.
+TableReferee::Conn* TableReferee::OldestUnannounced() const {
+  for (const auto& c : conns_)
+    if (c->seat == 0 && !c->dead) return c.get();
+  return nullptr;
+}
+
 ConnId TableReferee::Opened(const std::string& address, std::int64_t nowMs) {
-  const auto fromAddress =
-      std::count_if(conns_.begin(), conns_.end(), [&](const auto& c) { return c->address == address; });
-  if (conns_.size() >= limits_.maxConnections ||
-      static_cast<std::size_t>(fromAddress) >= limits_.connectionsPerAddress) {
-    Log("a connection from " + address + " is refused: too many");
+  if (Waiting(address) >= limits_.connectionsPerAddress) {
+    Log("a connection from " + address + " is refused: too many from there");
     return kNoConnection;
+  }
+  if (conns_.size() >= 2 * limits_.maxConnections) {
+    // The oldest silent connection has had the longest to announce itself; announced ones stay.
+    Conn* oldest = OldestUnannounced();
+    if (!oldest) {
+      Log("a connection from " + address + " is refused: the table is full");
+      return kNoConnection;
+    }
+    Log("a connection from " + oldest->address + " that never announced itself makes room for a newcomer");
+    Close(oldest);
   }
   auto c = std::make_unique<Conn>();
   c->id = nextId_++;
@@ -101,13 +129,16 @@ ConnId TableReferee::Opened(const std::string& address, std::int64_t nowMs) {
 }
 
 void TableReferee::Received(ConnId conn, std::string_view bytes, std::int64_t nowMs) {
-  for (const ReadFrame& f : [&] {
-         Conn* c = Find(conn);
-         return c ? c->reader.Feed(bytes) : std::vector<ReadFrame>{};
-       }()) {
-    Conn* c = Find(conn);  // a frame may have closed it
+  // A slice at a time: once a frame has closed the connection, the rest of a flood is not even cut up.
+  constexpr std::size_t kSlice = 32 * kFrameLength;
+  for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
+    Conn* c = Find(conn);
     if (!c || c->dead) break;
-    Handle(c, f, nowMs);
+    for (const ReadFrame& f : c->reader.Feed(bytes.substr(at, kSlice))) {
+      c = Find(conn);  // a frame may have closed it
+      if (!c || c->dead) break;
+      Handle(c, f, nowMs);
+    }
   }
   Reap(nowMs);
 }
@@ -219,7 +250,7 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
     case ClientFrameKind::TimeOut:
       if (phase_ == TablePhase::Gathering) return Bad(c, "a time out before the deal");
       if (phase_ == TablePhase::AfterDeal) {
-        if (c->seat != 1) return;
+        if (c->seat != 1) return Bad(c, "a time out while seat 1's result is due");
         SendToSeats(EndFrame(), 0);
         return EndGame();
       }
@@ -257,6 +288,13 @@ void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
   c->seat = seat;
   nicks_[seat] = *nick;
   Log(*nick + " is at seat " + std::to_string(seat));
+  // The seat's holder got in over a full table: strangers that never announced themselves make room.
+  while (conns_.size() > limits_.maxConnections) {
+    Conn* oldest = OldestUnannounced();
+    if (!oldest) break;
+    Log("a connection from " + oldest->address + " that never announced itself makes room for " + *nick);
+    Close(oldest);
+  }
   for (int s = 1; s <= 4; ++s)
     if (!AtSeat(s)) return;
   Deal(nowMs);
@@ -347,7 +385,14 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
 void TableReferee::Chat(Conn* c, const std::string& text, std::int64_t nowMs) {
   while (!c->chatTimes.empty() && nowMs - c->chatTimes.front() > limits_.chatWindowMs)
     c->chatTimes.pop_front();
-  if (static_cast<int>(c->chatTimes.size()) >= limits_.chatLinesPerWindow) return;
+  if (static_cast<int>(c->chatTimes.size()) >= limits_.chatLinesPerWindow) {
+    if (++c->chatDropped > limits_.chatLinesPerWindow) {
+      Log("seat " + std::to_string(c->seat) + " floods the chat; its connection is closed");
+      c->dead = true;
+    }
+    return;
+  }
+  c->chatDropped = 0;
   c->chatTimes.push_back(nowMs);
   SendToSeats(ChatFrame(text, c->seat), c->seat);
 }

@@ -35,10 +35,19 @@ struct RefereeLimits {
   std::int64_t moveMs = kMoveSeconds * 1000;  // every action, and seat 1's result after the deal
   std::int64_t graceMs = 4000;                // the network's delay allowed beyond the client's clock
   std::int64_t joinDeadlineMs = 10000;        // from opening a connection to its announce frame
-  std::size_t maxConnections = 8;             // open connections of the table, announced or not
-  std::size_t connectionsPerAddress = 6;
+  // Open connections of the table, announced or not. A full table still takes newcomers, up to twice as
+  // many, since one of them may hold a seat: its announce evicts the oldest connections that have not
+  // announced themselves, and a newcomer beyond twice the bound evicts the oldest such connection. So
+  // strangers who open connections and stay silent can never keep a seat's holder out.
+  std::size_t maxConnections = 8;
+  std::size_t connectionsPerAddress = 6;  // at this table, not yet announced
+  // Connections not yet announced that one address may have open across all ten tables, counted by the
+  // transport: a few addresses cannot crowd every table.
+  std::size_t waitingPerAddress = 8;
   std::size_t maxOutput = 64 * 1024;  // output waiting for a peer that does not read; more drops it
   int badFramesAllowed = 20;          // malformed or forged frames before the connection is closed
+  // Chat lines a seat may send in a window; beyond that they are dropped, and a seat that sends as many
+  // again before the window lets a line through is flooding: its connection is closed, as if it left.
   int chatLinesPerWindow = 5;
   std::int64_t chatWindowMs = 2000;
   // A seat the seat list gives to a player who never announces himself here is freed after this long,
@@ -100,6 +109,11 @@ class TableReferee {
   int ClockSeat() const { return clockSeat_; }
   std::int64_t ClockDeadline() const { return deadline_; }
   std::size_t Connections() const { return conns_.size(); }
+  // Connections from `address` that have not announced themselves yet.
+  std::size_t Waiting(const std::string& address) const;
+  // The connections that have not announced themselves yet, oldest first: the transport reads what they
+  // sent before the table is crowded enough to evict one of them.
+  std::vector<ConnId> Unannounced() const;
   int DroppedMoves() const { return droppedMoves_; }
   int RelayedMoves() const { return relayedMoves_; }
   // The game as seat `seat` sees it (for tests and diagnosis).
@@ -116,6 +130,7 @@ class TableReferee {
   void Close(Conn* c);
   void Log(const std::string& text);
   void Reap(std::int64_t nowMs);
+  Conn* OldestUnannounced() const;
 
   void Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs);
   void Bad(Conn* c, const std::string& why);

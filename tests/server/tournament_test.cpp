@@ -2,12 +2,20 @@
 // the four seats of a table through the tournament service and connect to the table's game server with
 // hand-written clients that speak the frames. A whole deal moves the standings as the table computed
 // them; a silent player is timed out by the server's own clock, a dropped connection ends the game for
-// the others, and a forged or illegal move never reaches them.
+// the others, and a forged or illegal move never reaches them. Strangers who crowd the tables with silent
+// connections never keep a seat's holder out, and a player who floods the chat is cut off.
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QTimer>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "lan/seat_table.h"
@@ -18,6 +26,7 @@
 #include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
 #include "tournament/lobby.h"
+#include "tournament/table_referee.h"
 #include "tournament/team_rating.h"
 #include "tournament/tournament_connection.h"
 
@@ -52,6 +61,57 @@ struct Player {
   bool closed = false;
 };
 
+// Silent connections to the tables' game servers from other loopback addresses, as an attacker who wants
+// the tables full would keep them: each one the server closes is opened again at once.
+class SilentCrowd {
+ public:
+  SilentCrowd(const QString& host, quint16 firstPort, bool reopen)
+      : host_(host), firstPort_(firstPort), reopen_(reopen) {}
+  ~SilentCrowd() {
+    for (auto& slot : slots_)
+      if (slot->socket) slot->socket->disconnect();
+  }
+  // One more connection from `from` (127.0.0.2 …) to `table`.
+  void Add(const QString& from, int table) {
+    slots_.push_back(std::make_unique<Slot>());
+    slots_.back()->from = from;
+    slots_.back()->port = static_cast<quint16>(firstPort_ + table - 1);
+    Connect(*slots_.back());
+  }
+  int Open() const {
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const auto& slot) {
+      return slot->socket && slot->socket->state() == QAbstractSocket::ConnectedState;
+    }));
+  }
+  int Closed() const { return closed_; }  // connections ended by the server, or refused
+
+ private:
+  struct Slot {
+    QString from;
+    quint16 port = 0;
+    std::unique_ptr<QTcpSocket> socket;
+  };
+  void Connect(Slot& slot) {
+    if (slot.socket) slot.socket.release()->deleteLater();
+    slot.socket = std::make_unique<QTcpSocket>();
+    slot.socket->bind(QHostAddress(slot.from));
+    QObject::connect(slot.socket.get(), &QAbstractSocket::stateChanged, &context_,
+                     [this, &slot](QAbstractSocket::SocketState state) {
+                       if (state != QAbstractSocket::UnconnectedState) return;
+                       ++closed_;
+                       if (reopen_) QTimer::singleShot(0, &context_, [this, &slot] { Connect(slot); });
+                     });
+    slot.socket->connectToHost(host_, slot.port);
+  }
+
+  QString host_;
+  quint16 firstPort_;
+  bool reopen_;
+  QObject context_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  int closed_ = 0;
+};
+
 class TournamentGames : public ServerProcess {
  protected:
   void SetUp() override {
@@ -78,6 +138,40 @@ class TournamentGames : public ServerProcess {
     return online::ReadStanding(Post(Request::Standing, {kNicks[seat]}).body).value;
   }
 
+  // The CPU time the server has used, in milliseconds.
+  long ServerCpuMs() const {
+    QFile stat(QString("/proc/%1/stat").arg(server_.processId()));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray text = stat.readAll();
+    // Fields 14 and 15, user and system time, counted after the command's closing parenthesis.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toLong() + fields[12].toLong()) * 1000 / sysconf(_SC_CLK_TCK);
+  }
+  quint16 FirstGamePort() { return static_cast<quint16>(Tables()[1].Port); }
+  long OpenFiles() const {
+    const std::filesystem::path fds = "/proc/" + std::to_string(server_.processId()) + "/fd";
+    std::error_code error;
+    long n = 0;
+    for (auto it = std::filesystem::directory_iterator(fds, error); !error && it != decltype(it)();
+         it.increment(error))
+      ++n;
+    return n;
+  }
+  // Connections waiting in the system's queue of the loopback listener on `port`, not yet taken.
+  static int Backlog(quint16 port) {
+    QFile tcp("/proc/net/tcp");
+    if (!tcp.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray local =
+        QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray& line : tcp.readAll().split('\n')) {
+      const QList<QByteArray> f = line.simplified().split(' ');
+      // sl local remote st tx_queue:rx_queue …; a listener (st 0A) shows its queue as rx_queue.
+      if (f.size() > 4 && f[1] == local && f[3] == "0A") return f[4].split(':').value(1).toInt(nullptr, 16);
+    }
+    return -1;
+  }
+
   // Pumps the event loop until `done` holds; false after 30 seconds (a hung server, never a slow one).
   template <typename Done>
   bool WaitFor(Done done) {
@@ -92,24 +186,26 @@ class TournamentGames : public ServerProcess {
     return true;
   }
 
-  // The four players take the seats in order through their lobbies, connect to the game server the
-  // lobby names and announce themselves.
-  void SeatAndDeal() {
+  // The four players take the seats of `table` in order through their lobbies, connect to the game server
+  // the lobby names and announce themselves. How many of them were dealt to: none when the server closed
+  // one of them before the deal.
+  int Join(int table) {
     for (int s = 1; s <= 4; ++s) {
       online::KexClient own;
       own.Nick = kNicks[s];
       own.IP = "127.0.0.1";
       lobbies[s] = std::make_unique<tournament::Lobby>(http, own, "secret1");
       std::optional<tournament::GameServerAddress> server;
-      lobbies[s]->events.connectToTable = [&](const tournament::GameServerAddress& a, int table, int seat) {
-        EXPECT_EQ(table, kTable);
+      lobbies[s]->events.connectToTable = [&](const tournament::GameServerAddress& a, int t, int seat) {
+        EXPECT_EQ(t, table);
         EXPECT_EQ(seat, s);
         server = a;
       };
       lobbies[s]->Refresh();
-      lobbies[s]->Click(kTable, s);
-      ASSERT_TRUE(server) << s;
-      ASSERT_EQ(server->host, "127.0.0.1");
+      lobbies[s]->Click(table, s);
+      EXPECT_TRUE(server) << s;
+      if (!server) return 0;
+      EXPECT_EQ(server->host, "127.0.0.1");
       players[s] = std::make_unique<Player>(s, s == gameSeat);
       if (players[s]->connection) {
         players[s]->connection->Open(QString::fromStdString(server->host),
@@ -118,14 +214,35 @@ class TournamentGames : public ServerProcess {
       }
       players[s]->socket.connectToHost(QString::fromStdString(server->host),
                                        static_cast<quint16>(server->port));
-      ASSERT_TRUE(players[s]->socket.waitForConnected(30000));
+      EXPECT_TRUE(players[s]->socket.waitForConnected(30000));
       players[s]->Write(players[s]->client.Connected());
     }
+    // Until all four are dealt to, or the server closed one of them, after which no deal can come.
+    EXPECT_TRUE(WaitFor([&] {
+      int dealt = 0;
+      for (int s = 1; s <= 4; ++s) {
+        if (players[s]->Closed() && !players[s]->client.dealt()) return true;
+        dealt += players[s]->client.dealt() ? 1 : 0;
+      }
+      return dealt == 4;
+    }));
+    int dealt = 0;
+    for (int s = 1; s <= 4; ++s) dealt += players[s]->client.dealt() ? 1 : 0;
+    return dealt;
+  }
+  void SeatAndDeal() { ASSERT_EQ(Join(kTable), 4); }
+
+  // The players of `table` go, however far they came, and leave its seats free.
+  void LeaveTable(int table) {
+    if (players[1]->client.dealt() && !players[1]->Closed()) players[1]->Write(tournament::LeaveFrame(1));
     ASSERT_TRUE(WaitFor([&] {
       for (int s = 1; s <= 4; ++s)
-        if (!players[s]->client.dealt()) return false;
+        if (players[s]->client.dealt() && !players[s]->Closed()) return false;
       return true;
     }));
+    for (int s = 1; s <= 4; ++s) players[s]->socket.abort();
+    if (lobbies[1]->State().HoldsSeat()) lobbies[1]->Click(table, 1);
+    for (int s = 1; s <= 4; ++s) EXPECT_EQ(Tables()[table].Seats[s].Nick, "X") << table << " " << s;
   }
   int Acting() {
     for (int s = 1; s <= 4; ++s)
@@ -364,6 +481,120 @@ TEST_F(TournamentClock, ASilentPlayerIsTimedOutByTheServer) {
     return true;
   }));
   ExpectStandings(silent <= 2 ? -10 : 10);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+class TournamentUnderAttack : public TournamentGames {
+ protected:
+  void SetUp() override {
+    extra_args_ = {"--rate-limit", "0"};  // the players' own requests come fast, one try after another
+    TournamentGames::SetUp();
+  }
+};
+
+// Twenty addresses keep 160 silent connections at the ten tables, each reopened as soon as the server
+// closes it: whenever four players take the seats of a table, all four get in and are dealt to.
+TEST_F(TournamentUnderAttack, SeatHoldersGetInWhileStrangersCrowdEveryTableWithSilentConnections) {
+  SilentCrowd crowd("127.0.0.1", FirstGamePort(), true);
+  for (int a = 0; a < 20; ++a)
+    for (int k = 0; k < 8; ++k) crowd.Add(QString("127.0.0.%1").arg(2 + a), (a + k) % 10 + 1);
+  ASSERT_TRUE(WaitFor([&] { return crowd.Open() >= 80; }));
+  const int tries = 20;
+  int joined = 0;
+  for (int k = 0; k < tries; ++k) {
+    const int table = k % 10 + 1;
+    joined += Join(table);
+    ASSERT_NO_FATAL_FAILURE(LeaveTable(table));
+  }
+  std::printf(
+      "[ figures  ] seated joins let in while the tables were crowded: %d of %d; the crowd's "
+      "connections open at the end %d of 160, closed by the server %d\n",
+      joined, 4 * tries, crowd.Open(), crowd.Closed());
+  EXPECT_EQ(joined, 4 * tries);
+}
+
+// One address opens two silent connections at every table: only as many as it may keep across all ten
+// stay open, and the players of a table still get in.
+TEST_F(TournamentGames, OneAddressKeepsOnlyAFewSilentConnectionsAcrossAllTables) {
+  const tournament::RefereeLimits limits;
+  SilentCrowd crowd("127.0.0.1", FirstGamePort(), false);
+  for (int table = 1; table <= 10; ++table)
+    for (int k = 0; k < 2; ++k) crowd.Add("127.0.0.2", table);
+  const int refused = 20 - static_cast<int>(limits.waitingPerAddress);
+  ASSERT_TRUE(WaitFor([&] { return crowd.Closed() >= refused; }));
+  // One more is refused too; once it is, the server has judged every earlier one.
+  crowd.Add("127.0.0.2", kTable);
+  ASSERT_TRUE(WaitFor([&] { return crowd.Closed() >= refused + 1; }));
+  std::printf("[ figures  ] silent connections one address keeps open at the ten tables: %d of 21\n",
+              crowd.Open());
+  EXPECT_EQ(crowd.Closed(), refused + 1);
+  EXPECT_EQ(crowd.Open(), static_cast<int>(limits.waitingPerAddress));
+  EXPECT_EQ(Join(kTable), 4);
+}
+
+// Seat 3 floods the chat as fast as it can write: it is cut off, the others are told it left, and its
+// team loses. The server's CPU time over the flood is printed.
+TEST_F(TournamentGames, AChatFlooderIsDisconnectedAndTheOthersAreTold) {
+  SeatAndDeal();
+  std::string chunk;
+  for (int k = 0; k < 1000; ++k) chunk += tournament::ChatFrame("flood", 3);
+  const long cpuBefore = ServerCpuMs();
+  long long sent = 0;
+  QTcpSocket& flooder = players[3]->socket;
+  const bool cutOff = WaitFor([&] {
+    // As much as the system takes at every turn of the loop.
+    for (int round = 0; round < 8 && flooder.state() == QAbstractSocket::ConnectedState; ++round) {
+      while (flooder.bytesToWrite() < 1024 * 1024) {
+        flooder.write(chunk.data(), static_cast<qint64>(chunk.size()));
+        sent += 1000;
+      }
+      flooder.flush();
+    }
+    for (int s : {1, 2, 4})
+      if (players[s]->client.leftSeat != 3 || !players[s]->Closed()) return false;
+    return players[3]->Closed();
+  });
+  std::printf(
+      "[ figures  ] chat flood: %lld frames written, seat 3 cut off: %s; server CPU time over the "
+      "flood %ld ms\n",
+      sent, cutOff ? "yes" : "no", ServerCpuMs() - cpuBefore);
+  ASSERT_TRUE(cutOff);
+  for (int s : {1, 2, 4}) EXPECT_LE(players[s]->client.chat.size(), 10u) << s;
+  ExpectStandings(10);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+// The server runs out of file descriptors while strangers crowd a table; once they have gone, the table
+// takes its players again, where it had taken nobody until a restart.
+TEST_F(TournamentGames, ATableTakesPlayersAgainAfterTheServerRanOutOfFileDescriptors) {
+  const pid_t pid = static_cast<pid_t>(server_.processId());
+  rlimit usual{};
+  ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &usual), 0);
+  const quint16 first = FirstGamePort();
+  const quint16 port = static_cast<quint16>(first + kTable - 1);
+  rlimit tight = usual;
+  tight.rlim_cur = static_cast<rlim_t>(OpenFiles() + 4);
+  ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &tight, nullptr), 0);
+  {
+    SilentCrowd crowd("127.0.0.1", first, false);
+    for (int k = 0; k < 12; ++k) crowd.Add(QString("127.0.0.%1").arg(2 + k % 3), kTable);
+    // A few taken and the rest left in the queue, which wakes the server to fail on the next.
+    const bool full =
+        WaitFor([&] { return OpenFiles() >= static_cast<long>(tight.rlim_cur) && Backlog(port) >= 4; });
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &usual, nullptr), 0);
+    ASSERT_TRUE(full) << OpenFiles() << " files, " << Backlog(port) << " waiting";
+  }
+  EXPECT_EQ(Join(kTable), 4);
 }
 
 }  // namespace

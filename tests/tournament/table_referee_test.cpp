@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "tests/lan/lan_fixtures.h"
 #include "tests/tournament/table_client.h"
@@ -40,6 +42,7 @@ class Table : public ::testing::Test {
   // Hands every client what the referee wrote for it; a closed connection gets its last bytes.
   void Pump() {
     for (const TableReferee::Closing& c : referee.TakeClosing()) {
+      gone.push_back(c.conn);
       for (int s = 1; s <= 4; ++s)
         if (conn[s] == c.conn && clients[s]) {
           clients[s]->Feed(c.lastOutput);
@@ -80,6 +83,7 @@ class Table : public ::testing::Test {
   std::array<ConnId, 5> conn{};
   std::array<std::unique_ptr<TableClient>, 5> clients;
   std::array<bool, 5> closed{};
+  std::vector<ConnId> gone;  // every connection closed, in order
   std::vector<GameRecord> records;
   std::vector<int> cleared;
   std::string log;
@@ -243,21 +247,100 @@ TEST_F(Table, HostileConnectionsAreClosed) {
   EXPECT_EQ(replaced[0].conn, conn[1]);
   conn[1] = zoe;
 
-  // A connection that never announces is closed after the deadline; too many are refused.
+  // A connection that never announces is closed after the deadline; too many waiting from one address
+  // are refused (its announced seat does not count against it).
   const ConnId idle = referee.Opened(kAddress, now);
   referee.Tick(now + limits.joinDeadlineMs + 1);
   const auto late = referee.TakeClosing();
   ASSERT_EQ(late.size(), 1u);
   EXPECT_EQ(late[0].conn, idle);
-  for (std::size_t k = referee.Connections(); k < limits.connectionsPerAddress; ++k)
+  for (std::size_t k = 0; k < limits.connectionsPerAddress; ++k)
     EXPECT_NE(referee.Opened(kAddress, now), kNoConnection);
+  EXPECT_EQ(referee.Waiting(kAddress), limits.connectionsPerAddress);
   EXPECT_EQ(referee.Opened(kAddress, now), kNoConnection);
+  EXPECT_NE(referee.Opened("10.0.0.2", now), kNoConnection);
 
   // Frames signed by another seat, and a flood of them, end with the connection closed.
   for (int k = 0; k <= limits.badFramesAllowed; ++k) referee.Received(conn[1], ChatFrame("x", 2), now);
   bool gone = false;
   for (const auto& c : referee.TakeClosing()) gone |= c.conn == conn[1];
   EXPECT_TRUE(gone);
+}
+
+// Strangers that open connections and say nothing crowd the table: every seat's holder still gets in,
+// each evicting the oldest silent connection, and an announced seat is never evicted.
+TEST_F(Table, SeatHoldersGetInAtATableCrowdedBySilentStrangers) {
+  std::vector<ConnId> strangers;
+  const auto crowd = [&](std::size_t until) {
+    while (referee.Connections() < until) {
+      const std::string address = "6.6.6." + std::to_string(strangers.size() % 4);
+      strangers.push_back(referee.Opened(address, now));
+      ASSERT_NE(strangers.back(), kNoConnection);
+    }
+  };
+  const auto closedNow = [&] {
+    Pump();
+    return std::exchange(gone, {});
+  };
+  crowd(limits.maxConnections);
+  // Seat 1's holder comes over the bound; his announce makes room by the oldest stranger.
+  Join(1);
+  EXPECT_FALSE(closed[1]);
+  EXPECT_EQ(closedNow(), std::vector<ConnId>{strangers[0]});
+  EXPECT_EQ(referee.Connections(), limits.maxConnections);
+
+  // A stranger over the bound who claims a seat that is not his makes no room: he alone goes.
+  const ConnId liar = referee.Opened("6.6.6.9", now);
+  referee.Received(liar, AnnounceFrame(2), now);
+  EXPECT_EQ(closedNow(), std::vector<ConnId>{liar});
+
+  // At twice the bound every newcomer evicts the oldest silent connection, never seat 1.
+  crowd(2 * limits.maxConnections);
+  EXPECT_TRUE(closedNow().empty());
+  const ConnId newcomer = referee.Opened("6.6.6.8", now);
+  EXPECT_NE(newcomer, kNoConnection);
+  EXPECT_EQ(closedNow(), std::vector<ConnId>{strangers[1]});
+
+  // The three other holders come in through the crowd; the deal follows.
+  for (int s = 2; s <= 4; ++s) Join(s);
+  for (int s = 1; s <= 4; ++s) EXPECT_TRUE(clients[s]->dealt() && !closed[s]) << s << "\n" << log;
+  EXPECT_EQ(referee.Phase(), TablePhase::Playing);
+  EXPECT_EQ(referee.Connections(), limits.maxConnections);
+}
+
+// Chat lines beyond the rate are dropped; a seat that keeps on flooding is cut off as if it left, and its
+// team loses the deal.
+TEST_F(Table, AChatFlooderIsDisconnectedAndItsTeamLoses) {
+  SeatAll();
+  const auto lines = [&](int seat) {
+    return static_cast<int>(std::count_if(clients[seat]->chat.begin(), clients[seat]->chat.end(),
+                                          [](const std::string& l) { return l[0] == '3'; }));
+  };
+  // A burst of twice the rate: the first lines reach the others, the rest are dropped.
+  for (int k = 0; k < 2 * limits.chatLinesPerWindow; ++k) Send(3, ChatFrame("hi", 3));
+  EXPECT_EQ(lines(1), limits.chatLinesPerWindow);
+  EXPECT_FALSE(closed[3]);
+  // Once the window lets a line through again, the count of dropped lines starts over.
+  now += limits.chatWindowMs + 1;
+  for (int k = 0; k < 2 * limits.chatLinesPerWindow; ++k) Send(3, ChatFrame("hi", 3));
+  EXPECT_EQ(lines(1), 2 * limits.chatLinesPerWindow);
+  EXPECT_FALSE(closed[3]);
+  EXPECT_TRUE(records.empty());
+
+  // A flood in one read: cut off at the first line past the allowance, the rest never handled.
+  std::string flood;
+  for (int k = 0; k < 20000; ++k) flood += ChatFrame("flood", 3);
+  Send(3, flood);
+  for (int s : {1, 2, 4}) {
+    EXPECT_EQ(clients[s]->leftSeat, 3) << s;
+    EXPECT_TRUE(closed[s]) << s;
+    EXPECT_EQ(lines(s), 2 * limits.chatLinesPerWindow) << s;
+  }
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Left);
+  EXPECT_EQ(records[0].seat, 3);
+  EXPECT_EQ(records[0].teamOneScore, 10);
+  EXPECT_NE(log.find("floods the chat"), std::string::npos);
 }
 
 TEST_F(Table, ASeatWhosePlayerNeverComesIsFreed) {

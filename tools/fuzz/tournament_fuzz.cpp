@@ -1,14 +1,16 @@
 // Every decoder of what a tournament game server and its clients read: the frame reader in both modes
 // (fed in pieces whose sizes the input chooses), the client's and the server's frame parsers and the
 // deal. Then a table's referee with four seated connections gets the same bytes as frames from the seats
-// the input names, with time passing and connections dropping between them; the games it keeps must
-// always hold a state the rules allow.
+// the input names, with time passing, connections dropping and strangers crowding in between them; the
+// games it keeps must always hold a state the rules allow, and the table no more connections than its
+// bound lets in.
 //
 // The input: one byte for the piece size, then operations, one byte each, some followed by data:
 //   0x00-0xBF  the next (op / 4) % 48 + 1 bytes go to the referee from seat op % 4 + 1
 //   0xC0-0xEF  a fresh connection announces seat op % 4 + 1 (the seat may be held already)
 //   0xF0-0xF7  time passes (op - 0xEF seconds) and the referee's tick runs
-//   other      seat op % 4 + 1's connection closes
+//   0xF8-0xFB  seat op % 4 + 1's connection closes
+//   0xFC-0xFF  a stranger from one of four addresses opens a connection and says nothing
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  TableReferee referee(1, {}, 3);
+  const RefereeLimits limits;
+  TableReferee referee(1, limits, 3);
   referee.events.seatHolder = [](int seat, const std::string&) -> std::optional<std::string> {
     return "p" + std::to_string(seat);
   };
@@ -65,9 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (op < 0xF8) {
       now += (op - 0xEF) * 1000;
       referee.Tick(now);
-    } else {
+    } else if (op < 0xFC) {
       referee.Closed(conn[seat], now);
+    } else {
+      referee.Opened("10.0.0." + std::to_string(op - 0xFC), now);
     }
+    if (referee.Connections() > 2 * limits.maxConnections) std::abort();
     for (int s = 1; s <= 4; ++s) referee.TakeOutput(conn[s]);
     referee.TakeClosing();
     for (int s = 1; s <= 4; ++s) {
