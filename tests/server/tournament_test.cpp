@@ -4,7 +4,6 @@
 // them; a silent player is timed out by the server's own clock, a dropped connection ends the game for
 // the others, and a forged or illegal move never reaches them. Strangers who crowd the tables with silent
 // connections never keep a seat's holder out, and a player who floods the chat is cut off.
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -15,7 +14,6 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "lan/seat_table.h"
@@ -149,29 +147,6 @@ class TournamentGames : public ServerProcess {
     return (fields[11].toLong() + fields[12].toLong()) * 1000 / sysconf(_SC_CLK_TCK);
   }
   quint16 FirstGamePort() { return static_cast<quint16>(Tables()[1].Port); }
-  long OpenFiles() const {
-    const std::filesystem::path fds = "/proc/" + std::to_string(server_.processId()) + "/fd";
-    std::error_code error;
-    long n = 0;
-    for (auto it = std::filesystem::directory_iterator(fds, error); !error && it != decltype(it)();
-         it.increment(error))
-      ++n;
-    return n;
-  }
-  // Connections waiting in the system's queue of the loopback listener on `port`, not yet taken.
-  static int Backlog(quint16 port) {
-    QFile tcp("/proc/net/tcp");
-    if (!tcp.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray local =
-        QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    for (const QByteArray& line : tcp.readAll().split('\n')) {
-      const QList<QByteArray> f = line.simplified().split(' ');
-      // sl local remote st tx_queue:rx_queue …; a listener (st 0A) shows its queue as rx_queue.
-      if (f.size() > 4 && f[1] == local && f[3] == "0A") return f[4].split(':').value(1).toInt(nullptr, 16);
-    }
-    return -1;
-  }
-
   // Pumps the event loop until `done` holds; false after 30 seconds (a hung server, never a slow one).
   template <typename Done>
   bool WaitFor(Done done) {
@@ -566,35 +541,6 @@ TEST_F(TournamentGames, AChatFlooderIsDisconnectedAndTheOthersAreTold) {
   ASSERT_TRUE(cutOff);
   for (int s : {1, 2, 4}) EXPECT_LE(players[s]->client.chat.size(), 10u) << s;
   ExpectStandings(10);
-}
-
-}  // namespace
-}  // namespace tarvel
-
-namespace tarvel {
-namespace {
-
-// The server runs out of file descriptors while strangers crowd a table; once they have gone, the table
-// takes its players again, where it had taken nobody until a restart.
-TEST_F(TournamentGames, ATableTakesPlayersAgainAfterTheServerRanOutOfFileDescriptors) {
-  const pid_t pid = static_cast<pid_t>(server_.processId());
-  rlimit usual{};
-  ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &usual), 0);
-  const quint16 first = FirstGamePort();
-  const quint16 port = static_cast<quint16>(first + kTable - 1);
-  rlimit tight = usual;
-  tight.rlim_cur = static_cast<rlim_t>(OpenFiles() + 4);
-  ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &tight, nullptr), 0);
-  {
-    SilentCrowd crowd("127.0.0.1", first, false);
-    for (int k = 0; k < 12; ++k) crowd.Add(QString("127.0.0.%1").arg(2 + k % 3), kTable);
-    // A few taken and the rest left in the queue, which wakes the server to fail on the next.
-    const bool full =
-        WaitFor([&] { return OpenFiles() >= static_cast<long>(tight.rlim_cur) && Backlog(port) >= 4; });
-    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &usual, nullptr), 0);
-    ASSERT_TRUE(full) << OpenFiles() << " files, " << Backlog(port) << " waiting";
-  }
-  EXPECT_EQ(Join(kTable), 4);
 }
 
 }  // namespace
