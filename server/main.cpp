@@ -129,6 +129,10 @@ int main(int argc, char** argv) {
   QDir().mkpath(folders.music);
   QDir().mkpath(folders.pictures);
   tarvel::services::Services services(*storage);
+  // Password hashes run on workers; their requests are finished on this loop.
+  services.SetPoster([&app](std::function<void()> step) {
+    QMetaObject::invokeMethod(&app, std::move(step), Qt::QueuedConnection);
+  });
   // A club that has put no songs of its own in DATA/music plays the songs shipped with the server.
   if (!parser.isSet("music") && tarvel::services::Downloads(folders, *storage).Songs().empty() &&
       QDir(folders.resources + "/music").exists())

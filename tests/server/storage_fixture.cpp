@@ -40,6 +40,20 @@ void RunOn(const std::string& where, const std::string& sql) {
   }
 }
 
+long long NumberOn(const std::string& where, const std::string& sql) {
+  long long value = -1;
+  {
+    QSqlDatabase db = AdminConnection(where);
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
+    if (q.next()) value = q.value(0).toLongLong();
+    q.finish();
+    db.close();
+  }
+  return value;
+}
+
 }  // namespace
 
 void StorageTest::SetUp() {
@@ -69,6 +83,17 @@ void StorageTest::Reopen() {
 
 void StorageTest::Execute(const std::string& sql) {
   RunOn(where_, sql);
+}
+
+long long StorageTest::QueryNumber(const std::string& sql) {
+  return NumberOn(where_, sql);
+}
+
+std::unique_ptr<SqlStorage> StorageTest::OpenAnother() {
+  std::string error;
+  std::unique_ptr<SqlStorage> another = SqlStorage::Open(where_, &error);
+  EXPECT_TRUE(another) << error;
+  return another;
 }
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
