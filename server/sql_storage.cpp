@@ -104,6 +104,12 @@ const Migration kMigrations[] = {
       "DELETE FROM records WHERE id IN (SELECT id FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY gid, "
       "nick, city ORDER BY score DESC, id) AS n FROM records WHERE gid IN (16, 116, 100)) ranked "
       "WHERE ranked.n > 10)",
+      // How many rows each score has in each table: the rows ranked above a score are summed over the
+      // scores above it (a few dozen in practice), not counted row by row.
+      "CREATE TABLE record_scores (gid INTEGER NOT NULL, score INTEGER NOT NULL, n BIGINT NOT NULL, "
+      "PRIMARY KEY (gid, score))",
+      "INSERT INTO record_scores (gid, score, n) SELECT gid, score, COUNT(*) FROM records GROUP BY gid, "
+      "score",
       // What the server saw of each account's rated games (server/cycle_ledger.h). Cycles under way
       // when it was added start counting at their next cycle.
       "CREATE TABLE cycle_ledger (nick TEXT NOT NULL REFERENCES accounts (nick), game_key TEXT NOT NULL, "
@@ -576,9 +582,9 @@ using online::kChatTable;
 constexpr int kRowsKeptPerPlayer = 10;
 
 // The place of a row: 1 + the rows of its table with a higher score + those of equal score kept before
-// it. Two range scans of records_by_rank (gid, score DESC, id).
+// it. Two range scans: of record_scores (gid, score) and of records_by_rank (gid, score DESC, id).
 constexpr const char* kBetterRows =
-    "(SELECT COUNT(*) FROM records o WHERE o.gid = r.gid AND o.score > r.score)";
+    "(SELECT COALESCE(SUM(o.n), 0) FROM record_scores o WHERE o.gid = r.gid AND o.score > r.score)";
 constexpr const char* kEarlierTies =
     "(SELECT COUNT(*) FROM records o WHERE o.gid = r.gid AND o.score = r.score AND o.id < r.id)";
 
@@ -635,25 +641,39 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
             "submitted = record_counts.submitted + 1")
       .Bind(e.Table)
       .Run();
+  Statement(
+      db,
+      "INSERT INTO record_scores (gid, score, n) VALUES (?, ?, 1) ON CONFLICT (gid, score) DO UPDATE SET "
+      "n = record_scores.n + 1")
+      .Bind(e.Table)
+      .Bind(e.Score)
+      .Run();
   int place = 0;
   if (e.Table != kChatTable) {
     Statement rank(db,
-                   "SELECT (SELECT COUNT(*) FROM records WHERE gid = ? AND score > ?) + "
+                   "SELECT (SELECT COALESCE(SUM(n), 0) FROM record_scores WHERE gid = ? AND score > ?) + "
                    "(SELECT COUNT(*) FROM records WHERE gid = ? AND score = ? AND id < ?)");
     rank.Bind(e.Table).Bind(e.Score).Bind(e.Table).Bind(e.Score).Bind(id).Run();
     place = 1 + (rank.Next() ? rank.At(0).toInt() : 0);
     rank.Finish();
   }
   if (e.Table != kAccountTable) {
-    Statement(
-        db,
-        "DELETE FROM records WHERE id IN (SELECT id FROM records WHERE gid = ? AND nick = ? AND city = ? "
-        "ORDER BY score DESC, id LIMIT 1000 OFFSET ?)")
-        .Bind(e.Table)
-        .Bind(e.Nick)
-        .Bind(e.City)
-        .Bind(kRowsKeptPerPlayer)
-        .Run();
+    std::vector<int> trimmed;
+    {
+      Statement trim(db,
+                     "DELETE FROM records WHERE id IN (SELECT id FROM records WHERE gid = ? AND nick = ? AND "
+                     "city = ? ORDER BY score DESC, id LIMIT 1000 OFFSET ?) RETURNING score");
+      trim.Bind(e.Table).Bind(e.Nick).Bind(e.City).Bind(kRowsKeptPerPlayer).Run();
+      while (trim.Next()) trimmed.push_back(trim.At(0).toInt());
+    }
+    for (const int score : trimmed) {
+      Statement(db, "UPDATE record_scores SET n = n - 1 WHERE gid = ? AND score = ?")
+          .Bind(e.Table)
+          .Bind(score)
+          .Run();
+    }
+    if (!trimmed.empty())
+      Statement(db, "DELETE FROM record_scores WHERE gid = ? AND n <= 0").Bind(e.Table).Run();
   }
   if (reward != nullptr && place <= 10) {
     const int kexs = place == 1 ? reward->First : reward->Other;

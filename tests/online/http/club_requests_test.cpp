@@ -130,11 +130,18 @@ TEST_F(ClubRequestsTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
     u.EMail = "a@b.ru";
     u.DateR = "13.12.2026";
     EXPECT_EQ(RequestRegister(client_, u), RegisterOutcome::Created);
-    TKexGame done;
-    done.Kon = 30;
-    done.Sessions = 1;
-    done.Best = best;
-    EXPECT_TRUE(RequestSaveResults(client_, u.Nick, u.Pw, done));
+    // A cycle of ten rated games, each charged and settled as the game does it: the server pays for no
+    // other.
+    TKexGame local;
+    for (int game = 0; game < 10; ++game) {
+      const auto before = ChargeInAdvance(client_, u, {});
+      EXPECT_TRUE(before);
+      if (!before) break;
+      local = *before;
+      std::optional<TKexGame> pending;
+      EXPECT_TRUE(SettleRatedGame(client_, u, local, best / 10, local.Score + best / 10, pending));
+    }
+    EXPECT_EQ(local.Sessions, 1);
     return u;
   };
   const TKexUser first = make("First", 300), second = make("Second", 200);
