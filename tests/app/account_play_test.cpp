@@ -324,7 +324,14 @@ TEST_F(AccountPlayTest, NoGameWhenTheChargeCannotBeMade) {
 namespace tarvel {
 namespace {
 
-TEST_F(AccountPlayTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWithItsReward) {
+// Nine rated games played through the requests before the window plays the tenth take more requests than
+// the default rate of one address allows.
+class AccountCycleTest : public AccountPlayTest {
+ protected:
+  AccountCycleTest() { extra_args_ = {"--rate-limit", "0"}; }
+};
+
+TEST_F(AccountCycleTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWithItsReward) {
   Post(online::Request::Register, {"Cycler", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru", "13.12.2026",
                                    "xxx", "xxx", "xxx", "0", "0", "0"});
   online::ServiceClient client([this](online::Service s) {

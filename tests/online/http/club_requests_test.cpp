@@ -121,7 +121,13 @@ TEST_F(ClubRequestsTest, AStoppedServerLeavesEveryDefault) {
 namespace tarvel::online {
 namespace {
 
-TEST_F(ClubRequestsTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
+// Two whole cycles of rated games take more requests than the default rate of one address allows.
+class AccountCycleTest : public ClubRequestsTest {
+ protected:
+  AccountCycleTest() { extra_args_ = {"--rate-limit", "0"}; }
+};
+
+TEST_F(AccountCycleTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
   const auto make = [this](const std::string& nick, int best) {
     TKexUser u;
     u.Nick = nick;
@@ -135,7 +141,7 @@ TEST_F(ClubRequestsTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
     TKexGame local;
     for (int game = 0; game < 10; ++game) {
       const auto before = ChargeInAdvance(client_, u, {});
-      EXPECT_TRUE(before);
+      EXPECT_TRUE(before) << nick << " " << game;
       if (!before) break;
       local = *before;
       std::optional<TKexGame> pending;
