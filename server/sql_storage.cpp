@@ -614,6 +614,13 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
     // The cycle as the server saw it: a higher score claimed for it is not taken.
     e.Score = std::min(e.Score, *cycle);
   }
+  // The table's count first: its row lock keeps submissions to one table in turn, across servers too,
+  // so that two chat lines never take the same number.
+  Statement(db,
+            "INSERT INTO record_counts (gid, submitted) VALUES (?, 1) ON CONFLICT (gid) DO UPDATE SET "
+            "submitted = record_counts.submitted + 1")
+      .Bind(e.Table)
+      .Run();
   if (e.Table == kChatTable) {
     Statement newest(db, "SELECT COALESCE(MAX(score), 0) FROM records WHERE gid = ?");
     newest.Bind(e.Table).Run();
@@ -636,11 +643,6 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
   if (!insert.Next()) throw StorageFailure("no id for the new record");
   const qlonglong id = insert.At(0).toLongLong();
   insert.Finish();
-  Statement(db,
-            "INSERT INTO record_counts (gid, submitted) VALUES (?, 1) ON CONFLICT (gid) DO UPDATE SET "
-            "submitted = record_counts.submitted + 1")
-      .Bind(e.Table)
-      .Run();
   Statement(
       db,
       "INSERT INTO record_scores (gid, score, n) VALUES (?, ?, 1) ON CONFLICT (gid, score) DO UPDATE SET "

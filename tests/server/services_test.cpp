@@ -346,6 +346,12 @@ TEST_P(ServicesTest, AnAddressCreatesOnlyAFewAccountsAnHour) {
   EXPECT_EQ(register_from("BulkMore", "10.3.3.3", *services_), Marker::Refused);
   EXPECT_EQ(register_from("BulkMore", "10.3.3.3", other), Marker::Refused);
   EXPECT_EQ(register_from("BulkMore", "10.3.3.4", *services_), Marker::Ok);
+  // An IPv6 subscriber holds a whole /64: its addresses share one count.
+  for (int i = 0; i < kNewAccountsPerAddress; ++i)
+    EXPECT_EQ(register_from("Six" + std::to_string(i), "2001:db8:0:7::" + std::to_string(i + 1), *services_),
+              Marker::Ok);
+  EXPECT_EQ(register_from("SixMore", "2001:db8::7:ffff:1:2:3", *services_), Marker::Refused);
+  EXPECT_EQ(register_from("SixMore", "2001:db8:0:8::1", *services_), Marker::Ok);
   // The machine itself is not counted (a player's own server, the administrator).
   for (int i = 0; i < kNewAccountsPerAddress + 2; ++i)
     EXPECT_EQ(register_from("Local" + std::to_string(i), "127.0.0.1", *services_), Marker::Ok);
