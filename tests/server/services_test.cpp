@@ -565,6 +565,28 @@ TEST_P(ServicesTest, AnyonesTablesKeepAPlayersBestTenAndCountEveryResult) {
   EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"316"}).body).value, 0);
 }
 
+TEST_P(ServicesTest, AnOlderDatabaseIsTrimmedAndCountedWhenItIsOpened) {
+  // A club's database as the server before the bounded tables left it: fifteen rows of one player.
+  services_.reset();
+  for (const char* sql : {"DROP TABLE throttles", "DROP TABLE record_counts", "DROP TABLE record_scores",
+                          "DROP TABLE cycle_ledger", "DROP INDEX records_by_player",
+                          "CREATE INDEX records_by_player ON records (gid, nick, city)",
+                          "UPDATE schema_version SET version = 5"})
+    Execute(sql);
+  for (int i = 1; i <= 15; ++i) {
+    Execute("INSERT INTO records (gid, score, nick, country, city, r07, r08, r09, r10) VALUES (16, " +
+            std::to_string(i * 10) + ", 'Old', '1-001', 'Tver', 'M', '5.7f', '#', '#')");
+  }
+  Reopen();
+  services_ = std::make_unique<Services>(*storage_, [this] { return now_; });
+  EXPECT_GT(storage_->SchemaVersion(), 5);
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM records WHERE gid = 16"), 10);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 15);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(16, "New", 75)).body).value, 9);
+  const auto own = online::ReadRecordList(Post(Request::OwnRecords, {"16", "New", "Tver"}).body, 16);
+  EXPECT_EQ(own.value[1].Place, 9);
+}
+
 TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
   int expected = 1;  // each sender learns his own message's number, whatever score he sent
   for (const char* text : {"Hello all", "Who plays tonight?"}) {

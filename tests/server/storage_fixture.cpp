@@ -11,9 +11,10 @@ namespace tarvel::services {
 namespace {
 
 QSqlDatabase AdminConnection(const std::string& where) {
-  const QString name = "tarvel-test-admin";
   const QString spec = QString::fromStdString(where);
   const bool postgres = spec.startsWith("postgresql://");
+  // One per backend: a test of each may run in one process.
+  const QString name = postgres ? "tarvel-test-admin-pg" : "tarvel-test-admin-sqlite";
   QSqlDatabase db = QSqlDatabase::contains(name)
                         ? QSqlDatabase::database(name, false)
                         : QSqlDatabase::addDatabase(postgres ? "QPSQL" : "QSQLITE", name);
