@@ -64,8 +64,7 @@ bool Fill(const QString& where, long long rows, QString* error) {
     return *error = q.lastError().text(), false;
   const long long have = q.value(0).toLongLong();
   if (have < rows) {
-    const QString values =
-        "16, ((i * 37) % 61 - 30) * 10, 'p' || i, '1-001', 'Omsk', 'M', '5.7f', '#', '#'";
+    const QString values = "16, ((i * 37) % 61 - 30) * 10, 'p' || i, '1-001', 'Omsk', 'M', '5.7f', '#', '#'";
     const QString fill =
         postgres ? QString(
                        "INSERT INTO records (gid, score, nick, country, city, r07, r08, r09, r10) SELECT %1 "
