@@ -507,6 +507,40 @@ TEST_P(ServicesTest, RecordTablesRankTheirRows) {
   EXPECT_EQ(Post(Request::RecordList, {"17"}).status, 403);
 }
 
+TEST_P(ServicesTest, ACycleClaimedAtTheSameMomentByTwoServersIsPaidOnce) {
+  ASSERT_EQ(Register("Racer", "secret1"), Marker::Ok);
+  for (int game = 0; game < 10; ++game) PlayRatedGame("Racer", 30);
+  // Two servers, each with its connection on a thread of its own, claim the cycle at once.
+  std::promise<void> go;
+  std::shared_future<void> start = go.get_future().share();
+  std::atomic<int> ready{0};
+  int places[2] = {-1, -1};
+  std::vector<std::thread> servers;
+  for (int i = 0; i < 2; ++i) {
+    servers.emplace_back([&, i] {
+      std::unique_ptr<SqlStorage> storage = OpenAnother();
+      RecordEntry e{kAccountTable, 300, "Racer", "Russia", "Krasnodar", "M", "5.7f", "#", "#"};
+      RecordReward reward;
+      reward.Account = "Racer";
+      reward.GameKey = std::string(online::kGameKey);
+      ++ready;
+      start.wait();
+      try {
+        places[i] = storage->SubmitRecord(e, &reward);
+      } catch (const StorageFailure&) {
+        places[i] = 0;  // the database turned it away: the claim is not taken either
+      }
+    });
+  }
+  while (ready < 2) std::this_thread::yield();
+  go.set_value();
+  for (std::thread& t : servers) t.join();
+  EXPECT_EQ(std::max(places[0], places[1]), 1);
+  EXPECT_EQ(std::min(places[0], places[1]), 0);
+  EXPECT_EQ(BalanceOf("Racer"), 25);
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM records WHERE gid = 316"), 1);
+}
+
 TEST_P(ServicesTest, PlacesOnATableOfTiesAreTheCountOfRowsRankedBefore) {
   // Three scores, many ties, rows of one player spread among others'.
   struct Row {
