@@ -300,7 +300,7 @@ Services::Step Services::Dispatch(const online::DecodedRequest& r, std::string_v
     case Request::RecordCount:
       return RecordCount(r);
     case Request::SubmitRecord:
-      return SubmitRecord(r);
+      return SubmitRecord(r, address);
     case Request::SubmitAccountRecord:
       return SubmitAccountRecord(r, address);
     case Request::Statistics:
@@ -554,12 +554,20 @@ Answer Services::RecordCount(const online::DecodedRequest& r) {
   return Ok(online::WriteNumber(storage_.RecordCount(*table)));
 }
 
-Answer Services::SubmitRecord(const online::DecodedRequest& r) {
+Answer Services::SubmitRecord(const online::DecodedRequest& r, std::string_view address) {
   const auto table = RecordTable(r.Value("gid"));
   // The account table takes only records that carry their account's password.
   if (!table || *table == kAccountTable) return Refusal(ReplyRule::Number);
   std::optional<RecordEntry> e = RecordFields(r, *table);
   if (!e || !CountryCode(e->Country)) return Refusal(ReplyRule::Number);
+  // A new nick for every row would escape the bound of a player's ten rows: an address adds a cycle's
+  // results, or chat lines, only so fast (counted in the database, for every server on it).
+  if (!Loopback(address)) {
+    const bool chat = *table == kChatTable;
+    const int sent = storage_.ThrottleAdd((chat ? "chat@ " : "rec@ ") + Holder(address), Now(),
+                                          std::chrono::seconds(kAnonymousRecordsWindow).count());
+    if (sent > (chat ? kChatLinesPerAddress : kRecordsPerAddress)) return Refusal(ReplyRule::Number);
+  }
   return Ok(online::WriteNumber(storage_.SubmitRecord(*e, nullptr)));
 }
 

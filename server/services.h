@@ -40,6 +40,12 @@ struct LoginLimits {
 inline constexpr int kNewAccountsPerAddress = 5;
 inline constexpr std::chrono::hours kNewAccountsWindow{1};
 
+// Rows an address may add within an hour to the tables anyone may add to (loopback not counted): the
+// record tables 16 and 116, which take a completed cycle of 30 deals, and the chat.
+inline constexpr int kRecordsPerAddress = 30;
+inline constexpr int kChatLinesPerAddress = 300;
+inline constexpr std::chrono::hours kAnonymousRecordsWindow{1};
+
 // Runs a step on the event loop's thread; the server binary posts it with a queued call.
 using Poster = std::function<void(std::function<void()>)>;
 
@@ -125,7 +131,7 @@ class Services {
   Answer RecordList(const online::DecodedRequest& r);
   Answer OwnRecords(const online::DecodedRequest& r);
   Answer RecordCount(const online::DecodedRequest& r);
-  Answer SubmitRecord(const online::DecodedRequest& r);
+  Answer SubmitRecord(const online::DecodedRequest& r, std::string_view address);
   Step SubmitAccountRecord(const online::DecodedRequest& r, std::string_view address);
   Answer Statistics(const online::DecodedRequest& r);
   Answer StartReport(const online::DecodedRequest& r);

@@ -621,6 +621,36 @@ TEST_P(ServicesTest, AnOlderDatabaseIsTrimmedAndCountedWhenItIsOpened) {
   EXPECT_EQ(own.value[1].Place, 9);
 }
 
+TEST_P(ServicesTest, AnAddressAddsOnlySoManyRowsAnHourToAnyonesTables) {
+  // A new nick for every row: each is a player's own, so only the address holds them back.
+  for (int i = 0; i < kRecordsPerAddress; ++i) {
+    EXPECT_GT(
+        online::ReadNumberReply(
+            Post(Request::SubmitRecord, RecordValues(16, "N" + std::to_string(i), i), {}, "10.4.4.4").body)
+            .value,
+        0)
+        << i;
+  }
+  EXPECT_EQ(
+      online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(116, "Nx", 1), {}, "10.4.4.4").body)
+          .value,
+      -1);
+  EXPECT_GT(
+      online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(16, "Nx", 1), {}, "10.4.4.5").body)
+          .value,
+      0);
+  // The chat has a count of its own.
+  EXPECT_GT(online::ReadNumberReply(
+                Post(Request::SubmitRecord, RecordValues(100, "Nx", 0, "hello"), {}, "10.4.4.4").body)
+                .value,
+            0);
+  now_ += kAnonymousRecordsWindow;
+  EXPECT_GT(
+      online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(16, "Ny", 1), {}, "10.4.4.4").body)
+          .value,
+      0);
+}
+
 TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
   int expected = 1;  // each sender learns his own message's number, whatever score he sent
   for (const char* text : {"Hello all", "Who plays tonight?"}) {
