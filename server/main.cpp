@@ -154,6 +154,10 @@ int main(int argc, char** argv) {
   QDir().mkpath(folders.pictures);
   tarvel::services::ReconnectingStorage reconnecting(*storage);
   tarvel::services::Services services(reconnecting);
+  // Password hashes run on workers; their requests are finished on this loop.
+  services.SetPoster([&app](std::function<void()> step) {
+    QMetaObject::invokeMethod(&app, std::move(step), Qt::QueuedConnection);
+  });
   // A club that has put no songs of its own in DATA/music plays the songs shipped with the server.
   if (!parser.isSet("music") && tarvel::services::Downloads(folders, reconnecting).Songs().empty() &&
       QDir(folders.resources + "/music").exists())

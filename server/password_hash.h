@@ -22,8 +22,8 @@ bool PasswordMatches(std::string_view hash, std::string_view password);
 // starts; an entry expires after `ttl`, and a changed stored hash never matches an old entry.
 class VerifiedPasswords {
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
-  explicit VerifiedPasswords(Clock clock = std::chrono::steady_clock::now, std::size_t capacity = 20000,
+  using Clock = std::function<std::chrono::system_clock::time_point()>;
+  explicit VerifiedPasswords(Clock clock = std::chrono::system_clock::now, std::size_t capacity = 20000,
                              std::chrono::minutes ttl = std::chrono::minutes(10));
 
   // True when `password` passed the check against `hash` for `nick` within the last `ttl`.
@@ -35,7 +35,7 @@ class VerifiedPasswords {
   Digest DigestOf(std::string_view hash, std::string_view password) const;
   struct Entry {
     Digest digest;
-    std::chrono::steady_clock::time_point at;
+    std::chrono::system_clock::time_point at;
   };
   Clock clock_;
   std::size_t capacity_;

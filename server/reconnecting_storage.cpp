@@ -79,7 +79,8 @@ std::optional<online::GameResults> ReconnectingStorage::Results(std::string_view
 }
 void ReconnectingStorage::SaveResults(std::string_view nick, std::string_view key,
                                       const online::GameResults& results) {
-  Call(Work::Idempotent, [&] { sql_.SaveResults(nick, key, results); });
+  // Not idempotent: the same save a second time would move the account's cycle ledger again.
+  Call(Work::Write, [&] { sql_.SaveResults(nick, key, results); });
 }
 int ReconnectingStorage::RatingPlace(std::string_view key, double rating) {
   return Call(Work::Read, [&] { return sql_.RatingPlace(key, rating); });
@@ -106,8 +107,17 @@ std::vector<online::KexRecord> ReconnectingStorage::RecordTop(int table, int cou
 int ReconnectingStorage::RecordCount(int table) {
   return Call(Work::Read, [&] { return sql_.RecordCount(table); });
 }
-int ReconnectingStorage::RecordsOf(int table, std::string_view nick) {
-  return Call(Work::Read, [&] { return sql_.RecordsOf(table, nick); });
+bool ReconnectingStorage::NickTaken(std::string_view nick) {
+  return Call(Work::Read, [&] { return sql_.NickTaken(nick); });
+}
+int ReconnectingStorage::ThrottleCount(std::string_view key, std::int64_t now) {
+  return Call(Work::Read, [&] { return sql_.ThrottleCount(key, now); });
+}
+int ReconnectingStorage::ThrottleAdd(std::string_view key, std::int64_t now, std::int64_t window) {
+  return Call(Work::Write, [&] { return sql_.ThrottleAdd(key, now, window); });
+}
+int ReconnectingStorage::SweepThrottles(std::int64_t now) {
+  return Call(Work::Idempotent, [&] { return sql_.SweepThrottles(now); });
 }
 online::KexStat ReconnectingStorage::Statistics(int gid) {
   return Call(Work::Read, [&] { return sql_.Statistics(gid); });

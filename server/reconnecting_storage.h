@@ -5,6 +5,7 @@
 // left nothing done, so that work is tried once more too. While the database stays away every call fails
 // at once, and AwaySince() says since when, for the caller that decides to give up.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -44,7 +45,10 @@ class ReconnectingStorage : public Storage {
   std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick,
                                            std::string_view city) override;
   int RecordCount(int table) override;
-  int RecordsOf(int table, std::string_view nick) override;
+  bool NickTaken(std::string_view nick) override;
+  int ThrottleCount(std::string_view key, std::int64_t now) override;
+  int ThrottleAdd(std::string_view key, std::int64_t now, std::int64_t window) override;
+  int SweepThrottles(std::int64_t now) override;
   online::KexStat Statistics(int gid) override;
   void ReportStart(int gid, bool first) override;
   bool ReportLike(int gid, std::string_view nick) override;

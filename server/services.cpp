@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "online/entry_rules.h"
 #include "online/reply_rules.h"
@@ -15,37 +16,6 @@ namespace tarvel::services {
 using online::Marker;
 using online::ReplyRule;
 using online::Request;
-
-LoginThrottle::LoginThrottle(Clock clock) : clock_(std::move(clock)) {}
-
-bool LoginThrottle::Below(std::map<std::string, Count, std::less<>>& counts, std::string_view who,
-                          int limit) {
-  const auto it = counts.find(who);
-  if (it == counts.end()) return true;
-  if (clock_() - it->second.since >= kWindow) {
-    counts.erase(it);
-    return true;
-  }
-  return it->second.failures < limit;
-}
-
-void LoginThrottle::Add(std::map<std::string, Count, std::less<>>& counts, std::string_view who) {
-  auto it = counts.find(who);
-  if (it == counts.end() || clock_() - it->second.since >= kWindow) {
-    counts[std::string(who)] = Count{1, clock_()};
-    return;
-  }
-  ++it->second.failures;
-}
-
-bool LoginThrottle::Allowed(std::string_view nick, std::string_view address) {
-  return Below(nicks_, nick, kPerNick) && Below(addresses_, address, kPerAddress);
-}
-
-void LoginThrottle::Failed(std::string_view nick, std::string_view address) {
-  Add(nicks_, nick);
-  Add(addresses_, address);
-}
 
 Answer Refusal(ReplyRule rule) {
   switch (rule) {
@@ -144,27 +114,130 @@ std::optional<RecordEntry> RecordFields(const online::DecodedRequest& r, int tab
 
 }  // namespace
 
-Services::Services(Storage& storage, LoginThrottle::Clock clock)
-    : storage_(storage), throttle_(clock), verified_(clock) {}
+Services::Services(Storage& storage, Clock clock, PasswordWork work)
+    : storage_(storage),
+      clock_(std::move(clock)),
+      work_(work),
+      verified_(clock_),
+      workers_(std::make_unique<WorkerPool>(work.threads, work.queue)) {}
 
-Answer Services::Handle(online::Service service, std::string_view body, std::string_view address) {
-  const std::optional<online::DecodedRequest> request = online::DecodeRequest(service, body);
-  if (!request) return {400, online::WriteMarker(Marker::Refused), {}};
-  Answer answer;
+Services::~Services() = default;
+
+namespace {
+
+Answer StorageFailed() {
+  return {503, online::WriteMarker(Marker::Refused), {}};
+}
+
+// The machine itself: not counted against the new accounts of an address.
+bool Loopback(std::string_view address) {
+  return address.rfind("127.", 0) == 0 || address == "::1";
+}
+
+// Nicks differ in more than their letter case, and are throttled so.
+std::string Folded(std::string_view nick) {
+  std::string folded(nick);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// Who an address is for the limits: an IPv4 address itself; for IPv6 its /64 network, which one
+// subscriber holds whole (an address per request would otherwise escape every limit).
+std::string Holder(std::string_view address) {
+  if (address.find(':') == std::string_view::npos) return std::string(address);
+  // The groups before and after "::", the gap between them zeros.
+  const std::size_t gap = address.find("::");
+  auto groups = [](std::string_view text) {
+    std::vector<std::string> out;
+    while (!text.empty()) {
+      const std::size_t colon = text.find(':');
+      out.emplace_back(text.substr(0, colon));
+      if (colon == std::string_view::npos) break;
+      text.remove_prefix(colon + 1);
+    }
+    return out;
+  };
+  std::vector<std::string> all = groups(gap == std::string_view::npos ? address : address.substr(0, gap));
+  if (gap != std::string_view::npos) {
+    const std::vector<std::string> tail = groups(address.substr(gap + 2));
+    while (all.size() + tail.size() < 8) all.emplace_back("0");
+    all.insert(all.end(), tail.begin(), tail.end());
+  }
+  std::string network;
+  for (std::size_t i = 0; i < 4 && i < all.size(); ++i) network += all[i] + ":";
+  return network + ":/64";
+}
+
+std::string PairKey(std::string_view nick, std::string_view address) {
+  return "pw " + Folded(nick) + " " + Holder(address);
+}
+std::string AddressKey(std::string_view address) {
+  return "pw@ " + Holder(address);
+}
+std::string NewAccountKey(std::string_view address) {
+  return "new@ " + Holder(address);
+}
+
+}  // namespace
+
+Services::Step Services::Guarded(const online::DecodedRequest& request, const std::function<Step()>& step) {
   try {
-    answer = Dispatch(*request, address);
+    return step();
   } catch (const StorageFailure& e) {
     std::fprintf(stderr, "tarvel-services: %.*s: database: %s\n",
-                 static_cast<int>(request->spec->title.size()), request->spec->title.data(), e.what());
-    answer = {503, online::WriteMarker(Marker::Refused), {}};
+                 static_cast<int>(request.spec->title.size()), request.spec->title.data(), e.what());
+    return StorageFailed();
   }
-  answer.title = request->spec->title;
-  return answer;
+}
+
+Answer Services::Handle(online::Service service, std::string_view body, std::string_view address) {
+  Answer out;
+  Run(service, body, address, true, [&out](Answer a) { out = std::move(a); });
+  return out;
 }
 
 void Services::HandleLater(online::Service service, std::string_view body, std::string_view address,
                            std::function<void(Answer)> done) {
-  done(Handle(service, body, address));
+  Run(service, body, address, false, std::move(done));
+}
+
+void Services::Run(online::Service service, std::string_view body, std::string_view address, bool here,
+                   std::function<void(Answer)> done) {
+  std::optional<online::DecodedRequest> decoded = online::DecodeRequest(service, body);
+  if (!decoded) return done({400, online::WriteMarker(Marker::Refused), {}});
+  const RequestPtr request = std::make_shared<const online::DecodedRequest>(std::move(*decoded));
+  const std::string caller(address);
+  Continue(request, Guarded(*request, [&] { return Dispatch(*request, caller); }), here, std::move(done));
+}
+
+void Services::Continue(RequestPtr request, Step step, bool here, std::function<void(Answer)> done) {
+  while (!step.answer && (here || !post_)) {
+    const std::string result = step.slow();
+    ++password_work_done_;
+    step = Guarded(*request, [&] { return step.then(result); });
+  }
+  if (step.answer) {
+    step.answer->title = request->spec->title;
+    return done(std::move(*step.answer));
+  }
+  // The hash runs on a worker; the loop answers others meanwhile and takes the result back by the poster.
+  auto then = std::make_shared<std::function<Step(const std::string&)>>(std::move(step.then));
+  auto finish = std::make_shared<std::function<void(Answer)>>(std::move(done));
+  const bool queued = workers_->TrySubmit([this, request, slow = std::move(step.slow), then, finish]() {
+    std::string result = slow();
+    ++password_work_done_;
+    post_([this, request, then, finish, result = std::move(result)]() {
+      Continue(request, Guarded(*request, [&] { return (*then)(result); }), false, std::move(*finish));
+    });
+  });
+  if (!queued) {
+    Answer busy = StorageFailed();
+    busy.retry_after = work_.retry_after;
+    busy.title = request->spec->title;
+    (*finish)(std::move(busy));
+  }
 }
 
 bool Services::Healthy() {
@@ -185,10 +258,21 @@ std::string Services::Page(PageKind kind) {
   }
 }
 
-Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view address) {
+std::int64_t Services::Now() const {
+  return std::chrono::duration_cast<std::chrono::seconds>(clock_().time_since_epoch()).count();
+}
+
+void Services::SweepThrottles() {
+  const std::int64_t now = Now();
+  if (last_sweep_ && now >= *last_sweep_ && now - *last_sweep_ < 60) return;
+  last_sweep_ = now;
+  storage_.SweepThrottles(now);
+}
+
+Services::Step Services::Dispatch(const online::DecodedRequest& r, std::string_view address) {
   switch (r.spec->id) {
     case Request::Register:
-      return Register(r);
+      return Register(r, address);
     case Request::LogIn:
       return LogIn(r, address);
     case Request::ClubSize:
@@ -216,7 +300,7 @@ Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view addr
     case Request::RecordCount:
       return RecordCount(r);
     case Request::SubmitRecord:
-      return SubmitRecord(r);
+      return SubmitRecord(r, address);
     case Request::SubmitAccountRecord:
       return SubmitAccountRecord(r, address);
     case Request::Statistics:
@@ -248,25 +332,52 @@ Answer Services::Dispatch(const online::DecodedRequest& r, std::string_view addr
     case Request::TournamentTopTen:
       return TournamentTopTen(r);
   }
-  return {501, online::WriteMarker(Marker::Refused), {}};
+  return Answer{501, online::WriteMarker(Marker::Refused), {}};
 }
 
-std::optional<Account> Services::Authenticate(std::string_view nick, std::string_view password,
-                                              std::string_view address) {
+void Services::CountFailure(std::string_view nick, std::string_view address) {
+  const std::int64_t window = std::chrono::seconds(LoginLimits::kWindow).count();
+  const std::int64_t now = Now();
+  storage_.ThrottleAdd(PairKey(nick, address), now, window);
+  storage_.ThrottleAdd(AddressKey(address), now, window);
+  SweepThrottles();
+}
+
+Services::Step Services::WithAccount(std::string_view nick, std::string_view password,
+                                     std::string_view address, ReplyRule refusal,
+                                     std::function<Step(const Account&)> then) {
   if (!online::Valid(online::GradeNick(nick)) || !online::Valid(online::GradePassword(password)))
-    return std::nullopt;
-  if (!throttle_.Allowed(nick, address)) return std::nullopt;
-  std::optional<Account> account = storage_.FindAccount(nick);
-  if (account && verified_.Known(account->Nick, account->PasswordHash, password)) return account;
-  if (!account || !PasswordMatches(account->PasswordHash, password)) {
-    throttle_.Failed(nick, address);
-    return std::nullopt;
+    return Refusal(refusal);
+  const std::optional<Account> account = storage_.FindAccount(nick);
+  // The owner's password that passed here lately goes through before any count is looked at.
+  if (account && verified_.Known(account->Nick, account->PasswordHash, password)) return then(*account);
+  const std::int64_t now = Now();
+  if (storage_.ThrottleCount(PairKey(nick, address), now) >= LoginLimits::kPerNickAndAddress ||
+      storage_.ThrottleCount(AddressKey(address), now) >= LoginLimits::kPerAddress)
+    return Refusal(refusal);
+  if (!account) {
+    CountFailure(nick, address);
+    return Refusal(refusal);
   }
-  verified_.Remember(account->Nick, account->PasswordHash, password);
-  return account;
+  return Step(
+      [hash = account->PasswordHash, pw = std::string(password)] {
+        return PasswordMatches(hash, pw) ? std::string("1") : std::string();
+      },
+      [this, nick = account->Nick, hash = account->PasswordHash, pw = std::string(password),
+       caller = std::string(address), refusal, then = std::move(then)](const std::string& matched) -> Step {
+        if (matched.empty()) {
+          CountFailure(nick, caller);
+          return Refusal(refusal);
+        }
+        verified_.Remember(nick, hash, pw);
+        // The account as it is now; a password changed meanwhile voids the check.
+        const std::optional<Account> now = storage_.FindAccount(nick);
+        if (!now || now->PasswordHash != hash) return Refusal(refusal);
+        return then(*now);
+      });
 }
 
-Answer Services::Register(const online::DecodedRequest& r) {
+Services::Step Services::Register(const online::DecodedRequest& r, std::string_view address) {
   Account a;
   a.Nick = r.Value("nick");
   const std::string_view password = r.Value("pw");
@@ -283,38 +394,55 @@ Answer Services::Register(const online::DecodedRequest& r) {
   a.Sex = sex[0];
   // The date as the player's system writes it, when it travels as one token; the server's own otherwise.
   a.DateR = Token(dater, 10) ? std::string(dater) : Today();
+  // A taken nick, or an address that has made its accounts for the hour, never costs a hash.
+  if (storage_.NickTaken(a.Nick)) return Ok(online::WriteMarker(Marker::Exists));
+  const bool counted = !Loopback(address);
+  if (counted && storage_.ThrottleCount(NewAccountKey(address), Now()) >= kNewAccountsPerAddress)
+    return Refusal(ReplyRule::Marker);
   // A new account starts from nothing, whatever the request says: no balance is made by a client.
-  a.PasswordHash = HashPassword(password);
-  if (a.PasswordHash.empty()) return {503, online::WriteMarker(Marker::Refused), {}};
-  return Ok(online::WriteMarker(storage_.CreateAccount(a) ? Marker::Ok : Marker::Exists));
+  return Step([pw = std::string(password)] { return HashPassword(pw); },
+              [this, a, counted, caller = std::string(address)](const std::string& hash) mutable -> Step {
+                if (hash.empty()) return StorageFailed();
+                // Counted in the database as it is made: servers side by side share the limit.
+                if (counted && storage_.ThrottleAdd(NewAccountKey(caller), Now(),
+                                                    std::chrono::seconds(kNewAccountsWindow).count()) >
+                                   kNewAccountsPerAddress)
+                  return Refusal(ReplyRule::Marker);
+                SweepThrottles();
+                a.PasswordHash = hash;
+                return Ok(online::WriteMarker(storage_.CreateAccount(a) ? Marker::Ok : Marker::Exists));
+              });
 }
 
-Answer Services::LogIn(const online::DecodedRequest& r, std::string_view address) {
-  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
-  if (!a) return Refusal(ReplyRule::MarkedRecord);
-  online::AccountRecord record;
-  record.City = a->City;
-  record.Country1 = a->Country1;
-  record.Country2 = a->Country2;
-  record.Sex = a->Sex;
-  record.EMail = a->EMail;
-  record.DateR = a->DateR;
-  record.R01 = a->R01;
-  record.R02 = a->R02;
-  record.R03 = a->R03;
-  record.R04 = a->Balance;
-  record.R05 = a->R05;
-  record.R06 = a->R06;
-  return Ok(online::WriteLogIn(record));
+Services::Step Services::LogIn(const online::DecodedRequest& r, std::string_view address) {
+  return WithAccount(r.Value("nick"), r.Value("pw"), address, ReplyRule::MarkedRecord,
+                     [](const Account& a) -> Step {
+                       online::AccountRecord record;
+                       record.City = a.City;
+                       record.Country1 = a.Country1;
+                       record.Country2 = a.Country2;
+                       record.Sex = a.Sex;
+                       record.EMail = a.EMail;
+                       record.DateR = a.DateR;
+                       record.R01 = a.R01;
+                       record.R02 = a.R02;
+                       record.R03 = a.R03;
+                       record.R04 = a.Balance;
+                       record.R05 = a.R05;
+                       record.R06 = a.R06;
+                       return Ok(online::WriteLogIn(record));
+                     });
 }
 
-Answer Services::Results(const online::DecodedRequest& r, std::string_view address) {
-  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
-  if (!a) return Refusal(ReplyRule::Record);
-  return Ok(online::WriteResults(storage_.Results(a->Nick, r.params.key).value_or(online::GameResults{})));
+Services::Step Services::Results(const online::DecodedRequest& r, std::string_view address) {
+  return WithAccount(
+      r.Value("nick"), r.Value("pw"), address, ReplyRule::Record,
+      [this, key = std::string(r.params.key)](const Account& a) -> Step {
+        return Ok(online::WriteResults(storage_.Results(a.Nick, key).value_or(online::GameResults{})));
+      });
 }
 
-Answer Services::SaveResults(const online::DecodedRequest& r, std::string_view address) {
+Services::Step Services::SaveResults(const online::DecodedRequest& r, std::string_view address) {
   online::GameResults g;
   const auto kon = IntIn(r.Value("{key}kon"), 0, 100'000'000);
   const auto best = IntIn(r.Value("{key}best"), -1'000'000, 1'000'000);
@@ -327,8 +455,6 @@ Answer Services::SaveResults(const online::DecodedRequest& r, std::string_view a
   if (!kon || !best || !rating || !std::isfinite(*rating) || std::fabs(*rating) > 1e6 || !sessions || !konl ||
       !score || !r1 || !(r2.empty() || Token(r2, 20)))
     return Refusal(ReplyRule::Marker);
-  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
-  if (!a) return Refusal(ReplyRule::Marker);
   g.Kon = *kon;
   g.Best = *best;
   g.Rating = *rating;
@@ -337,8 +463,11 @@ Answer Services::SaveResults(const online::DecodedRequest& r, std::string_view a
   g.Score = *score;
   g.R1 = *r1;
   g.R2 = std::string(r2);
-  storage_.SaveResults(a->Nick, r.params.key, g);
-  return Ok(online::WriteMarker(Marker::Ok));
+  return WithAccount(r.Value("nick"), r.Value("pw"), address, ReplyRule::Marker,
+                     [this, g, key = std::string(r.params.key)](const Account& a) -> Step {
+                       storage_.SaveResults(a.Nick, key, g);
+                       return Ok(online::WriteMarker(Marker::Ok));
+                     });
 }
 
 Answer Services::RatingPlace(const online::DecodedRequest& r) {
@@ -364,7 +493,7 @@ Answer Services::ContactPage(const online::DecodedRequest& r) {
   return Ok(online::WriteContactPage(*page));
 }
 
-Answer Services::SaveContactPage(const online::DecodedRequest& r, std::string_view address) {
+Services::Step Services::SaveContactPage(const online::DecodedRequest& r, std::string_view address) {
   online::ContactPage page;
   static constexpr std::string_view kNames[] = {"namei",    "name2",   "about",      "telephone", "emailo",
                                                 "website",  "skype",   "ok",         "vk",        "telegram",
@@ -377,10 +506,11 @@ Answer Services::SaveContactPage(const online::DecodedRequest& r, std::string_vi
     if (value.size() > longest || !online::FreeTextTravels(value)) return Refusal(ReplyRule::Marker);
     *field = value;
   }
-  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
-  if (!a) return Refusal(ReplyRule::Marker);
-  storage_.SaveContactPage(a->Nick, page);
-  return Ok(online::WriteMarker(Marker::Ok));
+  return WithAccount(r.Value("nick"), r.Value("pw"), address, ReplyRule::Marker,
+                     [this, page](const Account& a) -> Step {
+                       storage_.SaveContactPage(a.Nick, page);
+                       return Ok(online::WriteMarker(Marker::Ok));
+                     });
 }
 
 Answer Services::Balance(const online::DecodedRequest& r) {
@@ -391,14 +521,17 @@ Answer Services::Balance(const online::DecodedRequest& r) {
   return Ok(online::WriteBalance(a->Balance));
 }
 
-Answer Services::Transfer(const online::DecodedRequest& r, std::string_view address) {
+Services::Step Services::Transfer(const online::DecodedRequest& r, std::string_view address) {
   const auto amount = IntIn(r.Value("R04"), 1, 1'000'000);
   const std::string_view to = r.Value("to");
   if (!amount || !online::Valid(online::GradeNick(to))) return Refusal(ReplyRule::Marker);
-  const std::optional<Account> a = Authenticate(r.Value("nick"), r.Value("pw"), address);
-  if (!a || a->Nick == to) return Refusal(ReplyRule::Marker);
-  return Ok(online::WriteMarker(
-      storage_.Transfer(a->Nick, to, *amount) == TransferOutcome::Done ? Marker::Ok : Marker::Refused));
+  return WithAccount(
+      r.Value("nick"), r.Value("pw"), address, ReplyRule::Marker,
+      [this, amount = *amount, to = std::string(to)](const Account& a) -> Step {
+        if (a.Nick == to) return Refusal(ReplyRule::Marker);
+        return Ok(online::WriteMarker(
+            storage_.Transfer(a.Nick, to, amount) == TransferOutcome::Done ? Marker::Ok : Marker::Refused));
+      });
 }
 
 Answer Services::RecordList(const online::DecodedRequest& r) {
@@ -421,34 +554,43 @@ Answer Services::RecordCount(const online::DecodedRequest& r) {
   return Ok(online::WriteNumber(storage_.RecordCount(*table)));
 }
 
-Answer Services::SubmitRecord(const online::DecodedRequest& r) {
+Answer Services::SubmitRecord(const online::DecodedRequest& r, std::string_view address) {
   const auto table = RecordTable(r.Value("gid"));
   // The account table takes only records that carry their account's password.
   if (!table || *table == kAccountTable) return Refusal(ReplyRule::Number);
   std::optional<RecordEntry> e = RecordFields(r, *table);
   if (!e || !CountryCode(e->Country)) return Refusal(ReplyRule::Number);
+  // A new nick for every row would escape the bound of a player's ten rows: an address adds a cycle's
+  // results, or chat lines, only so fast (counted in the database, for every server on it).
+  if (!Loopback(address)) {
+    const bool chat = *table == kChatTable;
+    const int sent = storage_.ThrottleAdd((chat ? "chat@ " : "rec@ ") + Holder(address), Now(),
+                                          std::chrono::seconds(kAnonymousRecordsWindow).count());
+    if (sent > (chat ? kChatLinesPerAddress : kRecordsPerAddress)) return Refusal(ReplyRule::Number);
+  }
   return Ok(online::WriteNumber(storage_.SubmitRecord(*e, nullptr)));
 }
 
-Answer Services::SubmitAccountRecord(const online::DecodedRequest& r, std::string_view address) {
+Services::Step Services::SubmitAccountRecord(const online::DecodedRequest& r, std::string_view address) {
   const auto table = RecordTable(r.Value("gid"));
   if (table != kAccountTable) return Refusal(ReplyRule::Number);
   std::optional<RecordEntry> e = RecordFields(r, *table);
   if (!e) return Refusal(ReplyRule::Number);
-  const std::optional<Account> a = Authenticate(e->Nick, r.Value("pw"), address);
-  if (!a) return Refusal(ReplyRule::Number);
-  // A cycle's score, once per completed cycle: no higher than the account's best, and no more records
-  // than completed cycles. The row shows the account as it is kept.
-  const std::optional<online::GameResults> results = storage_.Results(a->Nick, online::kGameKey);
-  if (!results || e->Score > results->Best || storage_.RecordsOf(*table, a->Nick) >= results->Sessions)
-    return Refusal(ReplyRule::Number);
-  e->Nick = a->Nick;
-  e->City = a->City;
-  e->Country = online::EncodeNameToken(a->Country1);
-  e->R07 = std::string(1, a->Sex);
-  RecordReward reward;
-  reward.Account = a->Nick;
-  return Ok(online::WriteNumber(storage_.SubmitRecord(*e, &reward)));
+  return WithAccount(e->Nick, r.Value("pw"), address, ReplyRule::Number,
+                     [this, e = *e](const Account& a) mutable -> Step {
+                       // A completed cycle the server saw, once (server/cycle_ledger.h). The row shows the
+                       // account as it is kept.
+                       e.Nick = a.Nick;
+                       e.City = a.City;
+                       e.Country = online::EncodeNameToken(a.Country1);
+                       e.R07 = std::string(1, a.Sex);
+                       RecordReward reward;
+                       reward.Account = a.Nick;
+                       reward.GameKey = std::string(online::kGameKey);
+                       const int place = storage_.SubmitRecord(e, &reward);
+                       if (place <= 0) return Refusal(ReplyRule::Number);
+                       return Ok(online::WriteNumber(place));
+                     });
 }
 
 Answer Services::Statistics(const online::DecodedRequest& r) {
@@ -524,28 +666,33 @@ Answer Services::TableList(const online::DecodedRequest& r) {
   return Ok(online::WriteTableList(tables));
 }
 
-Answer Services::SeatChange(const online::DecodedRequest& r, std::string_view address) {
+Services::Step Services::SeatChange(const online::DecodedRequest& r, std::string_view address) {
   const int seat = r.params.seat;
   const auto table = IntIn(r.Value("num"), 1, kTournamentTables);
   const auto change = IntIn(r.Value("can"), 0, 2);
   if (!ThisGame(r) || !table || !change) return Refusal(ReplyRule::Marker);
-  const std::optional<Account> a = Authenticate(r.Value("nick{s}"), r.Value("pw"), address);
-  if (!a) return Refusal(ReplyRule::Marker);
-  if (*change == 1) {
-    // Only while the tournament runs. The seat shows the account as it is kept and the address the
-    // request came from; the score, deals and rating the request carries are not taken.
-    if (TournamentState(storage_).Flag != 'Y') return Refusal(ReplyRule::Marker);
-    online::KexClient client;
-    client.Nick = a->Nick;
-    client.Country = online::EncodeNameToken(a->Country1);
-    client.City = a->City;
-    client.Sex = a->Sex;
-    client.IP = std::string(address);
-    return Ok(online::WriteMarker(storage_.TakeSeat(*table, seat, client) ? Marker::Ok : Marker::Exists));
-  }
-  // Giving a seat up (2) or clearing one behind a seat given up (0): the seat and every later seat of the
-  // table are cleared, when the seat is free or the caller's own.
-  return Ok(online::WriteMarker(storage_.ClearSeats(*table, seat, a->Nick) ? Marker::Ok : Marker::Exists));
+  return WithAccount(r.Value("nick{s}"), r.Value("pw"), address, ReplyRule::Marker,
+                     [this, seat, table = *table, change = *change,
+                      caller = std::string(address)](const Account& a) -> Step {
+                       if (change == 1) {
+                         // Only while the tournament runs. The seat shows the account as it is kept and the
+                         // address the request came from; the score, deals and rating the request carries are
+                         // not taken.
+                         if (TournamentState(storage_).Flag != 'Y') return Refusal(ReplyRule::Marker);
+                         online::KexClient client;
+                         client.Nick = a.Nick;
+                         client.Country = online::EncodeNameToken(a.Country1);
+                         client.City = a.City;
+                         client.Sex = a.Sex;
+                         client.IP = caller;
+                         return Ok(online::WriteMarker(
+                             storage_.TakeSeat(table, seat, client) ? Marker::Ok : Marker::Exists));
+                       }
+                       // Giving a seat up (2) or clearing one behind a seat given up (0): the seat and every
+                       // later seat of the table are cleared, when the seat is free or the caller's own.
+                       return Ok(online::WriteMarker(
+                           storage_.ClearSeats(table, seat, a.Nick) ? Marker::Ok : Marker::Exists));
+                     });
 }
 
 Answer Services::SeatRead(const online::DecodedRequest& r) {

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QVariant>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include <unordered_map>
 
 #include "online/world_records.h"
+#include "server/cycle_ledger.h"
 #include "settings/cp1251.h"
 
 namespace tarvel::services {
@@ -87,6 +89,33 @@ const Migration kMigrations[] = {
       "ALTER TABLE standings ADD COLUMN glicko DOUBLE PRECISION NOT NULL DEFAULT 1500",
       "ALTER TABLE standings ADD COLUMN deviation DOUBLE PRECISION NOT NULL DEFAULT 350",
       "ALTER TABLE standings ADD COLUMN volatility DOUBLE PRECISION NOT NULL DEFAULT 0.06"}},
+    {6,
+     {// Counters of failed passwords and of new accounts, shared by every server on the database; a row
+      // lives until its window has passed and is then swept.
+      "CREATE TABLE throttles (key TEXT PRIMARY KEY, hits INTEGER NOT NULL, expires BIGINT NOT NULL)",
+      "CREATE INDEX throttles_by_expiry ON throttles (expires)",
+      // The results each record table has taken, counted as they come rather than by a scan.
+      "CREATE TABLE record_counts (gid INTEGER PRIMARY KEY, submitted BIGINT NOT NULL)",
+      "INSERT INTO record_counts (gid, submitted) SELECT gid, COUNT(*) FROM records GROUP BY gid",
+      // A player's rows in rank order: his own list, and the rows beyond his best ten to delete.
+      "DROP INDEX records_by_player",
+      "CREATE INDEX records_by_player ON records (gid, nick, city, score DESC, id)",
+      // The tables anyone may add to (16, 116 and the chat, 100) keep a player's ten best rows.
+      "DELETE FROM records WHERE id IN (SELECT id FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY gid, "
+      "nick, city ORDER BY score DESC, id) AS n FROM records WHERE gid IN (16, 116, 100)) ranked "
+      "WHERE ranked.n > 10)",
+      // How many rows each score has in each table: the rows ranked above a score are summed over the
+      // scores above it (a few dozen in practice), not counted row by row.
+      "CREATE TABLE record_scores (gid INTEGER NOT NULL, score INTEGER NOT NULL, n BIGINT NOT NULL, "
+      "PRIMARY KEY (gid, score))",
+      "INSERT INTO record_scores (gid, score, n) SELECT gid, score, COUNT(*) FROM records GROUP BY gid, "
+      "score",
+      // What the server saw of each account's rated games (server/cycle_ledger.h). Cycles under way
+      // when it was added start counting at their next cycle.
+      "CREATE TABLE cycle_ledger (nick TEXT NOT NULL REFERENCES accounts (nick), game_key TEXT NOT NULL, "
+      "open_kon INTEGER NOT NULL DEFAULT -1, open_total DOUBLE PRECISION NOT NULL DEFAULT 0, "
+      "games INTEGER NOT NULL DEFAULT 0, cycle_score INTEGER NOT NULL DEFAULT 0, unrecorded INTEGER, "
+      "PRIMARY KEY (nick, game_key))"}},
 };
 
 // "{id}" in a migration stands for an integer key the database numbers itself.
@@ -467,6 +496,12 @@ bool SqlStorage::CreateAccount(const Account& a) {
   return true;
 }
 
+bool SqlStorage::NickTaken(std::string_view nick) {
+  Statement q(QSqlDatabase::database(connection_), "SELECT 1 FROM accounts WHERE lower(nick) = lower(?)");
+  q.Bind(nick).Run();
+  return q.Next();
+}
+
 std::optional<Account> SqlStorage::FindAccount(std::string_view nick) {
   Statement q(
       QSqlDatabase::database(connection_),
@@ -518,8 +553,44 @@ std::optional<online::GameResults> SqlStorage::Results(std::string_view nick, st
 }
 
 void SqlStorage::SaveResults(std::string_view nick, std::string_view key, const online::GameResults& g) {
+  QSqlDatabase db = QSqlDatabase::database(connection_);
+  Transaction t(db);
+  // The ledger's row first: it holds the account's saves one after another, across servers too.
+  Statement(db,
+            "INSERT INTO cycle_ledger (nick, game_key) VALUES (?, ?) ON CONFLICT (nick, game_key) DO UPDATE "
+            "SET games = cycle_ledger.games")
+      .Bind(nick)
+      .Bind(key)
+      .Run();
+  CycleLedger ledger;
+  {
+    Statement q(
+        db,
+        "SELECT open_kon, open_total, games, cycle_score, unrecorded FROM cycle_ledger WHERE nick = ? "
+        "AND game_key = ?");
+    q.Bind(nick).Bind(key).Run();
+    if (!q.Next()) throw StorageFailure("no cycle ledger for " + std::string(nick));
+    ledger.OpenKon = q.At(0).toInt();
+    ledger.OpenTotal = q.At(1).toDouble();
+    ledger.Games = q.At(2).toInt();
+    ledger.CycleScore = q.At(3).toInt();
+    if (!q.At(4).isNull()) ledger.Unrecorded = q.At(4).toInt();
+  }
+  const CycleLedger next = NextLedger(ledger, Results(nick, key), g);
   Statement(
-      QSqlDatabase::database(connection_),
+      db,
+      "UPDATE cycle_ledger SET open_kon = ?, open_total = ?, games = ?, cycle_score = ?, unrecorded = ? "
+      "WHERE nick = ? AND game_key = ?")
+      .Bind(next.OpenKon)
+      .Bind(next.OpenTotal)
+      .Bind(next.Games)
+      .Bind(next.CycleScore)
+      .Bind(next.Unrecorded ? QVariant(*next.Unrecorded) : QVariant(QMetaType(QMetaType::Int)))
+      .Bind(nick)
+      .Bind(key)
+      .Run();
+  Statement(
+      db,
       "INSERT INTO results (nick, game_key, kon, best, rating, sessions, konl, score, r1, r2) "
       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (nick, game_key) DO UPDATE SET "
       "kon = excluded.kon, best = excluded.best, rating = excluded.rating, sessions = excluded.sessions, "
@@ -535,6 +606,7 @@ void SqlStorage::SaveResults(std::string_view nick, std::string_view key, const 
       .Bind(g.R1)
       .Bind(g.R2)
       .Run();
+  t.Commit();
 }
 
 int SqlStorage::RatingPlace(std::string_view key, double rating) {
@@ -628,17 +700,52 @@ TransferOutcome SqlStorage::Transfer(std::string_view from, std::string_view to,
 
 namespace {
 
+using online::kAccountTable;
 using online::kChatTable;
-// Counts the rows of a table ranked before row `r` (higher score, or equal score and earlier).
-constexpr const char* kRankOf =
-    "(SELECT COUNT(*) FROM records o WHERE o.gid = r.gid AND (o.score > r.score OR (o.score = r.score AND "
-    "o.id < r.id)))";
+
+// A player keeps his best rows in the tables anyone may add to: those his own list shows.
+constexpr int kRowsKeptPerPlayer = 10;
+
+// The place of a row: 1 + the rows of its table with a higher score + those of equal score kept before
+// it. Two range scans: of record_scores (gid, score) and of records_by_rank (gid, score DESC, id).
+constexpr const char* kBetterRows =
+    "(SELECT COALESCE(SUM(o.n), 0) FROM record_scores o WHERE o.gid = r.gid AND o.score > r.score)";
+constexpr const char* kEarlierTies =
+    "(SELECT COUNT(*) FROM records o WHERE o.gid = r.gid AND o.score = r.score AND o.id < r.id)";
+
+// Takes the account's unrecorded cycle for its record: the cycle's score, or nothing when there is no
+// cycle to record or another server took it first.
+std::optional<int> ClaimCycle(const QSqlDatabase& db, const RecordReward& reward) {
+  Statement q(db, "SELECT unrecorded FROM cycle_ledger WHERE nick = ? AND game_key = ?");
+  q.Bind(reward.Account).Bind(reward.GameKey).Run();
+  if (!q.Next() || q.At(0).isNull()) return std::nullopt;
+  const int score = q.At(0).toInt();
+  q.Finish();
+  Statement take(
+      db, "UPDATE cycle_ledger SET unrecorded = NULL WHERE nick = ? AND game_key = ? AND unrecorded = ?");
+  take.Bind(reward.Account).Bind(reward.GameKey).Bind(score).Run();
+  if (take.Affected() != 1) return std::nullopt;
+  return score;
+}
 
 }  // namespace
 
 int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
   QSqlDatabase db = QSqlDatabase::database(connection_);
   Transaction t(db);
+  if (reward != nullptr) {
+    const std::optional<int> cycle = ClaimCycle(db, *reward);
+    if (!cycle) return 0;
+    // The cycle as the server saw it: a higher score claimed for it is not taken.
+    e.Score = std::min(e.Score, *cycle);
+  }
+  // The table's count first: its row lock keeps submissions to one table in turn, across servers too,
+  // so that two chat lines never take the same number.
+  Statement(db,
+            "INSERT INTO record_counts (gid, submitted) VALUES (?, 1) ON CONFLICT (gid) DO UPDATE SET "
+            "submitted = record_counts.submitted + 1")
+      .Bind(e.Table)
+      .Run();
   if (e.Table == kChatTable) {
     TakeTurn(db, kChatTable);  // two servers never give out one number
     Statement newest(db, "SELECT COALESCE(MAX(score), 0) FROM records WHERE gid = ?");
@@ -662,10 +769,40 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
   if (!insert.Next()) throw StorageFailure("no id for the new record");
   const qlonglong id = insert.At(0).toLongLong();
   insert.Finish();
-  Statement rank(db, "SELECT COUNT(*) FROM records WHERE gid = ? AND (score > ? OR (score = ? AND id < ?))");
-  rank.Bind(e.Table).Bind(e.Score).Bind(e.Score).Bind(id).Run();
-  const int place = 1 + (rank.Next() ? rank.At(0).toInt() : 0);
-  rank.Finish();
+  Statement(
+      db,
+      "INSERT INTO record_scores (gid, score, n) VALUES (?, ?, 1) ON CONFLICT (gid, score) DO UPDATE SET "
+      "n = record_scores.n + 1")
+      .Bind(e.Table)
+      .Bind(e.Score)
+      .Run();
+  int place = 0;
+  if (e.Table != kChatTable) {
+    Statement rank(db,
+                   "SELECT (SELECT COALESCE(SUM(n), 0) FROM record_scores WHERE gid = ? AND score > ?) + "
+                   "(SELECT COUNT(*) FROM records WHERE gid = ? AND score = ? AND id < ?)");
+    rank.Bind(e.Table).Bind(e.Score).Bind(e.Table).Bind(e.Score).Bind(id).Run();
+    place = 1 + (rank.Next() ? rank.At(0).toInt() : 0);
+    rank.Finish();
+  }
+  if (e.Table != kAccountTable) {
+    std::vector<int> trimmed;
+    {
+      Statement trim(db,
+                     "DELETE FROM records WHERE id IN (SELECT id FROM records WHERE gid = ? AND nick = ? AND "
+                     "city = ? ORDER BY score DESC, id LIMIT 1000 OFFSET ?) RETURNING score");
+      trim.Bind(e.Table).Bind(e.Nick).Bind(e.City).Bind(kRowsKeptPerPlayer).Run();
+      while (trim.Next()) trimmed.push_back(trim.At(0).toInt());
+    }
+    for (const int score : trimmed) {
+      Statement(db, "UPDATE record_scores SET n = n - 1 WHERE gid = ? AND score = ?")
+          .Bind(e.Table)
+          .Bind(score)
+          .Run();
+    }
+    if (!trimmed.empty())
+      Statement(db, "DELETE FROM record_scores WHERE gid = ? AND n <= 0").Bind(e.Table).Run();
+  }
   if (reward != nullptr && place <= 10) {
     const int kexs = place == 1 ? reward->First : reward->Other;
     Statement(db, "UPDATE accounts SET balance = balance + ? WHERE nick = ? AND balance <= ?")
@@ -681,8 +818,11 @@ int SqlStorage::SubmitRecord(RecordEntry e, const RecordReward* reward) {
 std::vector<online::KexRecord> SqlStorage::RecordTop(int table, int count, std::string_view nick,
                                                      std::string_view city) {
   const bool own = !nick.empty();
+  // The top of a table is in rank order: a row's place is its position. A player's own rows count the
+  // rows ranked before each.
   const std::string sql =
-      std::string("SELECT r.id, r.score, r.nick, r.country, r.city, r.r07, r.r08, r.r09, r.r10, ") + kRankOf +
+      std::string("SELECT r.id, r.score, r.nick, r.country, r.city, r.r07, r.r08, r.r09, r.r10") +
+      (own ? std::string(", ") + kBetterRows + ", " + kEarlierTies : std::string()) +
       " FROM records r WHERE r.gid = ?" + (own ? " AND r.nick = ? AND r.city = ?" : "") +
       " ORDER BY r.score DESC, r.id LIMIT ?";
   Statement q(QSqlDatabase::database(connection_), sql.c_str());
@@ -702,22 +842,44 @@ std::vector<online::KexRecord> SqlStorage::RecordTop(int table, int count, std::
     r.R08 = Text(q.At(6));
     r.R09 = Text(q.At(7));
     r.R10 = Text(q.At(8));
-    r.Place = q.At(9).toInt() + 1;
+    r.Place = own ? 1 + q.At(9).toInt() + q.At(10).toInt() : static_cast<int>(rows.size()) + 1;
     rows.push_back(std::move(r));
   }
   return rows;
 }
 
 int SqlStorage::RecordCount(int table) {
-  Statement q(QSqlDatabase::database(connection_), "SELECT COUNT(*) FROM records WHERE gid = ?");
+  Statement q(QSqlDatabase::database(connection_), "SELECT submitted FROM record_counts WHERE gid = ?");
   q.Bind(table).Run();
+  return q.Next() ? static_cast<int>(std::min<qlonglong>(q.At(0).toLongLong(), 2147483647)) : 0;
+}
+
+int SqlStorage::ThrottleCount(std::string_view key, std::int64_t now) {
+  Statement q(QSqlDatabase::database(connection_),
+              "SELECT hits FROM throttles WHERE key = ? AND expires > ?");
+  q.Bind(key).Bind(QVariant(qlonglong(now))).Run();
   return q.Next() ? q.At(0).toInt() : 0;
 }
 
-int SqlStorage::RecordsOf(int table, std::string_view nick) {
-  Statement q(QSqlDatabase::database(connection_), "SELECT COUNT(*) FROM records WHERE gid = ? AND nick = ?");
-  q.Bind(table).Bind(nick).Run();
-  return q.Next() ? q.At(0).toInt() : 0;
+int SqlStorage::ThrottleAdd(std::string_view key, std::int64_t now, std::int64_t window) {
+  // One statement: two servers counting the same key at once each add their own.
+  Statement q(QSqlDatabase::database(connection_),
+              "INSERT INTO throttles (key, hits, expires) VALUES (?, 1, ?) ON CONFLICT (key) DO UPDATE SET "
+              "hits = CASE WHEN throttles.expires > ? THEN throttles.hits + 1 ELSE 1 END, "
+              "expires = CASE WHEN throttles.expires > ? THEN throttles.expires ELSE excluded.expires END "
+              "RETURNING hits");
+  q.Bind(key)
+      .Bind(QVariant(qlonglong(now + window)))
+      .Bind(QVariant(qlonglong(now)))
+      .Bind(QVariant(qlonglong(now)))
+      .Run();
+  return q.Next() ? q.At(0).toInt() : 1;
+}
+
+int SqlStorage::SweepThrottles(std::int64_t now) {
+  Statement q(QSqlDatabase::database(connection_), "DELETE FROM throttles WHERE expires <= ?");
+  q.Bind(QVariant(qlonglong(now))).Run();
+  return q.Affected();
 }
 
 online::KexStat SqlStorage::Statistics(int gid) {

@@ -42,6 +42,7 @@ class SqlStorage : public Storage {
   void Ping();
 
   bool CreateAccount(const Account& account) override;
+  bool NickTaken(std::string_view nick) override;
   std::optional<Account> FindAccount(std::string_view nick) override;
   int CountAccounts() override;
   std::optional<online::GameResults> Results(std::string_view nick, std::string_view key) override;
@@ -55,7 +56,9 @@ class SqlStorage : public Storage {
   std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick,
                                            std::string_view city) override;
   int RecordCount(int table) override;
-  int RecordsOf(int table, std::string_view nick) override;
+  int ThrottleCount(std::string_view key, std::int64_t now) override;
+  int ThrottleAdd(std::string_view key, std::int64_t now, std::int64_t window) override;
+  int SweepThrottles(std::int64_t now) override;
   online::KexStat Statistics(int gid) override;
   void ReportStart(int gid, bool first) override;
   bool ReportLike(int gid, std::string_view nick) override;

@@ -3,6 +3,7 @@
 // are Windows-1251, as on the wire. An implementation that cannot reach its database throws
 // StorageFailure; the request is then answered as failed and nothing is half written.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,9 +39,12 @@ struct RecordEntry {
 };
 
 // A top-ten reward owed to an account for an account record: paid in the same transaction as the record.
+// The record is taken only for a completed cycle that the account's cycle ledger (game `GameKey`) holds
+// unrecorded, and its score is at most that cycle's; the cycle is then recorded, once, whichever server
+// takes the claim.
 struct RecordReward {
   std::string Account;
-  int Kexs = 0;
+  std::string GameKey;
   // Places 1-10 earn `First` for place 1 and `Other` for the rest.
   int First = 25, Other = 10;
 };
@@ -66,11 +70,15 @@ class Storage {
 
   // False when an account of that nick (in any letter case) exists.
   virtual bool CreateAccount(const Account& account) = 0;
+  // True when an account of that nick (in any letter case) exists.
+  virtual bool NickTaken(std::string_view nick) = 0;
   virtual std::optional<Account> FindAccount(std::string_view nick) = 0;
   virtual int CountAccounts() = 0;
 
   // The results of `nick` in the game `key`; nothing when never saved.
   virtual std::optional<online::GameResults> Results(std::string_view nick, std::string_view key) = 0;
+  // Saves the results and, in the same transaction, moves the account's cycle ledger by what the save
+  // shows (server/cycle_ledger.h): a charge, a settlement, or nothing the ledger counts.
   virtual void SaveResults(std::string_view nick, std::string_view key,
                            const online::GameResults& results) = 0;
   // 1 + the number of accounts of game `key` whose rating is above `rating`.
@@ -83,17 +91,20 @@ class Storage {
   virtual void SaveContactPage(std::string_view nick, const online::ContactPage& page) = 0;
 
   // Keeps a record and gives its place in its table (ranked by score, highest first; of equal scores the
-  // earlier first). With `reward`, the reward of that place is credited to the account in the same
-  // transaction. A record of the chat (table 100) is numbered by the server: its score becomes the
-  // newest number + 1, and that number is returned in place of the place, so that two players sending at
-  // once each learn their own message's number.
+  // earlier first). With `reward`, the record is a claim on the account's completed cycle (see
+  // RecordReward): 0 and nothing kept when there is none; otherwise the reward of the place is credited
+  // to the account in the same transaction. A record of the chat (table 100) is numbered by the server:
+  // its score becomes the newest number + 1, and that number is returned in place of the place, so that
+  // two players sending at once each learn their own message's number.
+  // The tables anyone may add to (all but the account table) keep a player's (nick and city) ten best
+  // rows only: a row beyond them can never show again, in the top ten or in the player's own list, and
+  // is deleted in the same transaction.
   virtual int SubmitRecord(RecordEntry entry, const RecordReward* reward) = 0;
   // The first `count` rows of a table with their places; `nick` and `city` given: only that player's rows.
   virtual std::vector<online::KexRecord> RecordTop(int table, int count, std::string_view nick = {},
                                                    std::string_view city = {}) = 0;
+  // The number of results the table has taken, rows trimmed since included.
   virtual int RecordCount(int table) = 0;
-  // How many records the nick holds in a table.
-  virtual int RecordsOf(int table, std::string_view nick) = 0;
 
   // Statistics of a game kind: all zero until something is reported.
   virtual online::KexStat Statistics(int gid) = 0;
@@ -108,6 +119,17 @@ class Storage {
   virtual std::optional<std::string> Setting(std::string_view key) = 0;
   // An empty value removes the setting.
   virtual void SetSetting(std::string_view key, std::string_view value) = 0;
+
+  // ---- throttles ----
+  // Counters of events per key (failed passwords, new accounts), kept in the database so that every
+  // server on it sees the same counts. A key's count runs from its first event for `window` seconds,
+  // then starts again; times are Unix seconds.
+  // The count of `key` whose window is still open at `now` (0 when none).
+  virtual int ThrottleCount(std::string_view key, std::int64_t now) = 0;
+  // Counts one event of `key`; the count after it.
+  virtual int ThrottleAdd(std::string_view key, std::int64_t now, std::int64_t window) = 0;
+  // Deletes the counters whose window has passed; how many.
+  virtual int SweepThrottles(std::int64_t now) = 0;
 
   // Moves `amount` (> 0) from one account to another in one transaction.
   virtual TransferOutcome Transfer(std::string_view from, std::string_view to, int amount) = 0;

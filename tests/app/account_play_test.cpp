@@ -324,19 +324,32 @@ TEST_F(AccountPlayTest, NoGameWhenTheChargeCannotBeMade) {
 namespace tarvel {
 namespace {
 
-TEST_F(AccountPlayTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWithItsReward) {
+// Nine rated games played through the requests before the window plays the tenth take more requests than
+// the default rate of one address allows.
+class AccountCycleTest : public AccountPlayTest {
+ protected:
+  AccountCycleTest() { extra_args_ = {"--rate-limit", "0"}; }
+};
+
+TEST_F(AccountCycleTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWithItsReward) {
   Post(online::Request::Register, {"Cycler", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru", "13.12.2026",
                                    "xxx", "xxx", "xxx", "0", "0", "0"});
   online::ServiceClient client([this](online::Service s) {
     const auto path = online::ServicePath(s);
     return Url(QString::fromLatin1(path.data(), path.size())).toStdString();
   });
-  online::TKexGame before;
-  before.Kon = 27;
-  before.KonL = 27;
-  before.Rating = 1;
-  before.Score = 400;  // high enough that three deals leave the cycle's score above zero
-  ASSERT_TRUE(online::RequestSaveResults(client, "Cycler", "pw1234", before));
+  // Nine rated games of the cycle behind, charged and settled as the game does it (the server rewards
+  // only a cycle it saw), each won 3 to 0: three more deals leave the cycle's score above zero.
+  online::TKexUser cycler;
+  cycler.Nick = "Cycler";
+  cycler.Pw = "pw1234";
+  for (int game = 0; game < 9; ++game) {
+    const auto charged = online::ChargeInAdvance(client, cycler, {});
+    ASSERT_TRUE(charged);
+    online::TKexGame local = *charged;
+    std::optional<online::TKexGame> pending;
+    ASSERT_TRUE(online::SettleRatedGame(client, cycler, local, 30, local.Score + 30, pending));
+  }
   options_.RecordsServiceAddress = EncipherAddress(Url("records").toStdString());
 
   auto w = NewWindow();
@@ -356,7 +369,7 @@ TEST_F(AccountPlayTest, ARatedGameThatCompletesTheCycleGoesToTheAccountTableWith
   const auto rows = online::RequestRecordList(client, online::kAccountTable);
   ASSERT_TRUE(rows.done);
   EXPECT_EQ(rows.value[1].Nick, "Cycler");
-  EXPECT_EQ(rows.value[1].Score, 400 + p);
+  EXPECT_EQ(rows.value[1].Score, 270 + p);
   EXPECT_EQ(online::RequestBalance(client, "Cycler").value, 25) << "place 1 earns 25 Kexs";
   EXPECT_EQ(w->Account().Account().User.R04, 25) << "the balance is read again";
   ASSERT_FALSE(ends.empty());

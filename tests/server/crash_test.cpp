@@ -80,7 +80,7 @@ class CrashSafety : public ServerProcessT<::testing::TestWithParam<Backend>> {
 
 TEST_P(CrashSafety, EveryAcknowledgedWriteSurvivesAKill) {
   // Accounts and records in turn, eight at a time; the server is killed after 120 acknowledgements while
-  // the next writes are under way.
+  // the next writes are under way. Each record is a player's own (a table keeps a player's best ten).
   std::set<std::string> nicks;
   std::set<int> scores;
   int sent = 0, in_flight = 0, failed_after_kill = 0;
@@ -95,8 +95,8 @@ TEST_P(CrashSafety, EveryAcknowledgedWriteSurvivesAKill) {
       QNetworkReply* reply =
           account ? PostAsync(Request::Register, {nick, "secret1", "Omsk", "Russia", "1-001", "M", "a@b",
                                                   "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"})
-                  : PostAsync(Request::SubmitRecord, {"16", "Crasher", "Omsk", "1-001",
-                                                      std::to_string(1000 + i), "M", "5.7f", "#", "#"});
+                  : PostAsync(Request::SubmitRecord,
+                              {"16", nick, "Omsk", "1-001", std::to_string(1000 + i), "M", "5.7f", "#", "#"});
       QObject::connect(reply, &QNetworkReply::finished, &loop, [&, reply, account, nick, i] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const std::string body = reply->readAll().toStdString();

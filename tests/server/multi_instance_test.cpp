@@ -23,9 +23,11 @@
 #include <memory>
 #include <set>
 
+#include "online/account_requests.h"
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "online/requests.h"
+#include "online/wire_text.h"
 #include "online/world_records.h"
 
 namespace tarvel {
@@ -295,7 +297,7 @@ TEST_P(TwoServers, ChatLinesSentThroughBothServersGetOneNumberEach) {
   std::vector<Ask> asks;
   for (int i = 0; i < 80; ++i) {
     asks.push_back({Request::SubmitRecord,
-                    {std::to_string(online::kChatTable), "Talker" + std::to_string(i % 4), "Omsk", "1-001",
+                    {std::to_string(online::kChatTable), "Talker" + std::to_string(i), "Omsk", "1-001",
                      "0", "M", "12:00", "#", "Line_" + std::to_string(i)}});
   }
   std::set<int> numbers;
@@ -317,24 +319,53 @@ TEST_P(TwoServers, ChatLinesSentThroughBothServersGetOneNumberEach) {
 }
 
 TEST_P(TwoServers, ATopTenRewardClaimedSeveralTimesAtOnceIsPaidOnce) {
-  // Twelve players, each with one completed cycle and its best score: one account record and one top-ten
-  // reward each (25 Kexs for a first place, 10 for the others), however many times it is claimed at once.
-  // A player's claims follow each other, so that the balancer hands them to both servers together.
-  constexpr int kPlayers = 12, kClaims = 4;
+  // Ten players, each with one completed cycle of ten rated games played through the balancer: one
+  // account record and one top-ten reward each (25 Kexs for a first place, 10 for the others), however
+  // many times it is claimed at once. A player's claims follow each other, so that the balancer hands
+  // them to both servers together.
+  constexpr int kPlayers = 10, kClaims = 4, kGames = 10;
   std::vector<std::string> nicks;
   for (int p = 0; p < kPlayers; ++p) nicks.push_back("Winner" + std::to_string(p));
   Register(nicks);
-  std::vector<Ask> saves, claims;
+  const auto results_of = [&](const std::string& nick) {
+    const auto read = online::ReadResults(Ask1(Request::Results, {nick, "secret1"}).body);
+    EXPECT_TRUE(read.done) << nick;
+    return read.value;
+  };
+  const auto save = [&](const std::string& nick, const online::GameResults& g) -> Ask {
+    return {Request::SaveResults,
+            {nick, "secret1", std::to_string(g.Kon), std::to_string(g.Best), online::FormatReal(g.Rating),
+             std::to_string(g.Sessions), std::to_string(g.KonL), std::to_string(g.Score), std::to_string(g.R1),
+             g.R2}};
+  };
+  // Every player's game charged in advance, then settled with a score of 10 + p, as the game plays it.
+  for (int game = 0; game < kGames; ++game) {
+    std::vector<online::GameResults> before;
+    std::vector<Ask> charges, settlements;
+    for (int p = 0; p < kPlayers; ++p) {
+      before.push_back(results_of(nicks[p]));
+      charges.push_back(save(nicks[p], online::AdvanceCharge(before.back())));
+    }
+    for (const Reply& r : Race(charges)) ASSERT_EQ(online::ReadMarker(r.body), Marker::Ok) << r.status << r.body;
+    for (int p = 0; p < kPlayers; ++p) {
+      const int score = 10 + p;
+      const auto settled =
+          online::Settlement(results_of(nicks[p]), before[p].KonL, score, before[p].Score + score);
+      ASSERT_TRUE(settled);
+      settlements.push_back(save(nicks[p], *settled));
+    }
+    for (const Reply& r : Race(settlements))
+      ASSERT_EQ(online::ReadMarker(r.body), Marker::Ok) << r.status << r.body;
+  }
+  std::vector<Ask> claims;
   for (int p = 0; p < kPlayers; ++p) {
-    const std::string best = std::to_string(100 + p);
-    saves.push_back({Request::SaveResults, {nicks[p], "secret1", "30", best, "1.5", "1", "0", "0", "0", ""}});
+    const std::string best = std::to_string(results_of(nicks[p]).Best);
     for (int c = 0; c < kClaims; ++c) {
       claims.push_back({Request::SubmitAccountRecord,
                         {std::to_string(online::kAccountTable), nicks[p], "secret1", "Omsk", "1-001", best,
                          "M", "5.7f", "#", "#"}});
     }
   }
-  for (const Reply& r : Race(saves)) ASSERT_EQ(online::ReadMarker(r.body), Marker::Ok) << r.status << r.body;
   int taken = 0, errors = 0;
   for (const Reply& r : Race(claims, 24)) {
     if (r.status != 200) ++errors;

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
 
+#include "online/account_requests.h"
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "online/wire_text.h"
@@ -39,10 +45,21 @@ class ServicesTest : public StorageTest {
     EXPECT_EQ(a.status, 200) << a.body;
     return online::ReadMarker(a.body);
   }
+  std::vector<std::string> RegisterValues(const std::string& nick, const std::string& pw,
+                                          const std::string& city = "Krasnodar",
+                                          const std::string& email = "nobody@isp.no") {
+    return {nick, pw, city, "Russia", "1-001", "M", email, "01.02.2024", "xxx", "xxx", "xxx", "0", "0", "0"};
+  }
+  std::string RegisterBody(const std::string& nick) {
+    return online::BuildRequest(Request::Register, {}, RegisterValues(nick, "secret2"))->body;
+  }
+  // Each from an address of its own: an address may create only a few accounts an hour.
   Marker Register(const std::string& nick, const std::string& pw, const std::string& city = "Krasnodar",
                   const std::string& email = "nobody@isp.no") {
-    return MarkerOf(Request::Register, {nick, pw, city, "Russia", "1-001", "M", email, "01.02.2024", "xxx",
-                                        "xxx", "xxx", "0", "0", "0"});
+    const Answer a = Post(Request::Register, RegisterValues(nick, pw, city, email), {},
+                          "10.77.0." + std::to_string(++registrations_));
+    EXPECT_EQ(a.status, 200) << a.body;
+    return online::ReadMarker(a.body);
   }
   int ClubSize() { return online::ReadNumberReply(Post(Request::ClubSize, {}).body).value; }
   int BalanceOf(const std::string& nick) {
@@ -62,7 +79,33 @@ class ServicesTest : public StorageTest {
             g.R2};
   }
 
-  std::chrono::steady_clock::time_point now_{};
+  online::GameResults ResultsOf(const std::string& nick) {
+    const auto read = online::ReadResults(Post(Request::Results, {nick, "secret1"}).body);
+    EXPECT_TRUE(read.done);
+    return read.value;
+  }
+  // One rated game of three deals as the game plays it: charged in advance, then settled with its score
+  // `p` (the local copy keeps the cycle's deals and score from before the charge).
+  void PlayRatedGame(const std::string& nick, int p) {
+    const online::GameResults before = ResultsOf(nick);
+    ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues(nick, "secret1", online::AdvanceCharge(before))),
+              Marker::Ok);
+    const auto settled = online::Settlement(ResultsOf(nick), before.KonL, p, before.Score + p);
+    ASSERT_TRUE(settled);
+    ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues(nick, "secret1", *settled)), Marker::Ok);
+  }
+  int SubmitAccountRecord(const std::string& nick, int score, Services* through = nullptr) {
+    const auto built = online::BuildRequest(
+        Request::SubmitAccountRecord, {},
+        {"316", nick, "secret1", "Forged", "1-001", std::to_string(score), "M", "5.7f", "#", "#"});
+    EXPECT_TRUE(built);
+    const Answer a =
+        (through ? through : services_.get())->Handle(online::Service::Records, built->body, "10.0.0.1");
+    return online::ReadNumberReply(a.body).value;
+  }
+
+  std::chrono::system_clock::time_point now_{std::chrono::hours(24 * 365 * 56)};
+  int registrations_ = 0;
   std::unique_ptr<Services> services_;
 };
 
@@ -238,22 +281,160 @@ TEST_P(ServicesTest, TransfersMoveKexsOnlyFromTheAuthenticatedAccount) {
   }
 }
 
-TEST_P(ServicesTest, FailedLogInsAreLimitedPerNickAndPerAddress) {
+TEST_P(ServicesTest, AStrangersWrongPasswordsDoNotLockTheOwnerOut) {
   ASSERT_EQ(Register("Target", "secret1"), Marker::Ok);
-  for (int i = 0; i < LoginThrottle::kPerNick; ++i) {
-    EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "guess" + std::to_string(i)}).body).done);
+  // Another server on the same database, which has not seen the owner's password pass.
+  std::unique_ptr<SqlStorage> other_storage = OpenAnother();
+  Services other(*other_storage, [this] { return now_; });
+  auto log_in = [&](const std::string& pw, const std::string& address, Services& through) {
+    const auto built = online::BuildRequest(Request::LogIn, {}, {"Target", pw});
+    return online::ReadLogIn(through.Handle(online::Service::Accounts, built->body, address).body).done;
+  };
+  // The owner logs in at home; his password is remembered by this server.
+  EXPECT_TRUE(log_in("secret1", "10.0.0.3", *services_));
+  // A stranger guesses from his own address, and from the owner's (a shared one).
+  for (int i = 0; i < LoginLimits::kPerNickAndAddress; ++i) {
+    EXPECT_FALSE(log_in("guess" + std::to_string(i), "10.9.9.9", *services_));
+    EXPECT_FALSE(log_in("guess" + std::to_string(i), "10.0.0.3", other));
   }
-  // Even the right password waits for the window to pass.
-  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.0.0.2").body).done);
-  now_ += LoginThrottle::kWindow;
-  EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}).body).done);
+  // Those pairs wait for the window, even with the right password, on every server ...
+  EXPECT_FALSE(log_in("secret1", "10.9.9.9", other));
+  EXPECT_FALSE(log_in("secret1", "10.0.0.3", other));
+  // ... but the owner gets in from elsewhere, and where his password passed before, and so does his
+  // rated game's settlement.
+  EXPECT_TRUE(log_in("secret1", "10.0.0.2", other));
+  EXPECT_TRUE(log_in("secret1", "10.0.0.3", *services_));
+  EXPECT_EQ(
+      Post(Request::SaveResults, SaveValues("Target", "secret1", {3, 0, 1, 0, 3, 0, 0, ""}), {}, "10.0.0.3")
+          .body,
+      "ok");
+  now_ += LoginLimits::kWindow;
+  EXPECT_TRUE(log_in("secret1", "10.9.9.9", other));
 
-  // One address trying many nicks.
-  for (int i = 0; i < LoginThrottle::kPerAddress; ++i) {
-    Post(Request::LogIn, {"Guess" + std::to_string(i), "secret1"}, {}, "10.9.9.9");
+  // One address trying many nicks is held for all of them (on a server that remembers nothing).
+  for (int i = 0; i < LoginLimits::kPerAddress; ++i) {
+    Post(Request::LogIn, {"Guess" + std::to_string(i), "secret1"}, {}, "10.9.9.8");
   }
-  EXPECT_FALSE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.9.9.9").body).done);
-  EXPECT_TRUE(online::ReadLogIn(Post(Request::LogIn, {"Target", "secret1"}, {}, "10.0.0.3").body).done);
+  Services third(*other_storage, [this] { return now_; });
+  EXPECT_FALSE(log_in("secret1", "10.9.9.8", third));
+  EXPECT_TRUE(log_in("secret1", "10.0.0.4", third));
+}
+
+TEST_P(ServicesTest, ThrottleCountersAreSweptOnceTheirWindowHasPassed) {
+  for (int i = 0; i < 300; ++i) {
+    Post(Request::LogIn, {"Nobody" + std::to_string(i), "secret1"}, {},
+         "10.5." + std::to_string(i % 50) + ".1");
+  }
+  // A pair per nick tried and a counter per address.
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM throttles"), 300 + 50);
+  now_ += LoginLimits::kWindow + std::chrono::minutes(1);
+  Post(Request::LogIn, {"Latecomer", "secret1"}, {}, "10.6.0.1");
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM throttles"), 2) << "only the latecomer's counters stay";
+}
+
+TEST_P(ServicesTest, AnAddressCreatesOnlyAFewAccountsAnHour) {
+  auto register_from = [&](const std::string& nick, const std::string& address, Services& through) {
+    const auto built = online::BuildRequest(Request::Register, {}, RegisterValues(nick, "secret1"));
+    return online::ReadMarker(through.Handle(online::Service::Accounts, built->body, address).body);
+  };
+  // Two servers on one database share the count.
+  std::unique_ptr<SqlStorage> other_storage = OpenAnother();
+  Services other(*other_storage, [this] { return now_; });
+  for (int i = 0; i < kNewAccountsPerAddress; ++i) {
+    EXPECT_EQ(register_from("Bulk" + std::to_string(i), "10.3.3.3", i % 2 ? other : *services_), Marker::Ok);
+  }
+  EXPECT_EQ(register_from("BulkMore", "10.3.3.3", *services_), Marker::Refused);
+  EXPECT_EQ(register_from("BulkMore", "10.3.3.3", other), Marker::Refused);
+  EXPECT_EQ(register_from("BulkMore", "10.3.3.4", *services_), Marker::Ok);
+  // An IPv6 subscriber holds a whole /64: its addresses share one count.
+  for (int i = 0; i < kNewAccountsPerAddress; ++i)
+    EXPECT_EQ(register_from("Six" + std::to_string(i), "2001:db8:0:7::" + std::to_string(i + 1), *services_),
+              Marker::Ok);
+  EXPECT_EQ(register_from("SixMore", "2001:db8::7:ffff:1:2:3", *services_), Marker::Refused);
+  EXPECT_EQ(register_from("SixMore", "2001:db8:0:8::1", *services_), Marker::Ok);
+  // The machine itself is not counted (a player's own server, the administrator).
+  for (int i = 0; i < kNewAccountsPerAddress + 2; ++i)
+    EXPECT_EQ(register_from("Local" + std::to_string(i), "127.0.0.1", *services_), Marker::Ok);
+  now_ += kNewAccountsWindow;
+  EXPECT_EQ(register_from("NextHour", "10.3.3.3", *services_), Marker::Ok);
+}
+
+TEST_P(ServicesTest, ATakenNickNeverCostsAHash) {
+  ASSERT_EQ(Register("Taken", "secret1"), Marker::Ok);
+  const long hashes = services_->PasswordWorkDone();
+  EXPECT_EQ(Register("Taken", "secret2"), Marker::Exists);
+  EXPECT_EQ(Register("TAKEN", "secret2"), Marker::Exists);
+  EXPECT_EQ(services_->PasswordWorkDone(), hashes);
+  EXPECT_EQ(Register("Free", "secret2"), Marker::Ok);
+  EXPECT_EQ(services_->PasswordWorkDone(), hashes + 1);
+}
+
+// The event loop as the server runs it: steps posted by the workers wait here until pumped.
+class PostedSteps {
+ public:
+  Poster Post() {
+    return [this](std::function<void()> step) {
+      const std::lock_guard lock(mutex_);
+      steps_.push_back(std::move(step));
+    };
+  }
+  // Runs the posted steps until `done` holds, for at most a generous while.
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 60000 && !done(); ++i) {
+      std::deque<std::function<void()>> steps;
+      {
+        const std::lock_guard lock(mutex_);
+        steps.swap(steps_);
+      }
+      for (auto& step : steps) step();
+      if (steps.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> steps_;
+};
+
+TEST_P(ServicesTest, PasswordHashesRunOffTheLoopAndAFullQueueIsAnsweredBusy) {
+  ASSERT_EQ(Register("Hasty", "secret1"), Marker::Ok);
+  PostedSteps loop;
+  PasswordWork work;
+  work.threads = 1;
+  work.queue = 1;
+  Services services(
+      *storage_, [this] { return now_; }, work);
+  services.SetPoster(loop.Post());
+  // The only worker is held busy until the test lets it go.
+  std::promise<void> release, held;
+  std::shared_future<void> gate = release.get_future().share();
+  ASSERT_TRUE(services.Workers().TrySubmit([gate, &held] {
+    held.set_value();
+    gate.wait();
+  }));
+  held.get_future().wait();
+
+  std::vector<std::string> order;
+  auto post = [&](online::Service service, const std::string& body, const std::string& name) {
+    services.HandleLater(service, body, "10.0.0.1", [&order, name](Answer a) {
+      order.push_back(name + " " + std::to_string(a.status) + " " + std::to_string(a.retry_after) + " " +
+                      a.body);
+    });
+  };
+  post(online::Service::Accounts, "nick=Hasty&pw=secret1&label0=0", "log in");  // waits in the queue
+  post(online::Service::Accounts, "nick=Hasty&pw=secret1&label0=0", "second");  // the queue is full
+  post(online::Service::Records, "gid=16", "bystander");                        // no hash: answered now
+  post(online::Service::Accounts, RegisterBody("Hasty"), "taken nick");         // no hash either
+  ASSERT_EQ(order.size(), 3u) << order.back();
+  EXPECT_EQ(order[0].rfind("second 503 2", 0), 0u) << order[0];
+  EXPECT_EQ(order[1].rfind("bystander 200 0", 0), 0u) << order[1];
+  EXPECT_EQ(order[2].rfind("taken nick 200 0 is", 0), 0u) << order[2];
+
+  release.set_value();
+  ASSERT_TRUE(loop.PumpUntil([&] { return order.size() == 4; }));
+  EXPECT_EQ(order[3].rfind("log in 200 0", 0), 0u) << order[3];
+  EXPECT_TRUE(online::ReadLogIn(order[3].substr(std::string("log in 200 0 ").size())).done) << order[3];
 }
 
 TEST_P(ServicesTest, UnknownRequestsAreRefusedAndDataSurvivesARestart) {
@@ -326,6 +507,150 @@ TEST_P(ServicesTest, RecordTablesRankTheirRows) {
   EXPECT_EQ(Post(Request::RecordList, {"17"}).status, 403);
 }
 
+TEST_P(ServicesTest, ACycleClaimedAtTheSameMomentByTwoServersIsPaidOnce) {
+  ASSERT_EQ(Register("Racer", "secret1"), Marker::Ok);
+  for (int game = 0; game < 10; ++game) PlayRatedGame("Racer", 30);
+  // Two servers, each with its connection on a thread of its own, claim the cycle at once.
+  std::promise<void> go;
+  std::shared_future<void> start = go.get_future().share();
+  std::atomic<int> ready{0};
+  int places[2] = {-1, -1};
+  std::vector<std::thread> servers;
+  for (int i = 0; i < 2; ++i) {
+    servers.emplace_back([&, i] {
+      std::unique_ptr<SqlStorage> storage = OpenAnother();
+      RecordEntry e{kAccountTable, 300, "Racer", "Russia", "Krasnodar", "M", "5.7f", "#", "#"};
+      RecordReward reward;
+      reward.Account = "Racer";
+      reward.GameKey = std::string(online::kGameKey);
+      ++ready;
+      start.wait();
+      try {
+        places[i] = storage->SubmitRecord(e, &reward);
+      } catch (const StorageFailure&) {
+        places[i] = 0;  // the database turned it away: the claim is not taken either
+      }
+    });
+  }
+  while (ready < 2) std::this_thread::yield();
+  go.set_value();
+  for (std::thread& t : servers) t.join();
+  EXPECT_EQ(std::max(places[0], places[1]), 1);
+  EXPECT_EQ(std::min(places[0], places[1]), 0);
+  EXPECT_EQ(BalanceOf("Racer"), 25);
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM records WHERE gid = 316"), 1);
+}
+
+TEST_P(ServicesTest, PlacesOnATableOfTiesAreTheCountOfRowsRankedBefore) {
+  // Three scores, many ties, rows of one player spread among others'.
+  struct Row {
+    std::string nick;
+    int score;
+  };
+  std::vector<Row> rows;
+  for (int i = 0; i < 30; ++i) {
+    const Row row{"T" + std::to_string(i % 4), (i * 7) % 3 * 10};
+    rows.push_back(row);
+    // The place given back for the new row: 1 + better scores + equal scores sent before it.
+    int expected = 1;
+    for (int j = 0; j < i; ++j) expected += rows[j].score >= row.score;
+    EXPECT_EQ(
+        online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(116, row.nick, row.score)).body)
+            .value,
+        expected)
+        << i;
+  }
+  // Every player's own rows keep their places in the whole table (a player's best ten are kept).
+  for (int player = 0; player < 4; ++player) {
+    const std::string nick = "T" + std::to_string(player);
+    const auto own = online::ReadRecordList(Post(Request::OwnRecords, {"116", nick, "Tver"}).body, 116);
+    ASSERT_TRUE(own.done);
+    std::vector<int> places;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i].nick != nick) continue;
+      int place = 1;
+      for (std::size_t j = 0; j < rows.size(); ++j)
+        place += rows[j].score > rows[i].score || (rows[j].score == rows[i].score && j < i);
+      places.push_back(place);
+    }
+    std::sort(places.begin(), places.end());
+    places.resize(std::min<std::size_t>(places.size(), 10));
+    for (std::size_t k = 0; k < places.size(); ++k) EXPECT_EQ(own.value[k + 1].Place, places[k]) << nick << k;
+  }
+  // The top ten is in rank order.
+  const auto top = online::ReadRecordList(Post(Request::RecordList, {"116"}).body, 116);
+  for (int row = 1; row <= 10; ++row) EXPECT_EQ(top.value[row].Place, row);
+  EXPECT_EQ(top.value[1].Score, 20);
+}
+
+TEST_P(ServicesTest, AnyonesTablesKeepAPlayersBestTenAndCountEveryResult) {
+  // One player sends fifteen results: his ten best stay, the count has all fifteen.
+  for (int i = 1; i <= 15; ++i) Post(Request::SubmitRecord, RecordValues(16, "Spammer", i % 2 ? i : 100 - i));
+  Post(Request::SubmitRecord, RecordValues(16, "Other", 50));
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM records WHERE gid = 16 AND nick = 'Spammer'"), 10);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 16);
+  const auto own = online::ReadRecordList(Post(Request::OwnRecords, {"16", "Spammer", "Tver"}).body, 16);
+  ASSERT_TRUE(own.done);
+  EXPECT_EQ(own.value[1].Score, 98);
+  EXPECT_EQ(own.value[10].Score, 11);  // 98 … 86, then 15, 13 and 11
+  const auto top = online::ReadRecordList(Post(Request::RecordList, {"16"}).body, 16);
+  EXPECT_EQ(top.value[8].Nick, "Other");
+  // The account table is not trimmed, nor counted apart.
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"316"}).body).value, 0);
+}
+
+TEST_P(ServicesTest, AnOlderDatabaseIsTrimmedAndCountedWhenItIsOpened) {
+  // A club's database as the server before the bounded tables left it: fifteen rows of one player.
+  services_.reset();
+  for (const char* sql : {"DROP TABLE throttles", "DROP TABLE record_counts", "DROP TABLE record_scores",
+                          "DROP TABLE cycle_ledger", "DROP INDEX records_by_player",
+                          "CREATE INDEX records_by_player ON records (gid, nick, city)",
+                          "UPDATE schema_version SET version = 5"})
+    Execute(sql);
+  for (int i = 1; i <= 15; ++i) {
+    Execute("INSERT INTO records (gid, score, nick, country, city, r07, r08, r09, r10) VALUES (16, " +
+            std::to_string(i * 10) + ", 'Old', '1-001', 'Tver', 'M', '5.7f', '#', '#')");
+  }
+  Reopen();
+  services_ = std::make_unique<Services>(*storage_, [this] { return now_; });
+  EXPECT_GT(storage_->SchemaVersion(), 5);
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM records WHERE gid = 16"), 10);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::RecordCount, {"16"}).body).value, 15);
+  EXPECT_EQ(online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(16, "New", 75)).body).value, 9);
+  const auto own = online::ReadRecordList(Post(Request::OwnRecords, {"16", "New", "Tver"}).body, 16);
+  EXPECT_EQ(own.value[1].Place, 9);
+}
+
+TEST_P(ServicesTest, AnAddressAddsOnlySoManyRowsAnHourToAnyonesTables) {
+  // A new nick for every row: each is a player's own, so only the address holds them back.
+  for (int i = 0; i < kRecordsPerAddress; ++i) {
+    EXPECT_GT(
+        online::ReadNumberReply(
+            Post(Request::SubmitRecord, RecordValues(16, "N" + std::to_string(i), i), {}, "10.4.4.4").body)
+            .value,
+        0)
+        << i;
+  }
+  EXPECT_EQ(
+      online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(116, "Nx", 1), {}, "10.4.4.4").body)
+          .value,
+      -1);
+  EXPECT_GT(
+      online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(16, "Nx", 1), {}, "10.4.4.5").body)
+          .value,
+      0);
+  // The chat has a count of its own.
+  EXPECT_GT(online::ReadNumberReply(
+                Post(Request::SubmitRecord, RecordValues(100, "Nx", 0, "hello"), {}, "10.4.4.4").body)
+                .value,
+            0);
+  now_ += kAnonymousRecordsWindow;
+  EXPECT_GT(
+      online::ReadNumberReply(Post(Request::SubmitRecord, RecordValues(16, "Ny", 1), {}, "10.4.4.4").body)
+          .value,
+      0);
+}
+
 TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
   int expected = 1;  // each sender learns his own message's number, whatever score he sent
   for (const char* text : {"Hello all", "Who plays tonight?"}) {
@@ -341,30 +666,63 @@ TEST_P(ServicesTest, ChatMessagesAreNumberedByTheServer) {
   EXPECT_EQ(chat.value[2].R10, "Hello_all");
 }
 
-TEST_P(ServicesTest, AccountRecordsEarnTheirRewardOncePerCycle) {
+TEST_P(ServicesTest, AnAccountCycleTheServerSawEarnsItsRewardOnce) {
   for (const char* nick : {"First", "Second"}) ASSERT_EQ(Register(nick, "secret1", "Omsk"), Marker::Ok);
-  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("First", "secret1", {30, 50, 1.5, 1, 0, 0, 0, ""})),
+  EXPECT_EQ(SubmitAccountRecord("First", 0), -1) << "no cycle yet";
+  for (int game = 0; game < 10; ++game) PlayRatedGame("First", game < 9 ? 30 : 20);
+  ASSERT_EQ(ResultsOf("First").Sessions, 1);
+  ASSERT_EQ(ResultsOf("First").Best, 290);
+  // A game charged and left: the cycle starts again; then a full one.
+  const online::GameResults left = ResultsOf("Second");
+  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("Second", "secret1", online::AdvanceCharge(left))),
             Marker::Ok);
-  ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("Second", "secret1", {60, 40, 1.2, 2, 0, 0, 0, ""})),
-            Marker::Ok);
-  auto submit = [&](const std::string& nick, const std::string& pw, int score) {
-    return online::ReadNumberReply(
-               Post(Request::SubmitAccountRecord,
-                    {"316", nick, pw, "Forged", "1-001", std::to_string(score), "M", "5.7f", "#", "#"})
-                   .body)
-        .value;
-  };
-  EXPECT_EQ(submit("First", "wrong12", 50), -1);
-  EXPECT_EQ(submit("First", "secret1", 51), -1);  // above the account's best
-  EXPECT_EQ(submit("First", "secret1", 50), 1);
+  for (int game = 0; game < 10; ++game) PlayRatedGame("Second", 10);
+
+  EXPECT_EQ(SubmitAccountRecord("First", 500), 1) << "the cycle as the server saw it";
   EXPECT_EQ(BalanceOf("First"), 25);
-  EXPECT_EQ(submit("First", "secret1", 50), -1);  // one record per completed cycle
-  EXPECT_EQ(BalanceOf("First"), 25);
-  EXPECT_EQ(submit("Second", "secret1", 40), 2);
+  EXPECT_EQ(SubmitAccountRecord("First", 290), -1) << "one record per completed cycle";
+  EXPECT_EQ(SubmitAccountRecord("Second", 100), 2);
   EXPECT_EQ(BalanceOf("Second"), 10);
   const auto rows = online::ReadRecordList(Post(Request::RecordList, {"316"}).body, 316);
+  EXPECT_EQ(rows.value[1].Score, 290);
   EXPECT_EQ(rows.value[1].City, "Omsk");  // the account's own city, not the one sent
   EXPECT_EQ(rows.value[1].Country, "Russia");
+  EXPECT_EQ(rows.value[2].Score, 100);
+}
+
+TEST_P(ServicesTest, ResultsTheGameClaimsMintNoReward) {
+  ASSERT_EQ(Register("Forger", "secret1"), Marker::Ok);
+  // Any number of cycles and any best score, saved at once; then records of rising score.
+  ASSERT_EQ(MarkerOf(Request::SaveResults,
+                     SaveValues("Forger", "secret1", {300, 100000, 5, 10000000, 0, 0, 0, ""})),
+            Marker::Ok);
+  for (int i = 1; i <= 20; ++i) EXPECT_EQ(SubmitAccountRecord("Forger", 1000 * i), -1) << i;
+  // Cycles made of saves that are neither charges nor their settlements count for nothing either, nor
+  // does a settlement worth more than a game of three deals.
+  ASSERT_EQ(Register("Forger2", "secret1"), Marker::Ok);
+  for (int game = 0; game < 10; ++game) {
+    const online::GameResults charged = online::AdvanceCharge(ResultsOf("Forger2"));
+    ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("Forger2", "secret1", charged)), Marker::Ok);
+    const auto settled = online::Settlement(charged, game * 3, game == 9 ? 40 : 30, 0);
+    ASSERT_TRUE(settled);
+    ASSERT_EQ(MarkerOf(Request::SaveResults, SaveValues("Forger2", "secret1", *settled)), Marker::Ok);
+  }
+  EXPECT_EQ(SubmitAccountRecord("Forger2", 300), -1);
+  EXPECT_EQ(BalanceOf("Forger"), 0);
+  EXPECT_EQ(BalanceOf("Forger2"), 0);
+  EXPECT_EQ(QueryNumber("SELECT COUNT(*) FROM records WHERE gid = 316"), 0);
+}
+
+TEST_P(ServicesTest, ACycleClaimedThroughTwoServersIsRecordedAndPaidOnce) {
+  ASSERT_EQ(Register("Twice", "secret1"), Marker::Ok);
+  for (int game = 0; game < 10; ++game) PlayRatedGame("Twice", 30);
+  std::unique_ptr<SqlStorage> other_storage = OpenAnother();
+  Services other(*other_storage, [this] { return now_; });
+  const int here = SubmitAccountRecord("Twice", 300);
+  const int there = SubmitAccountRecord("Twice", 300, &other);
+  EXPECT_EQ(std::min(here, there), -1);
+  EXPECT_EQ(std::max(here, there), 1);
+  EXPECT_EQ(BalanceOf("Twice"), 25);
 }
 
 TEST_P(ServicesTest, StatisticsCountWhatIsReported) {
@@ -454,7 +812,7 @@ TEST_P(ServicesTest, TheClubPublishesNewsStateAndConfiguration) {
 }
 
 TEST(VerifiedPasswords, RemembersOnlyTheRightPasswordForItsHashAndOnlyForAWhile) {
-  std::chrono::steady_clock::time_point now{};
+  std::chrono::system_clock::time_point now{};
   VerifiedPasswords verified([&] { return now; }, 2, std::chrono::minutes(10));
   const std::string hash = HashPassword("secret1");
   EXPECT_FALSE(verified.Known("Anna", hash, "secret1"));

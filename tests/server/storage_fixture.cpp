@@ -11,9 +11,10 @@ namespace tarvel::services {
 namespace {
 
 QSqlDatabase AdminConnection(const std::string& where) {
-  const QString name = "tarvel-test-admin";
   const QString spec = QString::fromStdString(where);
   const bool postgres = spec.startsWith("postgresql://");
+  // One per backend: a test of each may run in one process.
+  const QString name = postgres ? "tarvel-test-admin-pg" : "tarvel-test-admin-sqlite";
   QSqlDatabase db = QSqlDatabase::contains(name)
                         ? QSqlDatabase::database(name, false)
                         : QSqlDatabase::addDatabase(postgres ? "QPSQL" : "QSQLITE", name);
@@ -38,6 +39,20 @@ void RunOn(const std::string& where, const std::string& sql) {
     q.finish();
     db.close();
   }
+}
+
+long long NumberOn(const std::string& where, const std::string& sql) {
+  long long value = -1;
+  {
+    QSqlDatabase db = AdminConnection(where);
+    EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    QSqlQuery q(db);
+    EXPECT_TRUE(q.exec(QString::fromStdString(sql))) << sql << ": " << q.lastError().text().toStdString();
+    if (q.next()) value = q.value(0).toLongLong();
+    q.finish();
+    db.close();
+  }
+  return value;
 }
 
 }  // namespace
@@ -69,6 +84,17 @@ void StorageTest::Reopen() {
 
 void StorageTest::Execute(const std::string& sql) {
   RunOn(where_, sql);
+}
+
+long long StorageTest::QueryNumber(const std::string& sql) {
+  return NumberOn(where_, sql);
+}
+
+std::unique_ptr<SqlStorage> StorageTest::OpenAnother() {
+  std::string error;
+  std::unique_ptr<SqlStorage> another = SqlStorage::Open(where_, &error);
+  EXPECT_TRUE(another) << error;
+  return another;
 }
 
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {

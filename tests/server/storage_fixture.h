@@ -21,6 +21,10 @@ class StorageTest : public ::testing::TestWithParam<Backend> {
   void Reopen();
   // Runs one statement on the database through a connection of its own (a club's administrator).
   void Execute(const std::string& sql);
+  // The first column of the first row of a query, through that connection.
+  long long QueryNumber(const std::string& sql);
+  // A second storage on the same database: another server of the club.
+  std::unique_ptr<SqlStorage> OpenAnother();
 
   std::string where_;
   std::unique_ptr<SqlStorage> storage_;

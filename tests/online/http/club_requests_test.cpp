@@ -121,7 +121,13 @@ TEST_F(ClubRequestsTest, AStoppedServerLeavesEveryDefault) {
 namespace tarvel::online {
 namespace {
 
-TEST_F(ClubRequestsTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
+// Two whole cycles of rated games take more requests than the default rate of one address allows.
+class AccountCycleTest : public ClubRequestsTest {
+ protected:
+  AccountCycleTest() { extra_args_ = {"--rate-limit", "0"}; }
+};
+
+TEST_F(AccountCycleTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
   const auto make = [this](const std::string& nick, int best) {
     TKexUser u;
     u.Nick = nick;
@@ -130,11 +136,18 @@ TEST_F(ClubRequestsTest, AnAccountCycleEarnsTheRewardOfItsPlace) {
     u.EMail = "a@b.ru";
     u.DateR = "13.12.2026";
     EXPECT_EQ(RequestRegister(client_, u), RegisterOutcome::Created);
-    TKexGame done;
-    done.Kon = 30;
-    done.Sessions = 1;
-    done.Best = best;
-    EXPECT_TRUE(RequestSaveResults(client_, u.Nick, u.Pw, done));
+    // A cycle of ten rated games, each charged and settled as the game does it: the server pays for no
+    // other.
+    TKexGame local;
+    for (int game = 0; game < 10; ++game) {
+      const auto before = ChargeInAdvance(client_, u, {});
+      EXPECT_TRUE(before) << nick << " " << game;
+      if (!before) break;
+      local = *before;
+      std::optional<TKexGame> pending;
+      EXPECT_TRUE(SettleRatedGame(client_, u, local, best / 10, local.Score + best / 10, pending));
+    }
+    EXPECT_EQ(local.Sessions, 1);
     return u;
   };
   const TKexUser first = make("First", 300), second = make("Second", 200);
