@@ -1,7 +1,8 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
-//                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N]
+//                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N] [--stall-seconds N]
+//                   [--connections N] [--connections-per-address N] [--tls-handshake-rate N] …
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -58,7 +59,16 @@ int main(int argc, char** argv) {
   parser.addOption({"rate-burst", "Requests an address may make at once before the limit holds.", "n", "60"});
   parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
   parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
-  parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "256"});
+  parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "128"});
+  parser.addOption(
+      {"connections",
+       "Open connections the server holds; when full, the address holding the most gives up one.", "n",
+       "900"});
+  parser.addOption({"stall-seconds",
+                    "Seconds a connection with a reply waiting may take none of it before it is dropped.",
+                    "n", "30"});
+  parser.addOption({"tls-handshake-rate",
+                    "TLS handshakes a second each address may start (bursts of twice that).", "n", "10"});
   parser.addOption({"tls-cert", "Serve HTTPS with this certificate (PEM, the chain after it).", "file"});
   parser.addOption({"tls-key", "The certificate's private key (PEM, RSA or EC, not encrypted).", "file"});
   parser.addOption({"music",
@@ -150,6 +160,9 @@ int main(int argc, char** argv) {
   limits.connections.idle_ms = static_cast<int>(number("idle-timeout", 100, 3.6e6));
   limits.connections.request_ms = static_cast<int>(number("request-timeout", 100, 3.6e6));
   limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
+  limits.connections.total = static_cast<int>(number("connections", 1, 100000));
+  limits.connections.stall_ms = static_cast<int>(number("stall-seconds", 1, 3600) * 1000);
+  limits.connections.handshakes_per_second = number("tls-handshake-rate", 0.1, 1e6);
   tarvel::tournament::RefereeLimits game_limits;
   game_limits.moveMs = static_cast<std::int64_t>(number("move-seconds", 1, 3600) * 1000);
   const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));
