@@ -136,6 +136,7 @@ void GuardedTcpServer::RequestPending(QTcpSocket* socket, bool pending) {
 void GuardedTcpServer::Replying(QTcpSocket* socket, bool replying) {
   const auto it = watched_.find(socket);
   if (it == watched_.end()) return;
+  if (it->replying == replying) return;
   it->replying = replying;
   it->last_activity = clock_.elapsed();
 }
