@@ -3,10 +3,11 @@
 // replies are written strictly in the order the requests came, each when it is ready (a later reply
 // waits for an earlier one), so that no reply ever lands inside another. A reply's body is a byte array
 // or a device (a file, a radio stream) read only as fast as the peer takes it. What one connection holds
-// is bounded whatever the peer does: kMostQueued bytes waiting in the socket, kReadAhead bytes of input
-// read ahead, the head (8 KiB) and body (16 KiB) of the request being read, and kMostPending requests
-// awaiting their replies (small answers; a file is read as it is sent) — about 160 KiB at most. A peer
-// that sends more requests than that is simply not read until the replies have gone.
+// is bounded whatever the peer does: kMostQueued bytes waiting in the socket, kReadAhead bytes read ahead
+// by the socket and twice that in the request reader (the request being read, 8 KiB of head and 16 KiB of
+// body at most, and what was pipelined after it), and kMostPending requests awaiting their replies (small
+// answers; a file is read as it is sent): under 200 KiB. A peer that sends more requests than that is
+// simply not read until the replies have gone.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
