@@ -19,6 +19,11 @@ QString AddressOf(const QTcpSocket& socket) {
   return ok ? QHostAddress(v4).toString() : socket.peerAddress().toString();
 }
 
+qint64 QueuedBytes(const QTcpSocket& socket) {
+  const auto* tls = qobject_cast<const QSslSocket*>(&socket);
+  return socket.bytesToWrite() + (tls != nullptr ? tls->encryptedBytesToWrite() : 0);
+}
+
 GuardedTcpServer::GuardedTcpServer(ConnectionLimits limits, QObject* parent)
     : QTcpServer(parent),
       limits_(limits),
@@ -144,7 +149,7 @@ void GuardedTcpServer::Replying(QTcpSocket* socket, bool replying) {
 void GuardedTcpServer::Close(QTcpSocket* socket, const char* status_line) {
   const auto it = watched_.find(socket);
   if (it == watched_.end()) return;
-  const bool quiet = !it->replying && socket->bytesToWrite() == 0;
+  const bool quiet = !it->replying && QueuedBytes(*socket) == 0;
   if (--per_address_[it->address] <= 0) per_address_.remove(it->address);
   watched_.erase(it);
   socket->disconnect(this);
@@ -165,7 +170,7 @@ void GuardedTcpServer::Sweep() {
   QList<QTcpSocket*> slow, stalled, idle;
   for (auto it = watched_.begin(); it != watched_.end(); ++it) {
     QTcpSocket* socket = it.key();
-    const bool waiting = socket->bytesToWrite() > 0;
+    const bool waiting = QueuedBytes(*socket) > 0;
     // The clocks of the peer run only while it has something to do: bytes to take, a request to finish.
     if (!waiting) it->last_written = now;
     if (it->replying && !waiting) it->last_activity = now;  // the server is the slow one

@@ -39,6 +39,9 @@ struct ConnectionLimits {
 
 // The caller's IPv4 address without the IPv6 mapping a dual-stack socket gives it.
 QString AddressOf(const QTcpSocket& socket);
+// The bytes waiting to leave `socket`: under TLS, those still to encrypt and those encrypted and not yet
+// taken by the system (the encrypting socket moves the former to the latter at once).
+qint64 QueuedBytes(const QTcpSocket& socket);
 
 class GuardedTcpServer : public QTcpServer {
  public:

@@ -1,8 +1,11 @@
 #include "server/http_connection.h"
 
 #include <QIODevice>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
+
+#include "server/connection_guard.h"
 
 namespace tarvel::services {
 
@@ -39,6 +42,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, online::HttpReadLimits limits
   socket_->setReadBufferSize(kReadAhead);
   connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::Pump);
   connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::Pump);
+  if (auto* tls = qobject_cast<QSslSocket*>(socket_))
+    connect(tls, &QSslSocket::encryptedBytesWritten, this, &HttpConnection::Pump);
   Pump();
 }
 
@@ -114,7 +119,7 @@ void HttpConnection::WriteReady() {
          socket_->state() == QAbstractSocket::ConnectedState) {
     Slot& slot = queue_.front();
     if (!slot.started) {
-      if (socket_->bytesToWrite() >= kMostQueued) return;
+      if (QueuedBytes(*socket_) >= kMostQueued) return;
       Start(slot);
     }
     if (!Send(slot)) return;
@@ -164,7 +169,7 @@ void HttpConnection::Start(Slot& slot) {
 bool HttpConnection::Send(Slot& slot) {
   QIODevice* stream = slot.reply.stream.get();
   while (slot.remaining != 0) {
-    const qint64 room = kMostQueued - socket_->bytesToWrite();
+    const qint64 room = kMostQueued - QueuedBytes(*socket_);
     if (room <= 0) return false;
     const qint64 want = slot.remaining < 0 ? room : std::min(room, slot.remaining);
     QByteArray chunk(want, Qt::Uninitialized);

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <csignal>
+#include <thread>
 
 #include "online/downloads.h"
 #include "online/http_request.h"
@@ -216,7 +217,9 @@ class ServerWithTls : public ServerProcess {
                               dir_.filePath("key.pem"), "-out", dir_.filePath("cert.pem")});
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-    extra_args_ = {"--tls-cert", dir_.filePath("cert.pem"), "--tls-key", dir_.filePath("key.pem")};
+    Put("res", "KexCards06A.dll", QByteArray(25 * 1000 * 1000, 'k'));
+    extra_args_ = {"--tls-cert",  dir_.filePath("cert.pem"), "--tls-key", dir_.filePath("key.pem"),
+                   "--downloads", dir_.filePath("res")};
     Start();
   }
   Reply PostTls(const QString& url, const QByteArray& body) {
@@ -424,6 +427,33 @@ TEST_F(ServerWithTls, OneAddressCannotStartHandshakesFasterThanTheRate) {
   other.bind(QHostAddress("127.0.0.7"));
   other.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(port_));
   EXPECT_TRUE(other.waitForEncrypted(10000));
+}
+
+// Under TLS the encrypting socket hands each reply on at once: what waits there counts as queued too.
+TEST_F(ServerWithTls, ClientsThatNeverReadTheirDownloadsDoNotFillTheServersMemory) {
+  const long before = ResidentKiB();
+  std::vector<std::unique_ptr<QSslSocket>> readers;
+  for (int i = 0; i < 12; ++i) {
+    auto s = std::make_unique<QSslSocket>();
+    s->setPeerVerifyMode(QSslSocket::VerifyNone);
+    s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    s->setReadBufferSize(4096);
+    s->connectToHostEncrypted("127.0.0.1", static_cast<quint16>(port_));
+    if (!s->waitForEncrypted(10000)) continue;  // over the handshake rate: not a reader
+    s->write("GET /downloads/progr/cards/KexCards06A.dll HTTP/1.1\r\nHost: x\r\n\r\n");
+    s->waitForBytesWritten(10000);
+    readers.push_back(std::move(s));
+  }
+  ASSERT_GE(readers.size(), 5u);
+  long most = 0;
+  for (int i = 0; i < 30; ++i) {
+    most = std::max(most, ResidentKiB());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::printf(
+      "[ figures ] server memory %ld KiB before, at most %ld KiB with %zu TLS downloads of 25 MB unread\n",
+      before, most, readers.size());
+  EXPECT_LT(most - before, 64 * 1024);
 }
 
 }  // namespace
