@@ -35,6 +35,7 @@ HttpConnection::HttpConnection(QTcpSocket* socket, online::HttpReadLimits limits
                                Observer observer)
     : QObject(socket),
       socket_(socket),
+      address_(AddressOf(*socket)),
       reader_(limits),
       handler_(std::move(handler)),
       observer_(std::move(observer)) {

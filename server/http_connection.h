@@ -12,6 +12,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QString>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ class HttpConnection : public QObject {
 
   void Reply(quint64 ticket, HttpReply reply);
   QTcpSocket& Socket() const { return *socket_; }
+  // The caller's address, as the connection guard counts it.
+  const QString& Address() const { return address_; }
 
  private:
   struct Slot {
@@ -73,6 +76,7 @@ class HttpConnection : public QObject {
   void Start(Slot& slot);
 
   QTcpSocket* socket_;
+  QString address_;
   online::HttpRequestReader reader_;
   Handler handler_;
   Observer observer_;

@@ -80,7 +80,7 @@ void HttpFront::Handle(HttpConnection& connection, const online::HttpRequest& re
   const std::string_view path(decoded.constData(), static_cast<std::size_t>(decoded.size()));
   const bool post = request.method == "POST";
   const bool get = request.method == "GET" || request.method == "HEAD";
-  const QString caller = AddressOf(connection.Socket());
+  const QString& caller = connection.Address();
   std::string_view title;
   std::optional<int> station;
   const auto answer = [&](HttpReply reply) {

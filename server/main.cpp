@@ -6,6 +6,7 @@
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QStandardPaths>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -34,6 +36,19 @@ namespace {
 
 int signal_pipe[2];
 
+// Every download holds its file open beside its connection: the usual limit of 1024 open files would
+// not hold the connections the server allows. The limit is raised as far as the system lets it (the
+// event loop polls, so descriptors past 1024 are fine).
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = limit.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(limit.rlim_max, 65536);
+  if (limit.rlim_cur < wanted) {
+    limit.rlim_cur = wanted;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 void OnSignal(int) {
   const char c = 1;
   [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &c, 1);
@@ -42,6 +57,7 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RaiseOpenFileLimit();
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("tarvel-services");
   QCommandLineParser parser;
