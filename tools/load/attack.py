@@ -6,7 +6,7 @@
   attack.py PORT caps N FROM...      N silent connections from each address FROM (127.0.0.x), reopened as
                                      the server closes them
 It prints one line of what it held when it ends."""
-import resource, select, signal, socket, sys, time
+import resource, signal, socket, sys, time
 
 port, mode, count = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 rest = sys.argv[4:]
@@ -65,7 +65,9 @@ elif mode == "pipelined":
 elif mode == "caps":
     def open_still(s):
         try:
-            return not select.select([s], [], [], 0)[0] or s.recv(1, socket.MSG_PEEK) != b""
+            return s.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) != b""
+        except BlockingIOError:
+            return True  # nothing to read: still open
         except OSError:
             return False
     held = {}
