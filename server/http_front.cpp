@@ -2,37 +2,37 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QTcpSocket>
+#include <QUrl>
 #include <cstdio>
+
+#include "server/log_line.h"
 
 namespace tarvel::services {
 namespace {
 
-using Status = QHttpServerResponder::StatusCode;
-
-std::optional<online::Service> ServiceOf(const QString& path) {
+std::optional<online::Service> ServiceOf(std::string_view path) {
   for (online::Service s : {online::Service::Accounts, online::Service::Records, online::Service::Stats,
                             online::Service::Tournament}) {
-    if (path == "/" + QString::fromLatin1(online::ServicePath(s).data(), online::ServicePath(s).size()))
-      return s;
+    const std::string_view name = online::ServicePath(s);
+    if (path.size() == name.size() + 1 && path[0] == '/' && path.substr(1) == name) return s;
   }
   return std::nullopt;
 }
 
-// The caller's IPv4 address without the IPv6 mapping a dual-stack socket gives it.
-QString CallerAddress(const QHttpServerRequest& request) {
-  const QHostAddress peer = request.remoteAddress();
-  bool ok = false;
-  const quint32 v4 = peer.toIPv4Address(&ok);
-  return ok ? QHostAddress(v4).toString() : peer.toString();
+HttpReply Text(int status, QByteArray body, QByteArray type = "text/plain; charset=windows-1251") {
+  HttpReply r;
+  r.status = status;
+  r.body = std::move(body);
+  r.type = std::move(type);
+  return r;
 }
 
 }  // namespace
 
 HttpFront::HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, RadioStations* radio,
                      QObject* parent)
-    : QAbstractHttpServer(parent),
+    : QObject(parent),
       services_(services),
       downloads_(downloads),
       radio_(radio),
@@ -48,96 +48,122 @@ quint16 HttpFront::Listen(const QHostAddress& address, quint16 port) {
     return 0;
   }
   tcp_ = tcp;
-  bind(tcp);
+  connect(tcp_, &QTcpServer::newConnection, this, &HttpFront::Accept);
   return tcp->serverPort();
 }
 
-bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  QElapsedTimer timer;
-  timer.start();
-  const QString path = request.url().path();
-  const bool post = request.method() == QHttpServerRequest::Method::Post;
-  int status = 404;
-  std::string_view title;
-  QByteArray body;
-  QByteArray type = "text/plain; charset=windows-1251";
-  std::optional<FileAnswer> file;
-  QIODevice* stream = nullptr;
-  std::optional<int> station;
-  if (tcp_ != nullptr) tcp_->RequestComplete(socket);
-  const QString caller = CallerAddress(request);
-  const QByteArray decoded = request.url().path(QUrl::FullyDecoded).toUtf8();
-  const std::string_view decoded_view(decoded.constData(), static_cast<std::size_t>(decoded.size()));
-  if (!rate_.Allow(caller.toStdString())) {
-    status = 429;
-    body = "no";
-    title = "over the rate limit";
-  } else if (!post && radio_ != nullptr && (station = RadioStations::StationOf(decoded_view))) {
-    title = "station";
-    stream = radio_->Listen(*station, socket);
-    status = stream != nullptr ? 200 : 404;
-  } else if (!post && (file = downloads_.Answer(std::string_view(
-                           decoded.constData(), static_cast<std::size_t>(decoded.size()))))) {
-    status = file->status;
-    title = file->title;
-    type = file->type;
-    body = file->body;
-  } else if (path == "/get_ip.php" && request.method() == QHttpServerRequest::Method::Get) {
-    status = 200;
-    body = caller.toUtf8();
-    type = "text/plain; charset=utf-8";
-    title = "address";
-  } else if ((path == "/news" || path == "/config.txt") &&
-             request.method() == QHttpServerRequest::Method::Get) {
-    status = 200;
-    const std::string page =
-        services_.Page(path == "/news" ? Services::PageKind::News : Services::PageKind::Configuration);
-    body = QByteArray(page.data(), static_cast<qsizetype>(page.size()));
-    type = path == "/news" ? "text/html; charset=utf-8" : "text/plain; charset=utf-8";
-    title = path == "/news" ? "news" : "configuration";
-  } else if (const std::optional<online::Service> service = ServiceOf(path)) {
-    if (!post) {
-      status = 405;
-    } else if (request.body().size() > kLargestBody) {
-      status = 413;
-      body = "no";
-    } else {
-      const QByteArray in = request.body();
-      const Answer answer =
-          services_.Handle(*service, std::string_view(in.constData(), in.size()), caller.toStdString());
-      status = answer.status;
-      title = answer.title;
-      body = QByteArray(answer.body.data(), static_cast<qsizetype>(answer.body.size()));
-    }
+void HttpFront::Accept() {
+  while (QTcpSocket* socket = tcp_->nextPendingConnection()) {
+    if (socket->state() != QAbstractSocket::ConnectedState) continue;  // already dropped by the guard
+    const QPointer<GuardedTcpServer> guard(tcp_);
+    HttpConnection::Observer observer;
+    observer.request_pending = [guard](QTcpSocket* s, bool pending) {
+      if (guard) guard->RequestPending(s, pending);
+    };
+    observer.replying = [guard](QTcpSocket* s, bool replying) {
+      if (guard) guard->Replying(s, replying);
+    };
+    online::HttpReadLimits read_limits;
+    read_limits.body_bytes = kLargestBody;
+    new HttpConnection(
+        socket, read_limits,
+        [this](HttpConnection& c, const online::HttpRequest& r, quint64 ticket) { Handle(c, r, ticket); },
+        std::move(observer));
   }
-  if (stream != nullptr) {
-    // An endless stream as radio servers send it: no length, the connection ends the stream.
-    makeResponder(request, socket)
-        .write(stream,
-               {{"Content-Type", "audio/mpeg"},
-                {"Cache-Control", "no-cache, no-store"},
-                {"Connection", "close"},
-                {"icy-name", RadioStations::StationName(*station)},
-                {"icy-genre", "Various"},
-                {"icy-br", QByteArray::number(radio_->BitRate())},
-                {"icy-pub", "0"}},
-               Status::Ok);
-  } else if (file && file->file) {
-    // The responder reads the file as the connection takes it and closes it at the end.
-    makeResponder(request, socket).write(file->file.release(), type, static_cast<Status>(status));
-  } else {
-    makeResponder(request, socket).write(body, type, static_cast<Status>(status));
-  }
-  if (log_) {
-    std::fprintf(stderr, "%s %s %.*s %d %lld ms\n", post ? "POST" : "GET", path.toUtf8().constData(),
-                 static_cast<int>(title.empty() ? 1 : title.size()), title.empty() ? "-" : title.data(),
-                 status, static_cast<long long>(timer.elapsed()));
-  }
-  return true;
 }
 
-void HttpFront::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-  makeResponder(request, socket).write(Status::NotFound);
+void HttpFront::Handle(HttpConnection& connection, const online::HttpRequest& request, quint64 ticket) {
+  QElapsedTimer timer;
+  timer.start();
+  const QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(request.target));
+  const QByteArray decoded = url.path(QUrl::FullyDecoded).toUtf8();
+  const std::string_view path(decoded.constData(), static_cast<std::size_t>(decoded.size()));
+  const bool post = request.method == "POST";
+  const bool get = request.method == "GET" || request.method == "HEAD";
+  const QString& caller = connection.Address();
+  std::string_view title;
+  std::optional<int> station;
+  const auto answer = [&](HttpReply reply) {
+    Log(request.method, path, title, reply.status, timer.elapsed());
+    connection.Reply(ticket, std::move(reply));
+  };
+
+  if (!rate_.Allow(caller.toStdString())) {
+    title = "over the rate limit";
+    HttpReply r = Text(429, "no");
+    r.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));
+    return answer(std::move(r));
+  }
+  if (request.body_too_large) {
+    title = "body too large";
+    return answer(Text(413, "no"));
+  }
+  if (get && path == "/health") {
+    title = "health";
+    const bool healthy = services_.Healthy();
+    return answer(Text(healthy ? 200 : 503, healthy ? "ok" : "no", "text/plain; charset=utf-8"));
+  }
+  if (get && radio_ != nullptr && (station = RadioStations::StationOf(path))) {
+    title = "station";
+    std::unique_ptr<QIODevice> stream(radio_->Listen(*station, &connection.Socket()));
+    if (!stream) return answer(Text(404, "no"));
+    // An endless stream as radio servers send it: no length, the connection ends the stream.
+    HttpReply r;
+    r.type = "audio/mpeg";
+    r.stream = std::move(stream);
+    r.headers = {{"Cache-Control", "no-cache, no-store"},
+                 {"icy-name", RadioStations::StationName(*station)},
+                 {"icy-genre", "Various"},
+                 {"icy-br", QByteArray::number(radio_->BitRate())},
+                 {"icy-pub", "0"}};
+    return answer(std::move(r));
+  }
+  if (get) {
+    if (std::optional<FileAnswer> file = downloads_.Answer(path)) {
+      title = file->title;
+      HttpReply r = Text(file->status, file->body, file->type);
+      r.stream = std::move(file->file);
+      return answer(std::move(r));
+    }
+  }
+  if (get && path == "/get_ip.php") {
+    title = "address";
+    return answer(Text(200, caller.toUtf8(), "text/plain; charset=utf-8"));
+  }
+  if (get && (path == "/news" || path == "/config.txt")) {
+    const bool news = path == "/news";
+    title = news ? "news" : "configuration";
+    const std::string page =
+        services_.Page(news ? Services::PageKind::News : Services::PageKind::Configuration);
+    return answer(Text(200, QByteArray::fromStdString(page),
+                       news ? "text/html; charset=utf-8" : "text/plain; charset=utf-8"));
+  }
+  const std::optional<online::Service> service = ServiceOf(path);
+  if (!service) return answer(Text(404, "no"));
+  if (!post) return answer(Text(405, "no"));
+  // The answer may come later (a password to hash first); the connection may be gone by then, and the
+  // reply waits for the replies of the requests before it.
+  const QPointer<HttpFront> self(this);
+  const QPointer<HttpConnection> target(&connection);
+  services_.HandleLater(
+      *service, request.body, caller.toStdString(),
+      [self, target, ticket, method = request.method, path = std::string(path), timer](Answer a) {
+        if (self) self->Log(method, path, a.title, a.status, timer.elapsed());
+        if (!target) return;
+        HttpReply r = Text(a.status, QByteArray::fromStdString(a.body));
+        if (a.retry_after > 0)
+          r.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray::number(a.retry_after)));
+        target->Reply(ticket, std::move(r));
+      });
+}
+
+void HttpFront::Log(std::string_view method, std::string_view path, std::string_view title, int status,
+                    qint64 ms) const {
+  if (!log_) return;
+  const std::string shown = EscapedForLog(path);
+  std::fprintf(stderr, "%.*s %s %.*s %d %lld ms\n", static_cast<int>(method.size()), method.data(),
+               shown.c_str(), static_cast<int>(title.empty() ? 1 : title.size()),
+               title.empty() ? "-" : title.data(), status, static_cast<long long>(ms));
 }
 
 }  // namespace tarvel::services

@@ -1,15 +1,19 @@
 #pragma once
 // The HTTP front of tarvel-services: it takes a request's bytes to Services and the reply's bytes back.
-// POST /accounts, /records, /stats, /tournament; GET /get_ip.php (the address the connection comes from),
-// /news (the news page), /config.txt (the remote configuration), the downloads (server/downloads.h) and
-// the radio stations (server/radio_stations.h).
+// POST /accounts, /records, /stats, /tournament; GET (or HEAD) /get_ip.php (the address the connection
+// comes from), /news (the news page), /config.txt (the remote configuration), /health ("ok" while the
+// storage answers, 503 otherwise), the downloads (server/downloads.h) and the radio stations
+// (server/radio_stations.h). Each connection is an HttpConnection (replies in request order, written as
+// fast as the peer takes them), guarded by GuardedTcpServer.
 // Bodies over 16 KiB are refused; each address may make `rate` requests a second (in bursts of `burst`),
-// a request beyond that is answered 429; the connections are guarded by GuardedTcpServer. One log line
-// per request: method, path, request, status, time.
-#include <QAbstractHttpServer>
+// a request beyond that is answered 429; an answer that tells when to try again carries Retry-After. One
+// log line per request: method, path (its control bytes escaped), request, status, time.
+#include <QObject>
+#include <QPointer>
 
 #include "server/connection_guard.h"
 #include "server/downloads.h"
+#include "server/http_connection.h"
 #include "server/radio_stations.h"
 #include "server/rate_limit.h"
 #include "server/services.h"
@@ -18,7 +22,7 @@ namespace tarvel::services {
 
 inline constexpr qsizetype kLargestBody = 16 * 1024;
 
-class HttpFront : public QAbstractHttpServer {
+class HttpFront : public QObject {
  public:
   struct Limits {
     double rate = 20;  // requests a second per address; 0: no limit
@@ -33,11 +37,12 @@ class HttpFront : public QAbstractHttpServer {
   // Listens on `address`:`port` (0: any free port); the port, or 0 when it cannot.
   quint16 Listen(const QHostAddress& address, quint16 port);
 
- protected:
-  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
  private:
+  void Accept();
+  void Handle(HttpConnection& connection, const online::HttpRequest& request, quint64 ticket);
+  void Log(std::string_view method, std::string_view path, std::string_view title, int status,
+           qint64 ms) const;
+
   Services& services_;
   Downloads& downloads_;
   RadioStations* radio_;

@@ -1,11 +1,13 @@
 // tarvel-services: the club's own server for the game's online features.
 //   tarvel-services [--listen HOST:PORT] [--database postgresql://…|FILE] [--data DIR] [--quiet]
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
-//                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N]
-//                   [--database-grace-seconds N]
+//                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N] [--stall-seconds N]
+//                   [--database-grace-seconds N] [--connections N] [--connections-per-address N]
+//                   [--tls-handshake-rate N] …
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -38,6 +41,19 @@ namespace {
 
 int signal_pipe[2];
 
+// Every download holds its file open beside its connection: the usual limit of 1024 open files would
+// not hold the connections the server allows. The limit is raised as far as the system lets it (the
+// event loop polls, so descriptors past 1024 are fine).
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  const rlim_t wanted = limit.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(limit.rlim_max, 65536);
+  if (limit.rlim_cur < wanted) {
+    limit.rlim_cur = wanted;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 void OnSignal(int) {
   const char c = 1;
   [[maybe_unused]] const ssize_t n = ::write(signal_pipe[1], &c, 1);
@@ -46,6 +62,10 @@ void OnSignal(int) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  RaiseOpenFileLimit();
+  // Qt's own poll loop in place of GLib's: a server registers and drops socket notifiers at every
+  // connection and reply, which GLib's loop makes costly (record-list reads went 1.5 times as fast).
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName("tarvel-services");
   QCommandLineParser parser;
@@ -63,7 +83,16 @@ int main(int argc, char** argv) {
   parser.addOption({"rate-burst", "Requests an address may make at once before the limit holds.", "n", "60"});
   parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
   parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
-  parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "256"});
+  parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "128"});
+  parser.addOption(
+      {"connections",
+       "Open connections the server holds; when full, the address holding the most gives up one.", "n",
+       "900"});
+  parser.addOption({"stall-seconds",
+                    "Seconds a connection with a reply waiting may take none of it before it is dropped.",
+                    "n", "30"});
+  parser.addOption({"tls-handshake-rate",
+                    "TLS handshakes a second each address may start (bursts of twice that).", "n", "10"});
   parser.addOption({"tls-cert", "Serve HTTPS with this certificate (PEM, the chain after it).", "file"});
   parser.addOption({"tls-key", "The certificate's private key (PEM, RSA or EC, not encrypted).", "file"});
   parser.addOption({"music",
@@ -179,6 +208,9 @@ int main(int argc, char** argv) {
   limits.connections.idle_ms = static_cast<int>(number("idle-timeout", 100, 3.6e6));
   limits.connections.request_ms = static_cast<int>(number("request-timeout", 100, 3.6e6));
   limits.connections.per_address = static_cast<int>(number("connections-per-address", 1, 100000));
+  limits.connections.total = static_cast<int>(number("connections", 1, 100000));
+  limits.connections.stall_ms = static_cast<int>(number("stall-seconds", 1, 3600) * 1000);
+  limits.connections.handshakes_per_second = number("tls-handshake-rate", 0.1, 1e6);
   tarvel::tournament::RefereeLimits game_limits;
   game_limits.moveMs = static_cast<std::int64_t>(number("move-seconds", 1, 3600) * 1000);
   const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));

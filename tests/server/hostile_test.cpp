@@ -2,6 +2,7 @@
 // changes, floods of requests and connections, slow and silent connections. The server answers each with
 // a refusal, stays up, and keeps every write it acknowledged.
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QTcpSocket>
 #include <thread>
 
@@ -169,7 +170,7 @@ TEST_F(Flood, RequestsOverTheRateAreRefusedAndAcknowledgedWritesKept) {
   const auto built = online::BuildRequest(Request::SubmitRecord, {},
                                           {"16", "Flooder", "Omsk", "1-001", "100", "M", "5.7f", "#", "#"});
   ASSERT_TRUE(built);
-  int done = 0, acknowledged = 0, refused = 0, other = 0;
+  int done = 0, acknowledged = 0, refused = 0, told_when = 0, other = 0;
   QEventLoop loop;
   for (int i = 0; i < 400; ++i) {
     QNetworkRequest request{QUrl(Url("records"))};
@@ -182,6 +183,7 @@ TEST_F(Flood, RequestsOverTheRateAreRefusedAndAcknowledgedWritesKept) {
         ++acknowledged;
       } else if (status == 429) {
         ++refused;
+        told_when += reply->rawHeader("Retry-After") == "1";
       } else {
         ++other;
       }
@@ -196,6 +198,7 @@ TEST_F(Flood, RequestsOverTheRateAreRefusedAndAcknowledgedWritesKept) {
   EXPECT_EQ(done, 400);
   EXPECT_EQ(other, 0);
   EXPECT_GT(refused, 0);
+  EXPECT_EQ(told_when, refused);  // each refusal says when to try again
   EXPECT_GE(acknowledged, 40);
   // The bucket fills again; the count is every acknowledged record, no more and no less.
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -247,6 +250,202 @@ TEST_F(Flood, ConnectionFloodsAndSilentOrSlowConnectionsAreClosed) {
   std::printf("[ figures ] a trickling request was cut off after %lld ms\n",
               static_cast<long long>(slow_time.elapsed()));
   EXPECT_EQ(server_.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+// One reply read off a byte stream: its status, fields and body; nothing when the bytes do not frame one.
+struct RawReply {
+  int status = 0;
+  QByteArray head, body;
+};
+std::optional<RawReply> TakeReply(QByteArray& bytes) {
+  const qsizetype end = bytes.indexOf("\r\n\r\n");
+  if (end < 0 || !bytes.startsWith("HTTP/1.1 ")) return std::nullopt;
+  RawReply r;
+  r.head = bytes.left(end);
+  r.status = r.head.mid(9, 3).toInt();
+  const qsizetype at = r.head.toLower().indexOf("content-length: ");
+  if (at < 0) return std::nullopt;
+  const qsizetype length = r.head.mid(at + 16, r.head.indexOf('\r', at) - at - 16).toLongLong();
+  if (bytes.size() < end + 4 + length) return std::nullopt;
+  r.body = bytes.mid(end + 4, length);
+  bytes.remove(0, end + 4 + length);
+  return r;
+}
+
+// A server with a card library of 25 MB to hand out, which drops a reader that takes nothing for 2 s.
+class HostileDownloads : public ServerProcess {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    library_.resize(25 * 1000 * 1000);
+    char* bytes = library_.data();
+    for (qsizetype i = 0; i < library_.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 4093) & 0xff);
+    Put("res", "KexCards06A.dll", library_);
+    Put("res", "KexCGraph1.dll", "small library");
+    extra_args_ = {"--downloads", dir_.filePath("res"), "--stall-seconds", "2", "--idle-timeout", "60000"};
+    Start();
+  }
+  // A connection from `from` that sends `bytes` and reads nothing, its own queue as small as can be.
+  std::unique_ptr<QTcpSocket> Silent(const QByteArray& bytes, const QString& from = "127.0.0.1") {
+    auto s = std::make_unique<QTcpSocket>();
+    s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    s->setReadBufferSize(4096);
+    s->bind(QHostAddress(from));
+    s->connectToHost("127.0.0.1", static_cast<quint16>(port_));
+    EXPECT_TRUE(s->waitForConnected(10000));
+    s->write(bytes);
+    s->waitForBytesWritten(10000);
+    return s;
+  }
+  static constexpr const char* kLibrary =
+      "GET /downloads/progr/cards/KexCards06A.dll HTTP/1.1\r\nHost: x\r\n\r\n";
+  QByteArray library_;
+};
+
+TEST_F(HostileDownloads, ClientsThatNeverReadTheirDownloadsDoNotFillTheServersMemory) {
+  const long before = ResidentKiB();
+  std::vector<std::unique_ptr<QTcpSocket>> readers;
+  for (int i = 0; i < 50; ++i) readers.push_back(Silent(kLibrary));
+  // Eight pipelined on one more.
+  readers.push_back(Silent(QByteArray(kLibrary).repeated(8)));
+  EXPECT_EQ(Get("health").status, 200);  // a bystander is served meanwhile
+  long most = 0;
+  for (int i = 0; i < 30; ++i) {
+    most = std::max(most, ResidentKiB());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::printf("[ figures ] server memory %ld KiB before, at most %ld KiB with 51 downloads of 25 MB unread\n",
+              before, most);
+  EXPECT_LT(most - before, 64 * 1024);
+}
+
+TEST_F(HostileDownloads, PipelinedDownloadsArriveWholeAndInOrder) {
+  const QByteArray small = "GET /downloads/progr/cards/KexCGraph1.dll HTTP/1.1\r\nHost: x\r\n\r\n";
+  QByteArray requests;
+  for (int i = 0; i < 4; ++i) requests += kLibrary + small;
+  requests += "GET /health HTTP/1.1\r\nConnection: close\r\n\r\n";
+  QTcpSocket s;
+  s.connectToHost("127.0.0.1", static_cast<quint16>(port_));
+  ASSERT_TRUE(s.waitForConnected(10000));
+  s.write(requests);
+  QByteArray bytes;
+  std::vector<RawReply> replies;
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 60000 && replies.size() < 9) {
+    if (s.bytesAvailable() == 0 && !s.waitForReadyRead(1000) && s.state() != QAbstractSocket::ConnectedState)
+      break;
+    bytes += s.readAll();
+    while (std::optional<RawReply> r = TakeReply(bytes)) replies.push_back(std::move(*r));
+  }
+  ASSERT_EQ(replies.size(), 9u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(replies[i].status, 200) << i;
+    EXPECT_TRUE(replies[i].body == (i % 2 == 0 ? library_ : QByteArray("small library"))) << i;
+  }
+  EXPECT_EQ(replies[8].body, "ok");
+  EXPECT_TRUE(bytes.isEmpty());
+}
+
+TEST_F(HostileDownloads, ADownloadThatStallsIsDropped) {
+  const int sockets = ServerSockets();
+  // Keeps asking for the health now and then, but takes nothing of its download.
+  std::unique_ptr<QTcpSocket> stalled = Silent(kLibrary);
+  QElapsedTimer t;
+  t.start();
+  while (ServerSockets() <= sockets && t.elapsed() < 30000)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  while (ServerSockets() > sockets && t.elapsed() < 60000) {
+    if (stalled->state() == QAbstractSocket::ConnectedState) stalled->write("GET /health HTTP/1.1\r\n\r\n");
+    stalled->waitForBytesWritten(100);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  EXPECT_EQ(ServerSockets(), sockets) << "the stalled download is still held after " << t.elapsed() << " ms";
+  std::printf("[ figures ] a stalled download was dropped after %lld ms\n",
+              static_cast<long long>(t.elapsed()));
+  // What it still gets is less than the library: the reply was cut off, not completed.
+  QByteArray got;
+  while (stalled->waitForReadyRead(2000)) got += stalled->readAll();
+  got += stalled->readAll();
+  EXPECT_LT(got.size(), library_.size());
+  EXPECT_EQ(Get("health").status, 200);
+}
+
+// A server that writes its log, read by the test.
+class LoggingServer : public ServerProcess {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    quiet_ = false;
+    Start();
+  }
+};
+
+TEST_F(LoggingServer, ControlBytesOfARequestCannotForgeALogLine) {
+  QTcpSocket s;
+  s.connectToHost("127.0.0.1", static_cast<quint16>(port_));
+  ASSERT_TRUE(s.waitForConnected(10000));
+  s.write("GET /x%0aPOST%20/accounts%20forged%0d%1b[2J HTTP/1.1\r\nHost: x\r\n\r\n");
+  s.waitForBytesWritten(10000);
+  EXPECT_EQ(Get("get_ip.php").status, 200);
+  QByteArray log;
+  QElapsedTimer t;
+  t.start();
+  while (!log.contains("/get_ip.php") && t.elapsed() < 30000) {
+    server_.waitForReadyRead(200);
+    log += server_.readAllStandardError();
+  }
+  log += server_.readAllStandardError();
+  EXPECT_TRUE(log.contains("GET /x\\x0aPOST /accounts forged\\x0d\\x1b[2J - 404")) << log.toStdString();
+  for (const QByteArray& line : log.split('\n')) EXPECT_FALSE(line.startsWith("POST")) << line.toStdString();
+}
+
+// A server of 40 connections: four addresses try to hold them all.
+class ConnectionCaps : public HostileClients {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    extra_args_ = {"--connections", "40", "--rate-limit", "0"};
+    Start();
+  }
+};
+
+TEST_F(ConnectionCaps, FourAddressesCannotLockOutAFifth) {
+  std::vector<std::unique_ptr<QTcpSocket>> held;
+  for (int round = 0; round < 15; ++round) {
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}) {
+      auto s = std::make_unique<QTcpSocket>();
+      s->bind(QHostAddress(from));
+      s->connectToHost("127.0.0.1", static_cast<quint16>(port_));
+      s->waitForConnected(10000);
+      held.push_back(std::move(s));
+    }
+  }
+  int served = 0;
+  for (int i = 0; i < 20; ++i) {
+    QTcpSocket s;
+    s.bind(QHostAddress("127.0.0.6"));
+    s.connectToHost("127.0.0.1", static_cast<quint16>(port_));
+    if (!s.waitForConnected(10000)) continue;
+    s.write("GET /health HTTP/1.1\r\nConnection: close\r\n\r\n");
+    QByteArray reply;
+    while (s.waitForReadyRead(5000)) reply += s.readAll();
+    served += reply.startsWith("HTTP/1.1 200");
+  }
+  int attackers_left = 0;
+  for (auto& s : held) {
+    s->waitForReadyRead(10);
+    attackers_left += s->state() == QAbstractSocket::ConnectedState;
+  }
+  std::printf("[ figures ] a fifth address served %d of 20 times; the four hold %d connections\n", served,
+              attackers_left);
+  EXPECT_EQ(served, 20);
 }
 
 }  // namespace

@@ -3,16 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
 #include <csignal>
+#include <thread>
 
 #include "online/downloads.h"
+#include "online/http_request.h"
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "online/requests.h"
 #include "server/avatar.h"
+#include "server/http_connection.h"
+#include "server/log_line.h"
 #include "server/rate_limit.h"
 #include "server_process.h"
 
@@ -208,7 +217,9 @@ class ServerWithTls : public ServerProcess {
                               dir_.filePath("key.pem"), "-out", dir_.filePath("cert.pem")});
     ASSERT_TRUE(openssl.waitForFinished(60000));
     ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
-    extra_args_ = {"--tls-cert", dir_.filePath("cert.pem"), "--tls-key", dir_.filePath("key.pem")};
+    Put("res", "KexCards06A.dll", QByteArray(25 * 1000 * 1000, 'k'));
+    extra_args_ = {"--tls-cert",  dir_.filePath("cert.pem"), "--tls-key", dir_.filePath("key.pem"),
+                   "--downloads", dir_.filePath("res")};
     Start();
   }
   Reply PostTls(const QString& url, const QByteArray& body) {
@@ -238,6 +249,211 @@ TEST_F(ServerWithTls, ServesHttpsAndNothingInTheClear) {
   // In the clear: no answer, and the server goes on.
   EXPECT_NE(PostBody("accounts", "label1=0").status, 200);
   EXPECT_EQ(PostTls(QString("https://127.0.0.1:%1/accounts").arg(port_), "label1=0").body, "$1");
+}
+
+TEST(HttpRequestReader, FramesRequestsHoweverTheBytesArrive) {
+  const std::string pipelined =
+      "GET /a HTTP/1.1\r\nHost: x\r\n\r\n"
+      "POST /records HTTP/1.1\r\nContent-Length: 6\r\ncontent-length: 6\r\n\r\ngid=16"
+      "\r\nGET /b HTTP/1.0\nConnection: Keep-Alive\n\n"
+      "GET /c HTTP/1.1\r\nConnection: upgrade, close\r\n\r\n";
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, pipelined.size()}) {
+    online::HttpRequestReader reader;
+    std::vector<online::HttpRequest> got;
+    for (std::size_t at = 0; at < pipelined.size(); at += piece) {
+      reader.Feed(std::string_view(pipelined).substr(at, piece));
+      for (auto r = reader.Next(); r.kind == online::HttpRequestReader::Result::Kind::Request;
+           r = reader.Next())
+        got.push_back(r.request);
+    }
+    ASSERT_EQ(got.size(), 4u) << piece;
+    EXPECT_EQ(got[0].target, "/a");
+    EXPECT_EQ(got[1].body, "gid=16");
+    EXPECT_EQ(got[2].target, "/b");
+    EXPECT_TRUE(got[2].KeepAlive());
+    EXPECT_FALSE(got[3].KeepAlive());
+    EXPECT_FALSE(reader.Partial());
+  }
+  const struct {
+    const char* bytes;
+    int status;
+  } refused[] = {
+      {"GET /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", 501},  // a body without a length
+      {"POST /x HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\n", 400},
+      {"POST /x HTTP/1.1\r\nContent-Length: -3\r\n\r\n", 400},
+      {"POST /x HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", 413},
+      {"POST /x HTTP/1.1\r\nContent-Length: 70000\r\n\r\n", 413},
+      {"GET /x HTTP/1.1\r\n folded: line\r\n\r\n", 400},
+      {"GET /x HTTP/1.1\r\nName : value\r\n\r\n", 400},
+      {"GET /x HTTP/1.1\r\nA: b\rc\r\n\r\n", 400},
+      {"GET /a b HTTP/1.1\r\n\r\n", 400},
+      {"PRI * HTTP/2.0\r\n\r\n", 505},
+      {"\x16\x03\x01\x02\x10\x01\x02\x01\xfc\x03\x03\n\n", 400},  // a TLS hello in the clear
+  };
+  for (const auto& c : refused) {
+    online::HttpRequestReader reader;
+    reader.Feed(c.bytes);
+    const auto r = reader.Next();
+    EXPECT_EQ(r.kind, online::HttpRequestReader::Result::Kind::Refused) << c.bytes;
+    EXPECT_EQ(r.status, c.status) << c.bytes;
+  }
+  // A head that never ends is refused once it is past its limit, not held.
+  online::HttpRequestReader endless;
+  endless.Feed("GET /x HTTP/1.1\r\n");
+  for (int i = 0; i < 1000 && endless.Next().kind == online::HttpRequestReader::Result::Kind::NeedMore; ++i)
+    endless.Feed("X-Pad: aaaaaaaaaaaaaaaaaaaaaaaaa\r\n");
+  EXPECT_LE(endless.Buffered(), 9u * 1024);
+  // A body over the limit is read past and its request given to be refused; the next one follows.
+  online::HttpRequestReader large({8192, 10, 100});
+  large.Feed("POST /x HTTP/1.1\r\nContent-Length: 50\r\n\r\n" + std::string(50, 'z') +
+             "GET /y HTTP/1.1\r\n\r\n");
+  const auto first = large.Next();
+  ASSERT_EQ(first.kind, online::HttpRequestReader::Result::Kind::Request);
+  EXPECT_TRUE(first.request.body_too_large);
+  EXPECT_TRUE(first.request.body.empty());
+  EXPECT_EQ(large.Next().request.target, "/y");
+}
+
+TEST(LogLine, ControlBytesAreEscaped) {
+  EXPECT_EQ(services::EscapedForLog("/x\nPOST /y\r\x1b[2J\x7f\\ Иван"),
+            "/x\\x0aPOST /y\\x0d\\x1b[2J\\x7f\\x5c Иван");
+}
+
+// The connection in this process, its replies given later and out of order: they leave in the order of
+// the requests, and a reply for a connection that has gone is dropped.
+TEST(HttpConnection, LaterRepliesKeepTheOrderOfTheirRequests) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QPointer<services::HttpConnection> connection;
+  std::vector<std::pair<std::string, quint64>> tickets;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    connection = new services::HttpConnection(server.nextPendingConnection(), {},
+                                              [&](services::HttpConnection&, const online::HttpRequest& r,
+                                                  quint64 ticket) { tickets.emplace_back(r.target, ticket); },
+                                              {});
+  });
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(client.waitForConnected(10000));
+  client.write("GET /1 HTTP/1.1\r\n\r\nGET /2 HTTP/1.1\r\n\r\nGET /3 HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tickets.size() == 3; }, 30000));
+  const auto reply = [](const char* body) {
+    services::HttpReply r;
+    r.body = body;
+    return r;
+  };
+  connection->Reply(tickets[2].second, reply("third"));
+  connection->Reply(tickets[1].second, reply("second"));
+  QTest::qWait(50);  // nothing may come: the first is still awaited
+  EXPECT_EQ(client.bytesAvailable(), 0);
+  connection->Reply(tickets[0].second, reply("first"));
+  QByteArray got;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        got += client.readAll();
+        return got.endsWith("third");
+      },
+      30000));
+  EXPECT_LT(got.indexOf("first"), got.indexOf("HTTP/1.1 200 OK", got.indexOf("first")));
+  EXPECT_LT(got.indexOf("second"), got.indexOf("third"));
+  EXPECT_EQ(got.count("HTTP/1.1 200 OK"), 3);
+
+  // The client goes before its reply is ready: the connection goes with its socket, the reply nowhere.
+  tickets.clear();
+  client.write("GET /4 HTTP/1.1\r\n\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return tickets.size() == 1; }, 30000));
+  QObject::connect(&connection->Socket(), &QTcpSocket::disconnected, &connection->Socket(),
+                   &QObject::deleteLater);
+  client.abort();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return connection.isNull(); }, 30000));
+}
+
+// /health tells whether the storage answers: a server on a PostgreSQL cluster that goes away says 503.
+class ServerOnPostgres : public ServerProcess {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_EQ(Cluster("start"), 0);
+    QFile url(dir_.filePath("pg.url"));
+    ASSERT_TRUE(url.open(QIODevice::ReadOnly));
+    extra_args_ = {"--database", QString::fromUtf8(url.readAll()).trimmed()};
+    Start();
+  }
+  void TearDown() override {
+    ServerProcess::TearDown();
+    Cluster("stop");
+  }
+  int Cluster(const char* action) {
+    QProcess cluster;
+    cluster.setProcessChannelMode(QProcess::ForwardedChannels);
+    cluster.start(TARVEL_POSTGRES_CLUSTER, {action, dir_.filePath("pg.url")});
+    return cluster.waitForFinished(120000) ? cluster.exitCode() : -1;
+  }
+};
+
+TEST_F(ServerOnPostgres, HealthFollowsTheStorage) {
+  const Reply up = Get("health");
+  EXPECT_EQ(up.status, 200);
+  EXPECT_EQ(up.body, "ok");
+  ASSERT_EQ(Cluster("stop"), 0);
+  int status = 0;
+  QElapsedTimer t;
+  t.start();
+  while (status != 503 && t.elapsed() < 60000) status = Get("health").status;
+  EXPECT_EQ(status, 503);
+}
+
+TEST_F(ServerWithTls, OneAddressCannotStartHandshakesFasterThanTheRate) {
+  // The fixture's server allows 10 a second; these come as fast as they can.
+  QElapsedTimer t;
+  t.start();
+  int encrypted = 0;
+  constexpr int kTries = 60;
+  std::vector<std::unique_ptr<QSslSocket>> sockets;
+  for (int i = 0; i < kTries; ++i) {
+    auto s = std::make_unique<QSslSocket>();
+    s->setPeerVerifyMode(QSslSocket::VerifyNone);
+    s->connectToHostEncrypted("127.0.0.1", static_cast<quint16>(port_));
+    sockets.push_back(std::move(s));
+  }
+  for (auto& s : sockets) encrypted += s->waitForEncrypted(10000);
+  const double seconds = t.elapsed() / 1000.0;
+  std::printf("[ figures ] %d of %d handshakes from one address in %.1f s\n", encrypted, kTries, seconds);
+  EXPECT_GE(encrypted, 1);
+  EXPECT_LE(encrypted, 20 + 10 * seconds + 1);
+  // Another address is not held back by it.
+  QSslSocket other;
+  other.setPeerVerifyMode(QSslSocket::VerifyNone);
+  other.bind(QHostAddress("127.0.0.7"));
+  other.connectToHostEncrypted("127.0.0.1", static_cast<quint16>(port_));
+  EXPECT_TRUE(other.waitForEncrypted(10000));
+}
+
+// Under TLS the encrypting socket hands each reply on at once: what waits there counts as queued too.
+TEST_F(ServerWithTls, ClientsThatNeverReadTheirDownloadsDoNotFillTheServersMemory) {
+  const long before = ResidentKiB();
+  std::vector<std::unique_ptr<QSslSocket>> readers;
+  for (int i = 0; i < 12; ++i) {
+    auto s = std::make_unique<QSslSocket>();
+    s->setPeerVerifyMode(QSslSocket::VerifyNone);
+    s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    s->setReadBufferSize(4096);
+    s->connectToHostEncrypted("127.0.0.1", static_cast<quint16>(port_));
+    if (!s->waitForEncrypted(10000)) continue;  // over the handshake rate: not a reader
+    s->write("GET /downloads/progr/cards/KexCards06A.dll HTTP/1.1\r\nHost: x\r\n\r\n");
+    s->waitForBytesWritten(10000);
+    readers.push_back(std::move(s));
+  }
+  ASSERT_GE(readers.size(), 5u);
+  long most = 0;
+  for (int i = 0; i < 30; ++i) {
+    most = std::max(most, ResidentKiB());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::printf(
+      "[ figures ] server memory %ld KiB before, at most %ld KiB with %zu TLS downloads of 25 MB unread\n",
+      before, most, readers.size());
+  EXPECT_LT(most - before, 64 * 1024);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -38,6 +39,15 @@ class ServerProcessT : public Base {
     return -1;
   }
 
+  // Open sockets of the server, from /proc.
+  int ServerSockets() const {
+    const QDir fds(QString("/proc/%1/fd").arg(server_.processId()));
+    int n = 0;
+    for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+      n += fd.symLinkTarget().contains("socket:");
+    return n;
+  }
+
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     Start();
@@ -50,10 +60,11 @@ class ServerProcessT : public Base {
   }
   void Start() {
     server_.setProgram(TARVEL_SERVICES);
-    server_.setArguments(
-        QStringList{"--listen", "127.0.0.1:0", "--game-port", "0", "--data", dir_.path(), "--quiet"} +
-        extra_args_);
-    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{"--listen", "127.0.0.1:0", "--game-port", "0", "--data", dir_.path()};
+    if (quiet_) args << "--quiet";
+    server_.setArguments(args + extra_args_);
+    // A server that logs keeps its log for the test to read.
+    server_.setProcessChannelMode(quiet_ ? QProcess::ForwardedErrorChannel : QProcess::SeparateChannels);
     server_.start();
     ASSERT_TRUE(server_.waitForStarted(10000));
     // "tarvel-services listening on 127.0.0.1:PORT, …"
@@ -108,6 +119,7 @@ class ServerProcessT : public Base {
 
   QTemporaryDir dir_;
   QStringList extra_args_;
+  bool quiet_ = true;
   QProcess server_;
   int port_ = 0;
   QNetworkAccessManager http_;
