@@ -11,6 +11,22 @@
 namespace tarvel::services {
 namespace {
 
+// The client's address: the connection's, or for a trusted balancer the last one it forwarded.
+QString CallerOf(const QString& connection, const online::HttpRequest& request,
+                 const QList<QHostAddress>& trusted) {
+  if (trusted.isEmpty() || !trusted.contains(QHostAddress(connection))) return connection;
+  const std::optional<std::string_view> forwarded = request.Header("X-Forwarded-For");
+  if (!forwarded) return connection;
+  const std::string_view list = *forwarded;
+  const std::size_t comma = list.rfind(',');
+  const std::string_view last = comma == std::string_view::npos ? list : list.substr(comma + 1);
+  const QHostAddress client(QString::fromLatin1(last.data(), static_cast<qsizetype>(last.size())).trimmed());
+  if (client.isNull()) return connection;
+  bool v4 = false;
+  const quint32 address = client.toIPv4Address(&v4);
+  return v4 ? QHostAddress(address).toString() : client.toString();
+}
+
 std::optional<online::Service> ServiceOf(std::string_view path) {
   for (online::Service s : {online::Service::Accounts, online::Service::Records, online::Service::Stats,
                             online::Service::Tournament}) {
@@ -80,7 +96,7 @@ void HttpFront::Handle(HttpConnection& connection, const online::HttpRequest& re
   const std::string_view path(decoded.constData(), static_cast<std::size_t>(decoded.size()));
   const bool post = request.method == "POST";
   const bool get = request.method == "GET" || request.method == "HEAD";
-  const QString& caller = connection.Address();
+  const QString caller = CallerOf(connection.Address(), request, limits_.trusted_proxies);
   std::string_view title;
   std::optional<int> station;
   const auto answer = [&](HttpReply reply) {

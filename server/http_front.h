@@ -8,6 +8,8 @@
 // Bodies over 16 KiB are refused; each address may make `rate` requests a second (in bursts of `burst`),
 // a request beyond that is answered 429; an answer that tells when to try again carries Retry-After. One
 // log line per request: method, path (its control bytes escaped), request, status, time.
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -29,6 +31,10 @@ class HttpFront : public QObject {
     double burst = 60;
     ConnectionLimits connections;
     std::optional<QSslConfiguration> tls;  // HTTPS when set
+    // Balancers in front of this server: for a request that comes through one of them, the caller is the
+    // last address its X-Forwarded-For header names (the one the balancer itself saw), so that rate
+    // limits, throttles and caps count clients and not the balancer. Nobody else is believed.
+    QList<QHostAddress> trusted_proxies;
   };
   // `radio`, when given, answers GET /radio/<n> with its stations' streams.
   HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, RadioStations* radio = nullptr,

@@ -3,7 +3,7 @@
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
 //                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N] [--stall-seconds N]
 //                   [--database-grace-seconds N] [--connections N] [--connections-per-address N]
-//                   [--tls-handshake-rate N] …
+//                   [--tls-handshake-rate N] [--trusted-proxy ADDRESS]… …
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   parser.addOption({"rate-burst", "Requests an address may make at once before the limit holds.", "n", "60"});
   parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
   parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
+  parser.addOption({"trusted-proxy",
+                    "A balancer whose X-Forwarded-For header names the client (may be given again).", "address"});
   parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "128"});
   parser.addOption(
       {"connections",
@@ -211,6 +213,14 @@ int main(int argc, char** argv) {
   limits.connections.total = static_cast<int>(number("connections", 1, 100000));
   limits.connections.stall_ms = static_cast<int>(number("stall-seconds", 1, 3600) * 1000);
   limits.connections.handshakes_per_second = number("tls-handshake-rate", 0.1, 1e6);
+  for (const QString& proxy : parser.values("trusted-proxy")) {
+    const QHostAddress address(proxy);
+    if (address.isNull()) {
+      std::fprintf(stderr, "tarvel-services: --trusted-proxy wants an address, not %s\n", qPrintable(proxy));
+      numbers_ok = false;
+    }
+    limits.trusted_proxies.append(address);
+  }
   tarvel::tournament::RefereeLimits game_limits;
   game_limits.moveMs = static_cast<std::int64_t>(number("move-seconds", 1, 3600) * 1000);
   const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));

@@ -46,6 +46,32 @@ TEST_F(ServerProcess, AnswersTheGamesAccountRequests) {
   EXPECT_EQ(ip.body, "127.0.0.1");
 }
 
+// Behind a balancer the caller is the address the balancer forwarded, and only a trusted balancer's
+// header is believed: anyone else could name any address and escape its limits.
+TEST_F(ServerProcess, OnlyATrustedBalancerNamesTheCaller) {
+  const auto ip_with = [&](const QByteArray& forwarded) {
+    QNetworkRequest request(QUrl(Url("get_ip.php")));
+    if (!forwarded.isEmpty()) request.setRawHeader("X-Forwarded-For", forwarded);
+    return Send(http_.get(request)).body;
+  };
+  EXPECT_EQ(ip_with("10.9.8.7"), "127.0.0.1");
+  server_.kill();
+  server_.waitForFinished(10000);
+  extra_args_ = {"--trusted-proxy", "127.0.0.1"};
+  Start();
+  struct Case {
+    QByteArray forwarded;
+    std::string caller;
+  };
+  for (const Case& c : std::vector<Case>{{"10.9.8.7", "10.9.8.7"},
+                                         {"1.2.3.4, 10.9.8.7", "10.9.8.7"},  // the last hop is the balancer's own
+                                         {"2001:db8::1", "2001:db8::1"},
+                                         {"::ffff:10.1.1.1", "10.1.1.1"},
+                                         {"not an address", "127.0.0.1"},
+                                         {"", "127.0.0.1"}})
+    EXPECT_EQ(ip_with(c.forwarded), c.caller) << c.forwarded.toStdString();
+}
+
 TEST_F(ServerProcess, TheAdministratorPublishesNewsWhileTheServerRuns) {
   QProcess admin;
   admin.start(TARVEL_SERVICES, {"--data", dir_.path(), "admin", "news", "Spring cup on Sunday"});

@@ -96,7 +96,7 @@ class TwoServers : public ::testing::TestWithParam<Backend> {
     const QString data = dir_.filePath(QString("server%1").arg(i));
     server.setProgram(TARVEL_SERVICES);
     server.setArguments({"--listen", "127.0.0.1:0", "--game-port", "0", "--data", data, "--database",
-                         database_, "--rate-limit", "0", "--quiet"});
+                         database_, "--rate-limit", "0", "--trusted-proxy", "127.0.0.1", "--quiet"});
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start();
     ASSERT_TRUE(server.waitForStarted(10000));
@@ -123,6 +123,7 @@ class TwoServers : public ::testing::TestWithParam<Backend> {
                        "defaults\n"
                        "  mode http\n"
                        "  option http-server-close\n"
+                       "  option forwardfor\n"
                        "  timeout connect 10s\n"
                        "  timeout client 120s\n"
                        "  timeout server 120s\n"
