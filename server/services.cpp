@@ -8,6 +8,7 @@
 #include "online/entry_rules.h"
 #include "online/reply_rules.h"
 #include "online/wire_text.h"
+#include "server/address_holder.h"
 #include "server/club_pages.h"
 #include "server/password_hash.h"
 
@@ -141,33 +142,6 @@ std::string Folded(std::string_view nick) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return folded;
-}
-
-// Who an address is for the limits: an IPv4 address itself; for IPv6 its /64 network, which one
-// subscriber holds whole (an address per request would otherwise escape every limit).
-std::string Holder(std::string_view address) {
-  if (address.find(':') == std::string_view::npos) return std::string(address);
-  // The groups before and after "::", the gap between them zeros.
-  const std::size_t gap = address.find("::");
-  auto groups = [](std::string_view text) {
-    std::vector<std::string> out;
-    while (!text.empty()) {
-      const std::size_t colon = text.find(':');
-      out.emplace_back(text.substr(0, colon));
-      if (colon == std::string_view::npos) break;
-      text.remove_prefix(colon + 1);
-    }
-    return out;
-  };
-  std::vector<std::string> all = groups(gap == std::string_view::npos ? address : address.substr(0, gap));
-  if (gap != std::string_view::npos) {
-    const std::vector<std::string> tail = groups(address.substr(gap + 2));
-    while (all.size() + tail.size() < 8) all.emplace_back("0");
-    all.insert(all.end(), tail.begin(), tail.end());
-  }
-  std::string network;
-  for (std::size_t i = 0; i < 4 && i < all.size(); ++i) network += all[i] + ":";
-  return network + ":/64";
 }
 
 std::string PairKey(std::string_view nick, std::string_view address) {
