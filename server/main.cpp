@@ -3,7 +3,7 @@
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
 //                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N] [--stall-seconds N]
 //                   [--database-grace-seconds N] [--connections N] [--connections-per-address N]
-//                   [--tls-handshake-rate N] [--trusted-proxy ADDRESS]… …
+//                   [--tls-handshake-rate N] [--trusted-proxy ADDRESS]… [--record-list-ms N] …
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
   parser.addOption({"rate-burst", "Requests an address may make at once before the limit holds.", "n", "60"});
   parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
   parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
+  parser.addOption({"record-list-ms",
+                    "How long a record table's top ten is answered from memory (0: always read).", "ms", "1000"});
   parser.addOption({"trusted-proxy",
                     "A balancer whose X-Forwarded-For header names the client (may be given again).", "address"});
   parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "128"});
@@ -224,6 +226,8 @@ int main(int argc, char** argv) {
   tarvel::tournament::RefereeLimits game_limits;
   game_limits.moveMs = static_cast<std::int64_t>(number("move-seconds", 1, 3600) * 1000);
   const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));
+  services.CacheRecordLists(tarvel::services::RecordListCache(
+      std::chrono::milliseconds(static_cast<long long>(number("record-list-ms", 0, 3.6e6)))));
   const bool game_port_set = parser.isSet("game-port");
   const int game_port = game_port_set ? static_cast<int>(number("game-port", 0, 65535 - 9))
                                       : tarvel::services::GameServer(reconnecting).FirstPort;

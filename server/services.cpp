@@ -511,7 +511,10 @@ Services::Step Services::Transfer(const online::DecodedRequest& r, std::string_v
 Answer Services::RecordList(const online::DecodedRequest& r) {
   const auto table = RecordTable(r.Value("gid"));
   if (!table) return Refusal(ReplyRule::List);
-  return Ok(online::WriteRecordList(storage_.RecordTop(*table, 10)));
+  if (std::optional<std::string> kept = lists_.Find(*table)) return Ok(std::move(*kept));
+  std::string reply = online::WriteRecordList(storage_.RecordTop(*table, 10));
+  lists_.Keep(*table, reply);
+  return Ok(std::move(reply));
 }
 
 Answer Services::OwnRecords(const online::DecodedRequest& r) {
@@ -542,6 +545,7 @@ Answer Services::SubmitRecord(const online::DecodedRequest& r, std::string_view 
                                           std::chrono::seconds(kAnonymousRecordsWindow).count());
     if (sent > (chat ? kChatLinesPerAddress : kRecordsPerAddress)) return Refusal(ReplyRule::Number);
   }
+  lists_.Drop(*table);
   return Ok(online::WriteNumber(storage_.SubmitRecord(*e, nullptr)));
 }
 
@@ -561,6 +565,7 @@ Services::Step Services::SubmitAccountRecord(const online::DecodedRequest& r, st
                        RecordReward reward;
                        reward.Account = a.Nick;
                        reward.GameKey = std::string(online::kGameKey);
+                       lists_.Drop(kAccountTable);
                        const int place = storage_.SubmitRecord(e, &reward);
                        if (place <= 0) return Refusal(ReplyRule::Number);
                        return Ok(online::WriteNumber(place));

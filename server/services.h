@@ -13,6 +13,7 @@
 #include "online/requests.h"
 #include "online/world_records.h"
 #include "server/password_hash.h"
+#include "server/record_list_cache.h"
 #include "server/storage.h"
 #include "server/worker_pool.h"
 
@@ -76,6 +77,8 @@ class Services {
   void HandleLater(online::Service service, std::string_view body, std::string_view address,
                    std::function<void(Answer)> done);
   void SetPoster(Poster post) { post_ = std::move(post); }
+  // Keeps each record table's top ten for `ttl` (server/record_list_cache.h); nothing is kept by default.
+  void CacheRecordLists(RecordListCache cache) { lists_ = std::move(cache); }
   // The workers, for a test that must hold them busy.
   WorkerPool& Workers() { return *workers_; }
   // Password hashes computed or checked so far (on the workers or not).
@@ -151,6 +154,7 @@ class Services {
   Poster post_;
   std::atomic<long> password_work_done_{0};
   std::optional<std::int64_t> last_sweep_;
+  RecordListCache lists_;
   // Last: its threads stop before anything they could reach goes.
   std::unique_ptr<WorkerPool> workers_;
 };

@@ -725,6 +725,34 @@ TEST_P(ServicesTest, ACycleClaimedThroughTwoServersIsRecordedAndPaidOnce) {
   EXPECT_EQ(BalanceOf("Twice"), 25);
 }
 
+// The top ten answered from memory: a record taken here shows at once, one taken by another server on the
+// same database once the list has aged past its time.
+TEST_P(ServicesTest, ARecordListKeptInMemoryShowsEveryRecordInTime) {
+  std::chrono::steady_clock::time_point t{};
+  services_->CacheRecordLists(RecordListCache(std::chrono::milliseconds(1000), [&] { return t; }));
+  std::unique_ptr<SqlStorage> other_storage = OpenAnother();
+  Services other(*other_storage, [this] { return now_; });
+  const auto submit = [&](Services& through, const std::string& nick, int score) {
+    const auto built = online::BuildRequest(Request::SubmitRecord, {},
+                                            {"16", nick, "Omsk", "1-001", std::to_string(score), "M",
+                                             "12:00", "#", "#"});
+    ASSERT_TRUE(built);
+    ASSERT_EQ(through.Handle(online::Service::Records, built->body, "10.0.0.1").status, 200);
+  };
+  const auto leader = [&] {
+    const auto rows = online::ReadRecordList(Post(Request::RecordList, {"16"}).body, 16);
+    return rows.done ? rows.value[1].Nick : std::string("-");
+  };
+  submit(*services_, "First", 100);
+  EXPECT_EQ(leader(), "First");
+  submit(*services_, "Second", 200);
+  EXPECT_EQ(leader(), "Second") << "taken here: shown at once";
+  submit(other, "Third", 300);
+  EXPECT_EQ(leader(), "Second") << "taken by the other server, within the list's time";
+  t += std::chrono::milliseconds(1000);
+  EXPECT_EQ(leader(), "Third");
+}
+
 TEST_P(ServicesTest, StatisticsCountWhatIsReported) {
   auto ack = [&](Request id, const std::vector<std::string>& values) {
     return online::ReadAcknowledgement(Post(id, values).body);
