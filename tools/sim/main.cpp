@@ -1,6 +1,7 @@
 // tarvel-sim: headless self-play and the endgame benchmark.
 //   tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]
 //   tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]
+//   tarvel-sim cross-check --positions N --seed S [--json]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "ai/endgame_search.h"
 #include "endgame_positions.h"
+#include "playout_cross_check.h"
 #include "self_play.h"
 
 namespace {
@@ -73,7 +75,8 @@ int Usage(const std::string& why) {
       stderr,
       "tarvel-sim: %s\n"
       "usage: tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]\n"
-      "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n",
+      "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n"
+      "       tarvel-sim cross-check --positions N --seed S [--json]\n",
       why.c_str());
   return 2;
 }
@@ -194,6 +197,22 @@ int BenchEndgame(const Args& a) {
   return mismatches == 0 ? 0 : 1;
 }
 
+int CrossCheck(const Args& a) {
+  const auto start = std::chrono::steady_clock::now();
+  const CrossCheckReport r = CrossCheckPlayoutState(static_cast<std::uint64_t>(a.positions), a.seed);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("positions           %llu\n", static_cast<unsigned long long>(r.positions));
+  std::printf("answers tried       %llu\n", static_cast<unsigned long long>(r.answers));
+  std::printf("deals               %d\n", r.deals);
+  std::printf("seconds             %.1f\n", seconds);
+  std::printf("mismatch            %s\n", r.mismatch.empty() ? "none" : r.mismatch.c_str());
+  if (a.json)
+    std::printf("{\"positions\":%llu,\"answers\":%llu,\"deals\":%d,\"mismatches\":%d}\n",
+                static_cast<unsigned long long>(r.positions), static_cast<unsigned long long>(r.answers),
+                r.deals, r.mismatch.empty() ? 0 : 1);
+  return r.mismatch.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,5 +220,6 @@ int main(int argc, char** argv) {
   if (!a.error.empty()) return Usage(a.error);
   if (a.command == "play") return Play(a);
   if (a.command == "bench-endgame") return BenchEndgame(a);
+  if (a.command == "cross-check") return CrossCheck(a);
   return Usage("unknown command " + a.command);
 }
