@@ -1,5 +1,7 @@
 #include "duel.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -11,6 +13,12 @@
 namespace tarvel {
 
 namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 std::unique_ptr<MoveChooser> MakePlayer(PlayerChoice choice, std::uint64_t seed, int playouts) {
   if (choice == PlayerChoice::Strong)
@@ -28,10 +36,15 @@ class TeamChooser : public MoveChooser {
   MoveAnswer ChooseMove(const GameState& g, MoveKind kind, int seat, bool partnerFlag) override {
     const bool isA = TeamOf(seat) == teamOfA_;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadCpuMs();
     const MoveAnswer answer = (isA ? a_ : b_).ChooseMove(g, kind, seat, partnerFlag);
+    const double cpuMs = ThreadCpuMs() - cpuStart;
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (isA) report_.decisionMsA.push_back(ms);
+    if (isA) {
+      report_.decisionMsA.push_back(ms);
+      report_.decisionCpuMsA.push_back(cpuMs);
+    }
     Check(g, kind, seat, answer);
     return answer;
   }

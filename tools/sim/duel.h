@@ -26,8 +26,9 @@ struct DuelReport {
   int winsA = 0;
   int winsB = 0;
   int draws = 0;
-  std::vector<double> decisionMsA;  // the time of every decision of A
-  std::string violation;            // an illegal answer or a deal that did not end
+  std::vector<double> decisionMsA;     // the wall time of every decision of A
+  std::vector<double> decisionCpuMsA;  // its processor time: what one core needs, however busy the machine
+  std::string violation;               // an illegal answer or a deal that did not end
   double WinRate() const { return winsA + winsB ? double(winsA) / (winsA + winsB) : 0; }
 };
 

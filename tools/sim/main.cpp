@@ -249,16 +249,21 @@ int Duel(const Args& a) {
   std::printf("draws               %d\n", r.draws);
   std::printf("win rate of A       %.4f of %d decided deals, 95 %% interval %.4f .. %.4f\n", r.WinRate(),
               decided, ci.low, ci.high);
-  std::printf("decision ms of A    median %.3f  p99 %.3f  max %.3f  (%zu decisions)\n", median, p99, max,
-              r.decisionMsA.size());
+  const double cpuMedian = Percentile(r.decisionCpuMsA, 0.5), cpuP99 = Percentile(r.decisionCpuMsA, 0.99),
+               cpuMax = Percentile(r.decisionCpuMsA, 1.0);
+  std::printf("decision ms of A    median %.3f  p99 %.3f  max %.3f  (%zu decisions, wall time)\n", median,
+              p99, max, r.decisionMsA.size());
+  std::printf("decision cpu ms     median %.3f  p99 %.3f  max %.3f  (processor time of one core)\n",
+              cpuMedian, cpuP99, cpuMax);
   if (!r.violation.empty()) std::printf("VIOLATION           %s\n", r.violation.c_str());
   if (a.json)
     std::printf(
         "{\"pairs\":%d,\"deals\":%d,\"wins_a\":%d,\"wins_b\":%d,\"draws\":%d,\"win_rate\":%.4f,"
         "\"ci95_low\":%.4f,\"ci95_high\":%.4f,\"decision_median_ms\":%.3f,\"decision_p99_ms\":%.3f,"
-        "\"decision_max_ms\":%.3f,\"violations\":%d}\n",
+        "\"decision_max_ms\":%.3f,\"decision_cpu_median_ms\":%.3f,\"decision_cpu_p99_ms\":%.3f,"
+        "\"decision_cpu_max_ms\":%.3f,\"violations\":%d}\n",
         r.pairs, r.deals, r.winsA, r.winsB, r.draws, r.WinRate(), ci.low, ci.high, median, p99, max,
-        r.violation.empty() ? 0 : 1);
+        cpuMedian, cpuP99, cpuMax, r.violation.empty() ? 0 : 1);
   return r.violation.empty() ? 0 : 1;
 }
 
