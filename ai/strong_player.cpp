@@ -67,7 +67,8 @@ MoveAnswer StrongPlayer::ChooseMove(const GameState& g, MoveKind kind, int seat,
   return Choose(g, kind, seat, partnerFlag).answer;
 }
 
-StrongChoice StrongPlayer::Choose(const GameState& g, MoveKind kind, int seat, bool partnerFlag) {
+StrongChoice StrongPlayer::Choose(const GameState& g, MoveKind kind, int seat, bool partnerFlag,
+                                  bool estimateAlone) {
   StrongChoice out;
   // Two seats left: the stock is empty and both hands are known, so the exact endgame decides.
   if (g.PairMode && InPair(g.PairCode, seat)) {
@@ -88,7 +89,7 @@ StrongChoice StrongPlayer::Choose(const GameState& g, MoveKind kind, int seat, b
     return out;
   }
   std::size_t best = 0;
-  if (options.size() > 1) {
+  if (options.size() > 1 || estimateAlone) {
     const int team = TeamOf(seat);
     const int worlds = std::max(1, budget_.playouts / static_cast<int>(options.size()));
     std::vector<double> wins(options.size(), 0.0);

@@ -31,8 +31,10 @@ class StrongPlayer : public MoveChooser {
   explicit StrongPlayer(std::uint64_t seed = 1, StrongBudget budget = {}) : seed_(seed), budget_(budget) {}
 
   MoveAnswer ChooseMove(const GameState& g, MoveKind kind, int seat, bool partnerFlag) override;
-  // The same decision with the winning chance the search estimated (the hint shows it).
-  StrongChoice Choose(const GameState& g, MoveKind kind, int seat, bool partnerFlag);
+  // The same decision with the winning chance the search estimated (the hint shows it). A single legal
+  // answer is played at once, unless `estimateAlone` asks for its chance too.
+  StrongChoice Choose(const GameState& g, MoveKind kind, int seat, bool partnerFlag,
+                      bool estimateAlone = false);
 
  private:
   std::uint64_t seed_;
