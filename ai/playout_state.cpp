@@ -1,5 +1,7 @@
 #include "ai/playout_state.h"
 
+#include <algorithm>
+
 #include "engine/bout_phase.h"
 
 namespace tarvel {
@@ -172,7 +174,10 @@ LegalAnswers PlayState::Legal() const {
 namespace {
 
 void Refill(PlayState& s, int seat) {
-  while (s.Count(seat) < 6 && s.och <= 36) s.hand[seat] |= Bit(s.stock[s.och++]);
+  while (s.Count(seat) < 6 && s.och <= 36) {
+    const int card = s.stock[s.och++];
+    if (card >= 0) s.hand[seat] |= Bit(card);  // a position the caller left empty draws nothing
+  }
 }
 
 void UpdateOutPhase(PlayState& s) {
@@ -368,7 +373,7 @@ PlayState PlayStateOf(const GameState& g) {
     if (const int c = bits::IndexOf(g.Bito[k]); c >= 0) s.discard |= Bit(c);
   for (int p = 1; p <= 36; ++p) s.stock[p] = static_cast<std::int8_t>(bits::IndexOf(g.KolodaI[p]));
   s.och = g.Och;
-  s.trump = static_cast<std::uint8_t>(SuitNumber(g.Koz) - 1);
+  s.trump = static_cast<std::uint8_t>(std::max(0, SuitNumber(g.Koz) - 1));  // hearts before a deal
   s.attack = static_cast<std::int8_t>(bits::IndexOf(g.KartaHod));
   s.hod = g.Hod;
   s.prevHod = g.PrevHod;

@@ -14,9 +14,6 @@ namespace tarvel {
 
 struct StrongBudget {
   int playouts = 1200;  // playouts per decision, shared among the legal answers
-  // Playouts by the quick rules on the playout state (microseconds each); false plays them out with the
-  // designed player on the engine, its exact two-seat endgame included (about ten times slower).
-  bool quickPlayouts = true;
 };
 
 struct StrongChoice {

@@ -21,8 +21,7 @@ double ThreadCpuMs() {
 }
 
 std::unique_ptr<MoveChooser> MakePlayer(PlayerChoice choice, std::uint64_t seed, int playouts) {
-  if (choice == PlayerChoice::Strong)
-    return std::make_unique<StrongPlayer>(seed, StrongBudget{playouts, true});
+  if (choice == PlayerChoice::Strong) return std::make_unique<StrongPlayer>(seed, StrongBudget{playouts});
   return std::make_unique<ComputerPlayer>();
 }
 
