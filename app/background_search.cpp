@@ -13,7 +13,8 @@ SeatQuestion QuestionOf(const GameState& position) {
   return q;
 }
 
-BackgroundSearch::BackgroundSearch(QObject* parent) : QObject(parent), player_(0x5EED) {
+BackgroundSearch::BackgroundSearch(QObject* parent)
+    : QObject(parent), player_(0x5EED), hinter_(0x5EED, StrongBudget{5000}) {
   pool_.setMaxThreadCount(1);
 }
 
@@ -28,7 +29,8 @@ void BackgroundSearch::Start(const GameState& position, std::function<void(const
   running_ = true;
   pool_.start([this, position, done = std::move(done), generation, hint] {
     const SeatQuestion q = QuestionOf(position);
-    const StrongChoice choice = player_.Choose(position, q.kind, q.seat, q.partnerFlag, hint);
+    const StrongChoice choice =
+        (hint ? hinter_ : player_).Choose(position, q.kind, q.seat, q.partnerFlag, hint);
     // Queued to this object: delivered on its thread, and never after it is gone.
     QMetaObject::invokeMethod(
         this,

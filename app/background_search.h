@@ -30,6 +30,8 @@ class BackgroundSearch : public QObject {
  private:
   QThreadPool pool_;
   StrongPlayer player_;
+  // A hint is asked now and then, and the user reads its chance: a larger budget steadies the figure.
+  StrongPlayer hinter_;
   int generation_ = 0;
   bool running_ = false;
   int answered_ = 0;
