@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <cmath>
 #include <ctime>
 
 #include "engine/sounds.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   screen_->speakCard = [this](TStr2 card) { sounds_.SayCard(card, false); };
   screen_->wrongCard = [this] { presenter_.PlaySound(sound::kWrong, true); };
   screen_->seriesEnded = [this](const SeriesOutcome& outcome) { OnSeriesEnded(outcome); };
+  screen_->hintRequested = [this] { RequestHint(); };
 
   // Each deal is recorded as a GIF while SaveGamesAsGif is on (the small window only).
   presenter_.dealLaidOut = [this] { DealLaidOut(); };
@@ -256,9 +258,59 @@ void MainWindow::OnTick() {
   if (intro_->Running()) return intro_->IntroTick();
   if (menu_->MenuShown()) return menu_->MenuTick();
   if (screen_->isVisible()) {
-    Tick(game_);
+    screen_->SetHintAvailable(game_.kind == GameKind::Local);
+    if (search_.Running()) return;  // a seat still thinks; the window goes on painting meanwhile
+    if (!StartStrongTurn()) Tick(game_);
     screen_->NoteAwaitedSeat();
   }
+}
+
+bool MainWindow::StartStrongTurn() {
+  const GameState& st = game_.st;
+  if (options_.Strength != ComputerStrength::Strong || game_.kind != GameKind::Local) return false;
+  if (!st.GameOn || st.DealOver || st.StartPhase != 2) return false;
+  const int seat = Actor(st);
+  if (seat < 1 || seat > 3) return false;
+  presenter_.Say(seat, Speech::Blank);
+  presenter_.ThinkingText(seat, std::string(texts_.ThinkText()));
+  const GameState asked = st;
+  search_.Start(asked,
+                [this, seat, asked](const StrongChoice& choice) { PlayStrongAnswer(seat, asked, choice); });
+  return true;
+}
+
+namespace {
+// The table has not moved since the search was asked.
+bool SamePosition(const GameState& a, const GameState& b) {
+  return a.GameOn && b.GameOn && !a.DealOver && a.KonAll == b.KonAll && a.Step == b.Step && a.Hod == b.Hod &&
+         a.KolCardsStol == b.KolCardsStol && a.KolHods == b.KolHods && a.Och == b.Och &&
+         a.KolCards == b.KolCards;
+}
+}  // namespace
+
+void MainWindow::RequestHint() {
+  const GameState& st = game_.st;
+  if (game_.kind != GameKind::Local || !st.GameOn || st.DealOver || st.StartPhase != 2) return;
+  if (Actor(st) != kUserSeat || search_.Running()) return;
+  const GameState asked = st;
+  search_.Start(
+      asked,
+      [this, asked](const StrongChoice& choice) {
+        if (!SamePosition(game_.st, asked)) return;
+        screen_->ShowHint(choice.answer.stop ? 0 : choice.answer.slot,
+                          static_cast<int>(std::lround(choice.winChance * 100)));
+      },
+      true);
+}
+
+void MainWindow::PlayStrongAnswer(int seat, const GameState& asked, const StrongChoice& choice) {
+  const GameState& st = game_.st;
+  if (!SamePosition(st, asked) || Actor(st) != seat) return;
+  presenter_.Say(seat, Speech::Name);
+  const StepAnswer answer = choice.answer.stop ? StepAnswer::Decline() : StepAnswer::Card(choice.answer.slot);
+  // An answer the engine refuses cannot happen with legal choices; the designed player answers then.
+  if (!PlayStep(game_, answer)) Tick(game_);
+  screen_->NoteAwaitedSeat();
 }
 
 void MainWindow::DealLaidOut() {
@@ -269,6 +321,7 @@ void MainWindow::DealLaidOut() {
 }
 
 void MainWindow::ShowMenu() {
+  search_.Cancel();
   recorder_.FinishRecording();
   screen_->SetPlainBackground(false);
   intro_->hide();
@@ -309,6 +362,7 @@ void MainWindow::SitDown() {
   radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
   pictures_->UseDesign(options_.TableDesign);
   screen_->LayoutTable();
+  screen_->SetHintAvailable(game_.kind == GameKind::Local);
   EnableGameItems(true);
 }
 

@@ -11,6 +11,7 @@
 
 #include "ai/computer_player.h"
 #include "app/account_play.h"
+#include "app/background_search.h"
 #include "app/deal_recorder.h"
 #include "app/online_club.h"
 #include "app/radio_and_music.h"
@@ -77,6 +78,7 @@ class MainWindow : public QWidget, private CounterSource {
   MenuScreen& Menu() { return *menu_; }
   IntroScreen& Intro() { return *intro_; }
   TablePresenter& Presenter() { return presenter_; }
+  const BackgroundSearch& Search() const { return search_; }
   QTimer& StepTimer() { return timer_; }
   BackgroundMusic& Music() { return music_; }
   QAction* PopupAction(PopupItem item) { return popupActions_[static_cast<int>(item)]; }
@@ -128,6 +130,12 @@ class MainWindow : public QWidget, private CounterSource {
  private:
   UserCounters LoadCounters(PlayerKind kind) override;
   void OnTick();
+  // A computer seat of a local game with the Strong player: its search starts on the worker and its
+  // answer is played when it comes. False when the seat is not one the search answers.
+  bool StartStrongTurn();
+  void PlayStrongAnswer(int seat, const GameState& asked, const StrongChoice& choice);
+  // The hint for the user's move in a local game: the Strong player's choice for seat 4.
+  void RequestHint();
   void OnSeriesEnded(const SeriesOutcome& outcome);
   void SitDown();
   void PlaceChat();
@@ -169,6 +177,7 @@ class MainWindow : public QWidget, private CounterSource {
   QTimer onlineTimer_;
   std::unique_ptr<RadioAndMusic> radio_;  // goes first: it saves the radio's settings
   std::unique_ptr<TournamentTable> tournament_;
+  BackgroundSearch search_;  // goes first: a running search ends before the game it reads
 };
 
 }  // namespace tarvel

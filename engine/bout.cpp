@@ -354,6 +354,7 @@ void LayCard(Game& g, MoveKind kind, int seat, int slot) {
 
   const TStr2 card = st.CardsI[seat][slot];
   const Byte level = st.CardsJ[seat][slot];
+  st.SeenHeld[seat] &= ~SeenBit(card);
   st.CardsI[seat][slot] = kNoCard;
   st.CardsJ[seat][slot] = kEmptyLevel;
   --st.KolCards[seat];
@@ -380,6 +381,7 @@ void TakeTable(Game& g, int seat) {
   const int taken = st.KolCardsStol;
   int n = st.KolCards[seat];
   for (int k = 1; k <= taken && n < 36; ++k) {
+    st.SeenHeld[seat] |= SeenBit(st.InGameI[k]);
     ++n;
     st.CardsI[seat][n] = st.InGameI[k];
     st.CardsJ[seat][n] = st.InGameJ[k];
@@ -405,6 +407,7 @@ void Refill(Game& g, int seat) {
     const int slot = ++st.KolCards[seat];
     st.CardsI[seat][slot] = st.KolodaI[st.Och];
     st.CardsJ[seat][slot] = st.KolodaJ[st.Och];
+    if (st.Och == 36) st.SeenHeld[seat] |= SeenBit(st.KolodaI[36]);  // the face-up trump
     g.View().FlyStockToHand(seat, st.KolodaI[st.Och]);
     ++st.Och;
     drew = true;

@@ -2,16 +2,28 @@
 
 namespace tarvel {
 
+namespace {
+
+// Level and suit number of every byte, 0 for a byte that is no rank or suit: every engine step asks them
+// many times, and a table answers without a search.
+struct ByteTables {
+  std::array<Byte, 256> level{};
+  std::array<Byte, 256> suit{};
+  constexpr ByteTables() {
+    for (int l = 1; l <= 9; ++l) level[kRankChar[l]] = static_cast<Byte>(l);
+    for (int s = 1; s <= 4; ++s) suit[kSuitChar[s]] = static_cast<Byte>(s);
+  }
+};
+constexpr ByteTables kByteTables;
+
+}  // namespace
+
 int LevelOfRank(Byte rank) {
-  for (int level = 1; level <= 9; ++level)
-    if (kRankChar[level] == rank) return level;
-  return 0;
+  return kByteTables.level[rank];
 }
 
 int SuitNumber(Byte suit) {
-  for (int s = 1; s <= 4; ++s)
-    if (kSuitChar[s] == suit) return s;
-  return 0;
+  return kByteTables.suit[suit];
 }
 
 Byte LevelOf(TStr2 card) {
@@ -71,23 +83,29 @@ TStr2 LowestTrumpCode(const TCards_I1x36& cards, const TCards_J1x36& levels, Byt
 }
 
 int SortHand(TCards_I1x36& cards, TCards_J1x36& levels, Byte trump) {
-  TCards_I1x36 sortedCards;
-  TCards_J1x36 sortedLevels;
-  ClearHand(sortedCards, sortedLevels);
-  int n = 0;
-  for (int pass = 0; pass < 2; ++pass) {
-    const bool trumps = pass == 1;
-    for (int level = 1; level <= 9; ++level)
-      for (int slot = 1; slot <= 36; ++slot)
-        if (levels[slot] == level && !cards[slot].IsEmpty() && (cards[slot].Suit() == trump) == trumps) {
-          ++n;
-          sortedCards[n] = cards[slot];
-          sortedLevels[n] = levels[slot];
-        }
-  }
+  // A stable counting sort on the key (trump, level): the same order as taking the non-trumps level by
+  // level and then the trumps, each level's cards in their slot order. Slots of other levels drop out.
+  auto keyOf = [&](int slot) {
+    const Byte level = levels[slot];
+    if (level < 1 || level > 9 || cards[slot].IsEmpty()) return -1;
+    return (cards[slot].Suit() == trump ? 9 : 0) + level - 1;
+  };
+  int start[19] = {};
+  for (int slot = 1; slot <= 36; ++slot)
+    if (const int key = keyOf(slot); key >= 0) ++start[key + 1];
+  for (int key = 1; key <= 18; ++key) start[key] += start[key - 1];
+  const int n = start[18];
+  TStr2 sortedCards[37];
+  Byte sortedLevels[37];
+  for (int slot = 1; slot <= 36; ++slot)
+    if (const int key = keyOf(slot); key >= 0) {
+      const int to = ++start[key];
+      sortedCards[to] = cards[slot];
+      sortedLevels[to] = levels[slot];
+    }
   for (int slot = 1; slot <= 36; ++slot) {
-    cards[slot] = sortedCards[slot];
-    levels[slot] = sortedLevels[slot];
+    cards[slot] = slot <= n ? sortedCards[slot] : kNoCard;
+    levels[slot] = slot <= n ? sortedLevels[slot] : kEmptyLevel;
   }
   return n;
 }

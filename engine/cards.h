@@ -57,6 +57,12 @@ bool IsRealCard(TStr2 card);
 int OrderNumber(TStr2 card);
 TStr2 CardOfOrder(int v);
 
+// The bit of a card in a set of cards (bit v - 1 for order number v); 0 for a code that is no card.
+inline std::uint64_t SeenBit(TStr2 card) {
+  const int v = OrderNumber(card);
+  return v ? std::uint64_t{1} << (v - 1) : 0;
+}
+
 // The four-character resource stem of the card pictures and voices: "Kr3Q", "Ch10".
 std::string ResourceStem(TStr2 card);
 // A short ASCII name for logs and tools: "6H", "10D", "QC", "AS"; "##" for the empty card.

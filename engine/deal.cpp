@@ -93,6 +93,7 @@ void FirstAttackerByLowestTrump(Game& g) {
     st.FirstHod = static_cast<Byte>(s);
     if (s != 4) {
       st.LowTrumpShown = LowestTrumpCode(st.CardsI[s], st.CardsJ[s], st.Koz);
+      st.SeenHeld[s] |= SeenBit(st.LowTrumpShown);
       if (!st.ShowAllHands) g.View().ShowLowTrump(s, st.LowTrumpShown);
     }
     break;
@@ -159,6 +160,7 @@ void NewDeal(Game& g, bool next, const DealtCards* given) {
   }
   TCards_J1x36 unused;
   ClearHand(st.Bito, unused);
+  st.SeenHeld.fill(0);
   st.InGameI.fill(kNoCard);
   st.InGameJ.fill(kEmptyLevel);
 

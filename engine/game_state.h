@@ -47,6 +47,10 @@ struct GameState {
   Byte DostHod = kEmptyLevel;  // the level of KartaHod
   Byte BoutMax = 6;            // the most attack cards this bout may hold: 5 or 6
 
+  // Cards every seat has seen a seat hold, as bits of deck order number - 1: the table it took, the
+  // face-up trump it drew, the lowest trump it showed at the deal's start; a card leaves with its play.
+  std::array<std::uint64_t, 5> SeenHeld{};
+
   // Discard pile.
   TCards_I1x36 Bito{};  // discarded cards, in the order the bouts closed
   Byte BitoPos = 1;     // its next free slot

@@ -18,6 +18,9 @@ inline constexpr int kScaleMax = 150;
 inline constexpr int kGifFrameDelayMin = 10;  // milliseconds
 inline constexpr int kGifFrameDelayMax = 5000;
 
+// How the computer players of a local game decide: the designed rules, or the search that looks ahead.
+enum class ComputerStrength : std::uint8_t { Classic = 0, Strong = 1 };
+
 // Text fields hold Windows-1251 bytes, as the options file does; convert to UTF-8 only to show them.
 // The initial values are the defaults of a start without an options file.
 struct Options {
@@ -50,6 +53,8 @@ struct Options {
 
   // Line 8. OptFirstMove is 0 ("never set", the user leads) until an options file supplies 1-3.
   RuleSwitches Rules{.OptNoFiveOfSuit = false, .OptFirstDiscardFive = false, .OptFirstMove = 0};
+  // Position 4 of line 8, which older files fill with "#" and older readers never look at.
+  ComputerStrength Strength = ComputerStrength::Classic;
 
   std::string FontBig = "Comic Sans MS";
   std::string FontSmall = "Comic Sans MS";

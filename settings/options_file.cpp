@@ -135,8 +135,9 @@ void DecodeGeneralFlags(std::string_view f, Options& o) {
   zero_or_one(20, o.SaluteCards);
 }
 
-std::string RuleFlags(const RuleSwitches& rules) {
+std::string RuleFlags(const RuleSwitches& rules, ComputerStrength strength) {
   std::string f(6, '#');
+  if (strength == ComputerStrength::Strong) f[3] = '1';  // the designed player keeps the designed line
   f[0] = rules.OptNoFiveOfSuit ? '1' : '0';
   f[1] = rules.OptFirstDiscardFive ? '1' : '0';
   if (InRange(rules.OptFirstMove, 1, 3)) f[2] = static_cast<char>('0' + rules.OptFirstMove);
@@ -148,6 +149,11 @@ void DecodeRuleFlags(std::string_view f, RuleSwitches& rules) {
   rules.OptFirstDiscardFive = f.size() >= 2 && f[1] == '1';
   rules.OptFirstMove =
       f.size() >= 3 && f[2] >= '1' && f[2] <= '3' ? static_cast<std::uint8_t>(f[2] - '0') : 3;
+}
+
+// Anything but "1" (the "#" of an older file included) is the designed player.
+ComputerStrength DecodeStrength(std::string_view f) {
+  return f.size() >= 4 && f[3] == '1' ? ComputerStrength::Strong : ComputerStrength::Classic;
 }
 
 Lines BuildLines(const Options& o) {
@@ -169,7 +175,7 @@ Lines BuildLines(const Options& o) {
   l[6] = TwoDigits(InRange(o.DeckBack, 0, kDeckBackCount - 1) ? o.DeckBack : defaults.DeckBack) +
          (o.DeckBackFixed ? "1" : "0");
   l[7] = "<# Individual>";
-  l[8] = RuleFlags(o.Rules);
+  l[8] = RuleFlags(o.Rules, o.Strength);
   l[9] = "<# Fonts>";
   l[10] = font(o.FontBig, defaults.FontBig);
   l[11] = font(o.FontSmall, defaults.FontSmall);
@@ -222,6 +228,7 @@ int DecodeLines(const Lines& l, Options& o) {
   o.DeckBackFixed = l[6][2] == '1';
 
   DecodeRuleFlags(l[8], o.Rules);
+  o.Strength = DecodeStrength(l[8]);
 
   std::string* const fonts[] = {&o.FontBig, &o.FontSmall, &o.FontSpecial1, &o.FontSpecial2};
   for (int i = 0; i < 4; ++i) {

@@ -7,6 +7,7 @@
 #include <QMovie>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <cmath>
@@ -27,6 +28,8 @@ QRect ToQ(const Rect& r) {
 // team table.
 constexpr Rect kMainButton{470, 357, 125, 30};
 constexpr Rect kExitButton{615, 474, 130, 24};
+constexpr Rect kHintButton{165, 357, 120,
+                           30};  // left of the user's bubble, as the main button is right of it
 
 // The refused card's sideways offsets, in design pixels, one per 35 ms step.
 constexpr int kRefuseShake[] = {0, -5, 5, -4, 4, -3, 3, -2, 2, -1, 1, 0};
@@ -55,6 +58,17 @@ TableScreen::TableScreen(Game& game, Options& options, const TextTable& texts, P
   setAttribute(Qt::WA_OpaquePaintEvent);
   main_ = new TKexCardsButton(this);
   exit_ = new TKexCardsButton(this);
+  hintButton_ = new TKexCardsButton(this);
+  hintButton_->setObjectName(QStringLiteral("HintButton"));
+  hintButton_->hide();
+  connect(hintButton_, &QPushButton::clicked, this, [this] {
+    if (hintRequested) hintRequested();
+  });
+  auto* hintKey = new QShortcut(QKeySequence(Qt::Key_H), this);
+  hintKey->setContext(Qt::WindowShortcut);
+  connect(hintKey, &QShortcut::activated, this, [this] {
+    if (hintButton_->isVisible() && hintButton_->isEnabled() && hintRequested) hintRequested();
+  });
   resultPicture_ = new QLabel(this);
   resultPicture_->setScaledContents(true);
   resultPicture_->hide();
@@ -94,7 +108,7 @@ void TableScreen::LayoutTable() {
   card_ = CardGeometryFor(options_.CardSet, factors_);
   pictures_.Prepare(card_.width, card_.height, width(), height());
   // Red with white text on the ordinary table, the cards colour on the special design.
-  for (TKexCardsButton* b : {main_, exit_}) {
+  for (TKexCardsButton* b : {main_, exit_, hintButton_}) {
     b->SetColorSB(options_.TableDesign == 1 ? TColorSB::DCards : TColorSB::DRed);
     b->SetFramed(options_.NewButtons);
     b->SetFontColor(options_.TableDesign == 1 ? QColor(40, 30, 10) : QColor(Qt::white));
@@ -102,7 +116,8 @@ void TableScreen::LayoutTable() {
   }
   // The artwork height is chosen first: it sets the button's native height, which the place then overrides,
   // so that a button never reaches past its place (the exit button sits 2 pixels above the bottom edge).
-  for (auto [b, base] : {std::pair{main_, kMainButton}, std::pair{exit_, kExitButton}}) {
+  for (auto [b, base] :
+       {std::pair{main_, kMainButton}, std::pair{exit_, kExitButton}, std::pair{hintButton_, kHintButton}}) {
     const QRect r = ToQ(PlaceRect(base, factors_));
     b->SetHeightSB(r.height() <= 37 ? THeightSB::D30 : r.height() <= 52 ? THeightSB::D45 : THeightSB::D60);
     b->setGeometry(r);
@@ -228,7 +243,8 @@ void TableScreen::ApplyControls(const TableControls& c) {
 
 void TableScreen::FitCaptions() {
   // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
-  for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}}) {
+  hintButton_->setText(Q(texts_.Text(text_row::kHint)));
+  for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}, std::pair{hintButton_, 15}}) {
     QFont f = Font(base, true);
     for (int size = base; size >= 9; --size) {
       f = CoveringFont(Font(size, true), b->text());
@@ -324,7 +340,60 @@ void TableScreen::PaintScene(QPainter& p, bool withCards) {
     PaintHand(p, s);
     PaintBubble(p, s);
   }
+  PaintHint(p);
   PaintResult(p);
+}
+
+std::array<int, 8> TableScreen::PositionKey() const {
+  const GameState& st = game_.st;
+  return {st.KonAll,  st.Step, st.Hod, st.KolCardsStol, st.KolHods, st.Och, st.KolCards[kUserSeat],
+          st.DealOver};
+}
+
+void TableScreen::ShowHint(int slot, int chancePercent) {
+  hint_ = {slot, chancePercent, PositionKey()};
+  // Two lines: the log is narrow, and "Шанс на победу" alone fills it at the smallest size.
+  AddLogLine(Q(texts_.Text(text_row::kChanceToWin)) + QStringLiteral(":"));
+  AddLogLine(QStringLiteral("%1 %").arg(chancePercent));
+  update();
+}
+
+bool TableScreen::HintShown() const {
+  return hint_.slot >= 0 && hint_.position == PositionKey();
+}
+
+void TableScreen::SetHintAvailable(bool available) {
+  if (!hintButton_->isHidden() == available) return;
+  hintButton_->setVisible(available);
+  FitCaptions();
+}
+
+void TableScreen::PaintHint(QPainter& p) {
+  if (!HintShown()) return;
+  const QColor ring(255, 215, 0);
+  p.setPen(QPen(ring, std::max(2, Scaled(3, factors_))));
+  p.setBrush(Qt::NoBrush);
+  QRect target;
+  if (hint_.slot > 0) {
+    // The lifted card is drawn again over its neighbours, ringed.
+    const QPoint at = HandCardPosition(kUserSeat, hint_.slot) - QPoint(0, Scaled(14, factors_));
+    target = QRect(at, QSize(card_.width, card_.height));
+    p.drawPixmap(at, pictures_.CardFace(game_.st.CardsI[kUserSeat][hint_.slot]));
+  } else {
+    target = main_->geometry();
+  }
+  p.drawRoundedRect(target.adjusted(-2, -2, 2, 2), Scaled(4, factors_), Scaled(4, factors_));
+  // The chance on a dark plate: over the foot of the lifted card, or under the lit button (the buttons
+  // are drawn over the table, so nothing may go above them).
+  const QString chance = QStringLiteral("%1 %").arg(hint_.chance);
+  p.setFont(Font(13, true));
+  const QFontMetrics m(p.font());
+  const int w = m.horizontalAdvance(chance) + Scaled(8, factors_);
+  const int y = hint_.slot > 0 ? target.bottom() - m.height() - Scaled(3, factors_) : target.bottom() + 3;
+  const QRect plate(target.center().x() - w / 2, y, w, m.height());
+  p.fillRect(plate, QColor(0, 0, 0, 170));
+  p.setPen(ring);
+  p.drawText(plate, Qt::AlignCenter, chance);
 }
 
 void TableScreen::PaintHand(QPainter& p, int seat) {

@@ -75,6 +75,17 @@ class TableScreen : public QWidget {
   int AwaitedSeat() const;
   // Repaints the rings when the awaited seat has changed since the last call (after every step).
   void NoteAwaitedSeat();
+  // The hint for the user's move: the card to play lifted and ringed (slot 0: the main button lit for
+  // "I take" or "That's all") with the team's estimated chance to win. It holds while the position does.
+  void ShowHint(int slot, int chancePercent);
+  bool HintShown() const;
+  int HintSlot() const { return HintShown() ? hint_.slot : -1; }
+  // Shown with the hint button in local games only.
+  void SetHintAvailable(bool available);
+  QPushButton* HintButton() { return hintButton_; }
+  // Asked by the hint button and the key H.
+  std::function<void()> hintRequested;
+
   // Which slot of seat 4's hand, which table slot, or which card of another hand lies under a point.
   int SlotAt(int seat, QPoint p) const;
   int TableSlotAt(QPoint p) const;
@@ -124,6 +135,7 @@ class TableScreen : public QWidget {
   void PaintTable(QPainter& p);
   void PaintPanels(QPainter& p);
   void PaintResult(QPainter& p);
+  void PaintHint(QPainter& p);
   QRect RectOf(Component c) const;
   void PlaceResultPicture();
   void FitCaptions();
@@ -168,6 +180,14 @@ class TableScreen : public QWidget {
   int ringedSeat_ = 0;
   bool plainBackground_ = false;
   std::optional<QPoint> flyFrom_;
+  TKexCardsButton* hintButton_;
+  // The hint and the position it was given for.
+  struct Hint {
+    int slot = -1;  // -1: none
+    int chance = 0;
+    std::array<int, 8> position{};
+  } hint_;
+  std::array<int, 8> PositionKey() const;
 };
 
 }  // namespace tarvel

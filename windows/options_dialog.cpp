@@ -342,6 +342,18 @@ QWidget* OptionsDialog::BuildGameTab() {
     choices->addWidget(firstMoveChoice_[i]);
   }
   layout->addWidget(firstMove_);
+  strength_ = new QGroupBox(page);
+  strength_->setObjectName(QStringLiteral("Strength"));
+  auto* strengthChoices = new QVBoxLayout(strength_);
+  strengths_ = new QButtonGroup(this);
+  const std::array<QString, 2> strengthNames = {QStringLiteral("StrengthClassic"),
+                                                QStringLiteral("StrengthStrong")};
+  for (int i = 0; i < 2; ++i) {
+    strengthChoice_[i] = MakeRadio(strength_, strengthNames[i]);
+    strengths_->addButton(strengthChoice_[i], i);
+    strengthChoices->addWidget(strengthChoice_[i]);
+  }
+  layout->addWidget(strength_);
   layout->addStretch(1);
   return page;
 }
@@ -509,6 +521,9 @@ void OptionsDialog::Retranslate() {
   firstMove_->setTitle(context_.Tr(text_row::kFirstMoveOfYourTeam));
   for (int i = 0; i < 3; ++i)
     firstMoveChoice_[i]->setText(context_.Tr(text_row::kFirstMoveAlwaysComputer + i));
+  strength_->setTitle(context_.Tr(text_row::kComputerPlayers));
+  strengthChoice_[0]->setText(context_.Tr(text_row::kStrengthClassic));
+  strengthChoice_[1]->setText(context_.Tr(text_row::kStrengthStrong));
 
   fontSlotList_->setItemText(0, context_.Tr(text_row::kLargeFont));
   fontSlotList_->setItemText(1, context_.Tr(text_row::kSmallFont));
@@ -585,6 +600,7 @@ void OptionsDialog::Fill() {
   const int firstMove =
       options_.Rules.OptFirstMove >= 1 && options_.Rules.OptFirstMove <= 3 ? options_.Rules.OptFirstMove : 2;
   firstMoveChoice_[firstMove - 1]->setChecked(true);
+  strengthChoice_[options_.Strength == ComputerStrength::Strong ? 1 : 0]->setChecked(true);
 
   fontSlotList_->setCurrentIndex(0);
   FillFontSlot();
@@ -695,6 +711,11 @@ void OptionsDialog::Connect() {
     if (filling_ || !on) return;
     options_.Rules.OptFirstMove = static_cast<std::uint8_t>(id + 1);
     effects_.RulesChanged();
+  });
+  // Read at every computer move of a local game: a change counts from the next move on.
+  connect(strengths_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+    if (filling_ || !on) return;
+    options_.Strength = id == 1 ? ComputerStrength::Strong : ComputerStrength::Classic;
   });
 
   onList(fontSlotList_, [this](int i) { FontSlotChosen(i); });

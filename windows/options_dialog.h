@@ -160,6 +160,9 @@ class OptionsDialog : public QDialog {
   QGroupBox* firstMove_ = nullptr;
   QButtonGroup* firstMoves_ = nullptr;
   std::array<QRadioButton*, 3> firstMoveChoice_{};
+  QGroupBox* strength_ = nullptr;
+  QButtonGroup* strengths_ = nullptr;
+  std::array<QRadioButton*, 2> strengthChoice_{};  // by ComputerStrength
   // Fonts.
   QComboBox* fontSlotList_ = nullptr;
   QComboBox* fontNameList_ = nullptr;

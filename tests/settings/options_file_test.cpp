@@ -48,6 +48,7 @@ void ExpectSameOptions(const Options& a, const Options& b) {
   TARVEL_SAME(Rules.OptNoFiveOfSuit);
   TARVEL_SAME(Rules.OptFirstDiscardFive);
   TARVEL_SAME(Rules.OptFirstMove);
+  TARVEL_SAME(Strength);
   TARVEL_SAME(FontBig);
   TARVEL_SAME(FontSmall);
   TARVEL_SAME(FontSpecial1);
@@ -104,6 +105,7 @@ Options Custom() {
   o.DeckBack = 12;
   o.DeckBackFixed = true;
   o.Rules = {.OptNoFiveOfSuit = true, .OptFirstDiscardFive = true, .OptFirstMove = 2};
+  o.Strength = ComputerStrength::Strong;
   o.FontBig = "DejaVu Sans";
   o.FontSmall = "Comic Neue";
   o.FontSpecial1 = "DejaVu Sans Mono";
@@ -149,7 +151,7 @@ Options DecodedUpTo(const Options& from, int line) {
       {2, [&] { CopyGeneralFlags(from, o); }},
       {4, [&] { o.CardSet = from.CardSet; }},
       {6, [&] { o.DeckBack = from.DeckBack, o.DeckBackFixed = from.DeckBackFixed; }},
-      {8, [&] { o.Rules = from.Rules; }},
+      {8, [&] { o.Rules = from.Rules, o.Strength = from.Strength; }},
       {10, [&] { o.FontBig = from.FontBig; }},
       {11, [&] { o.FontSmall = from.FontSmall; }},
       {12, [&] { o.FontSpecial1 = from.FontSpecial1; }},
@@ -216,7 +218,7 @@ TEST(OptionsFile, CustomRecordWritesItsCodes) {
   EXPECT_EQ(lines[1], "730021065##171131111");
   EXPECT_EQ(lines[3], "47");
   EXPECT_EQ(lines[5], "121");
-  EXPECT_EQ(lines[7], "112###");
+  EXPECT_EQ(lines[7], "1121##");
   EXPECT_EQ(lines[21], "106");
   EXPECT_EQ(lines[32], "\xE8");
 }
@@ -306,13 +308,25 @@ TEST(OptionsFile, DecodingCases) {
          f.InstallReported = false, f.LikeSent = false;  // present, and not "R" / "L"
          f.RadioListFromServer = false;                  // present, and not "0"
        })},
-      {"line 8 of 1, 0 and # gives on, off and 3", line(8, "10#"), 0,
+      {"line 8 of 1, 0 and # gives on, off, 3 and the Classic player", line(8, "10#"), 0,
        [](Options& o) {
          o.Rules = {.OptNoFiveOfSuit = true, .OptFirstDiscardFive = false, .OptFirstMove = 3};
+         o.Strength = ComputerStrength::Classic;
+       }},
+      {"line 8 of an older file, \"#\" in position 4, gives the Classic player", line(8, "012###"), 0,
+       [](Options& o) {
+         o.Rules = {.OptNoFiveOfSuit = false, .OptFirstDiscardFive = true, .OptFirstMove = 2};
+         o.Strength = ComputerStrength::Classic;
+       }},
+      {"position 4 of line 8 \"1\" gives the Strong player", line(8, "0121##"), 0,
+       [](Options& o) {
+         o.Rules = {.OptNoFiveOfSuit = false, .OptFirstDiscardFive = true, .OptFirstMove = 2};
+         o.Strength = ComputerStrength::Strong;
        }},
       {"an empty line 8 gives off, off and 3", line(8, ""), 0,
        [](Options& o) {
          o.Rules = {.OptNoFiveOfSuit = false, .OptFirstDiscardFive = false, .OptFirstMove = 3};
+         o.Strength = ComputerStrength::Classic;
        }},
       {"line 4 that is not a number stops there", line(4, "12a"), 4, none},
       {"a card set beyond the last keeps the default and goes on", line(4, "48"), 0,

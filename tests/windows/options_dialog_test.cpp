@@ -349,6 +349,11 @@ TEST_F(OptionsFixture, ListsAndChoicesWriteTheirField) {
   EXPECT_EQ(options.Rules.OptFirstMove, 1);
   Find<QRadioButton>("FirstMove3")->click();
   EXPECT_EQ(options.Rules.OptFirstMove, 3);
+  EXPECT_TRUE(Find<QRadioButton>("StrengthClassic")->isChecked());
+  Find<QRadioButton>("StrengthStrong")->click();
+  EXPECT_EQ(options.Strength, ComputerStrength::Strong);
+  Find<QRadioButton>("StrengthClassic")->click();
+  EXPECT_EQ(options.Strength, ComputerStrength::Classic);
   Find<QComboBox>("CaptureList")->setCurrentIndex(1);
   EXPECT_EQ(options.GifCaptureMode, 2);
   Find<QSpinBox>("FrameDelay")->setValue(250);

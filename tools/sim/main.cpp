@@ -1,6 +1,8 @@
 // tarvel-sim: headless self-play and the endgame benchmark.
 //   tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]
 //   tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]
+//   tarvel-sim cross-check --positions N --seed S [--json]
+//   tarvel-sim duel --a strong --b classic --pairs N --seed S [--playouts P] [--json]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "ai/endgame_search.h"
+#include "duel.h"
 #include "endgame_positions.h"
+#include "playout_cross_check.h"
 #include "self_play.h"
 
 namespace {
@@ -19,7 +23,8 @@ using namespace tarvel;
 
 struct Args {
   std::string command;
-  long long deals = 1000, positions = 300, minCards = 0;
+  long long deals = 1000, positions = 300, minCards = 0, pairs = 100, playouts = 1200;
+  std::string playerA = "strong", playerB = "classic";
   unsigned long long seed = 1;
   std::string rules;
   bool json = false;
@@ -48,9 +53,14 @@ Args Parse(int argc, char** argv) {
       a.json = true;
     else if (opt == "--fast-only")
       a.fastOnly = true;
-    else if ((opt == "--deals" || opt == "--positions" || opt == "--seed" || opt == "--min-cards") &&
+    else if ((opt == "--deals" || opt == "--positions" || opt == "--seed" || opt == "--min-cards" ||
+              opt == "--pairs" || opt == "--playouts") &&
              hasValue && ParseNumber(argv[i + 1], n)) {
-      if (opt == "--deals")
+      if (opt == "--pairs")
+        a.pairs = n;
+      else if (opt == "--playouts")
+        a.playouts = n;
+      else if (opt == "--deals")
         a.deals = n;
       else if (opt == "--positions")
         a.positions = n;
@@ -59,6 +69,10 @@ Args Parse(int argc, char** argv) {
       else
         a.seed = static_cast<unsigned long long>(n);
       ++i;
+    } else if (opt == "--a" && hasValue) {
+      a.playerA = argv[++i];
+    } else if (opt == "--b" && hasValue) {
+      a.playerB = argv[++i];
     } else if (opt == "--rules" && hasValue) {
       a.rules = argv[++i];
     } else {
@@ -73,7 +87,10 @@ int Usage(const std::string& why) {
       stderr,
       "tarvel-sim: %s\n"
       "usage: tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]\n"
-      "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n",
+      "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n"
+      "       tarvel-sim cross-check --positions N --seed S [--json]\n"
+      "       tarvel-sim duel --a strong|classic --b strong|classic --pairs N --seed S [--playouts P] "
+      "[--json]\n",
       why.c_str());
   return 2;
 }
@@ -194,6 +211,62 @@ int BenchEndgame(const Args& a) {
   return mismatches == 0 ? 0 : 1;
 }
 
+int CrossCheck(const Args& a) {
+  const auto start = std::chrono::steady_clock::now();
+  const CrossCheckReport r = CrossCheckPlayoutState(static_cast<std::uint64_t>(a.positions), a.seed);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("positions           %llu\n", static_cast<unsigned long long>(r.positions));
+  std::printf("answers tried       %llu\n", static_cast<unsigned long long>(r.answers));
+  std::printf("deals               %d\n", r.deals);
+  std::printf("seconds             %.1f\n", seconds);
+  std::printf("mismatch            %s\n", r.mismatch.empty() ? "none" : r.mismatch.c_str());
+  if (a.json)
+    std::printf("{\"positions\":%llu,\"answers\":%llu,\"deals\":%d,\"mismatches\":%d}\n",
+                static_cast<unsigned long long>(r.positions), static_cast<unsigned long long>(r.answers),
+                r.deals, r.mismatch.empty() ? 0 : 1);
+  return r.mismatch.empty() ? 0 : 1;
+}
+
+int Duel(const Args& a) {
+  DuelConfig config;
+  if (!ParsePlayerChoice(a.playerA, config.a)) return Usage("unknown player " + a.playerA);
+  if (!ParsePlayerChoice(a.playerB, config.b)) return Usage("unknown player " + a.playerB);
+  if (a.pairs < 1 || a.pairs > 1000000) return Usage("--pairs must be 1 to 1000000");
+  if (a.playouts < 1 || a.playouts > 10000000) return Usage("--playouts must be 1 to 10000000");
+  config.pairs = static_cast<int>(a.pairs);
+  config.seed = a.seed;
+  config.playouts = static_cast<int>(a.playouts);
+  const auto start = std::chrono::steady_clock::now();
+  const DuelReport r = PlayDuel(config);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const int decided = r.winsA + r.winsB;
+  const Interval ci = Wilson95(r.winsA, decided);
+  const double median = Percentile(r.decisionMsA, 0.5), p99 = Percentile(r.decisionMsA, 0.99),
+               max = Percentile(r.decisionMsA, 1.0);
+  std::printf("pairs               %d (%d deals, %.0f s)\n", r.pairs, r.deals, seconds);
+  std::printf("A %-8s wins      %d\n", a.playerA.c_str(), r.winsA);
+  std::printf("B %-8s wins      %d\n", a.playerB.c_str(), r.winsB);
+  std::printf("draws               %d\n", r.draws);
+  std::printf("win rate of A       %.4f of %d decided deals, 95 %% interval %.4f .. %.4f\n", r.WinRate(),
+              decided, ci.low, ci.high);
+  const double cpuMedian = Percentile(r.decisionCpuMsA, 0.5), cpuP99 = Percentile(r.decisionCpuMsA, 0.99),
+               cpuMax = Percentile(r.decisionCpuMsA, 1.0);
+  std::printf("decision ms of A    median %.3f  p99 %.3f  max %.3f  (%zu decisions, wall time)\n", median,
+              p99, max, r.decisionMsA.size());
+  std::printf("decision cpu ms     median %.3f  p99 %.3f  max %.3f  (processor time of one core)\n",
+              cpuMedian, cpuP99, cpuMax);
+  if (!r.violation.empty()) std::printf("VIOLATION           %s\n", r.violation.c_str());
+  if (a.json)
+    std::printf(
+        "{\"pairs\":%d,\"deals\":%d,\"wins_a\":%d,\"wins_b\":%d,\"draws\":%d,\"win_rate\":%.4f,"
+        "\"ci95_low\":%.4f,\"ci95_high\":%.4f,\"decision_median_ms\":%.3f,\"decision_p99_ms\":%.3f,"
+        "\"decision_max_ms\":%.3f,\"decision_cpu_median_ms\":%.3f,\"decision_cpu_p99_ms\":%.3f,"
+        "\"decision_cpu_max_ms\":%.3f,\"violations\":%d}\n",
+        r.pairs, r.deals, r.winsA, r.winsB, r.draws, r.WinRate(), ci.low, ci.high, median, p99, max,
+        cpuMedian, cpuP99, cpuMax, r.violation.empty() ? 0 : 1);
+  return r.violation.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,5 +274,7 @@ int main(int argc, char** argv) {
   if (!a.error.empty()) return Usage(a.error);
   if (a.command == "play") return Play(a);
   if (a.command == "bench-endgame") return BenchEndgame(a);
+  if (a.command == "cross-check") return CrossCheck(a);
+  if (a.command == "duel") return Duel(a);
   return Usage("unknown command " + a.command);
 }
