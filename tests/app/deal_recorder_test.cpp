@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <fstream>
 #include <iterator>
@@ -79,10 +78,8 @@ TEST(DealRecorder, OneFramePerVisibleChange) {
   r.recorder->StartRecording();
   ASSERT_TRUE(r.recorder->Recording());
   EXPECT_EQ(r.recorder->FrameCount(), 1);
-  // The timer ticks for a third of a second over an unchanged window: nothing is added.
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 350) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Ticks over an unchanged window add nothing.
+  for (int tick = 0; tick < 4; ++tick) r.recorder->TakeFrame();
   EXPECT_EQ(r.recorder->FrameCount(), 1);
   for (int n = 1; n <= 3; ++n) {
     r.window.Show(n);
