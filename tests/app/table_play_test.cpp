@@ -64,6 +64,33 @@ TEST(TableWindow, WholeDealsAtEveryWindowSize) {
   }
 }
 
+// The deck a main window shuffles for its first deal, dealt from the given TARVEL_DEAL_SEED (unset: none).
+std::array<TStr2, 37> FirstDeck(const char* seed) {
+  if (seed)
+    qputenv("TARVEL_DEAL_SEED", seed);
+  else
+    qunsetenv("TARVEL_DEAL_SEED");
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.StartSeries();
+  w.StepTimer().stop();
+  return w.GameOf().st.KolodaI;
+}
+
+TEST(TableWindow, TheDealSeedGivesTheSameDealsAndABadOneIsIgnored) {
+  const QByteArray before = qgetenv("TARVEL_DEAL_SEED");
+  EXPECT_EQ(FirstDeck("5"), FirstDeck("5"));
+  EXPECT_NE(FirstDeck("5"), FirstDeck("6"));
+  // Not a whole number: every shuffle has a fresh seed, as without the variable.
+  EXPECT_NE(FirstDeck("5x"), FirstDeck("5x"));
+  EXPECT_NE(FirstDeck(nullptr), FirstDeck(nullptr));
+  qputenv("TARVEL_DEAL_SEED", before);
+}
+
 TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   Options options;
   options.FlyCards = false;
