@@ -213,9 +213,11 @@ TEST(DealRecorder, TheMainWindowRecordsEachDeal) {
     w.StartSeries();
     w.StepTimer().stop();
     EXPECT_TRUE(w.Recorder().Recording());
-    // Frames only at the steps below: the recorder's own clock would add one at each change it sees, more
-    // the slower the machine, and a long enough recording is more than the test's decoder takes.
+    // Frames only at the steps below: the recorder's own clock would add one at each change it sees, and
+    // so would a card's flight or the touch burst once its tick has passed, more the slower the machine; a
+    // long enough recording is more than the test's decoder takes.
     w.Recorder().Timer().stop();
+    w.Screen().flightStep = nullptr;
     EXPECT_TRUE(w.Screen().PlainBackground());
     DealRandom random(7);
     for (int step = 0; step < 5000 && !w.GameOf().st.DealShown; ++step) {
