@@ -27,11 +27,11 @@ std::vector<std::filesystem::path> Recordings(const std::filesystem::path& progr
   return files;
 }
 
-gif::DecodedGif Decode(const std::filesystem::path& file) {
+gif::DecodedGif Decode(const std::filesystem::path& file, std::size_t maxPixels = std::size_t{1} << 26) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-  auto gif = gif::DecodeGif(bytes);
+  auto gif = gif::DecodeGif(bytes, maxPixels);
   EXPECT_TRUE(gif) << file;
   return gif.value_or(gif::DecodedGif{});
 }
@@ -229,7 +229,9 @@ TEST(DealRecorder, TheMainWindowRecordsEachDeal) {
     Settle(w.Recorder());
     auto files = Recordings(dir.path);
     ASSERT_EQ(files.size(), 1u);
-    const gif::DecodedGif gif = Decode(files[0]);
+    // The deal's moves are many: the decoder takes as many frames of the window as the recorder may write.
+    const std::size_t frame = static_cast<std::size_t>(w.width()) * static_cast<std::size_t>(w.height());
+    const gif::DecodedGif gif = Decode(files[0], 2 * frame * DealRecorder::kMaxFrames);
     EXPECT_EQ(gif.width, w.width());
     EXPECT_EQ(gif.height, w.height());
     ASSERT_GT(gif.frames.size(), 5u);
