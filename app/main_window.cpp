@@ -57,6 +57,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   game_.chooser = &player_;
   game_.counters = this;
   game_.rules = options_.Rules;
+  // A series that can be played again: the number is taken only when it is one, whole.
+  bool seeded = false;
+  if (const qulonglong seed = qEnvironmentVariable("TARVEL_DEAL_SEED").toULongLong(&seeded); seeded)
+    SeedDeals(seed);
   player_.SetThinkText(std::string(texts_.ThinkText()));
   setWindowTitle(Q(texts_.ProductName()));
   screen_->hide();

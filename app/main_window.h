@@ -73,6 +73,10 @@ class MainWindow : public QWidget, private CounterSource {
   // Whether the user is at the table in the middle of a deal.
   bool InDeal() const;
 
+  // Every shuffle from now on follows this seed, so that a series is played again deal for deal (tests,
+  // tarvel-shot --seed). The environment's TARVEL_DEAL_SEED, a decimal number, does the same at start-up.
+  void SeedDeals(std::uint64_t seed) { game_.random = DealRandom(seed); }
+
   Game& GameOf() { return game_; }
   TableScreen& Screen() { return *screen_; }
   MenuScreen& Menu() { return *menu_; }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <fstream>
 #include <iterator>
@@ -28,11 +27,11 @@ std::vector<std::filesystem::path> Recordings(const std::filesystem::path& progr
   return files;
 }
 
-gif::DecodedGif Decode(const std::filesystem::path& file) {
+gif::DecodedGif Decode(const std::filesystem::path& file, std::size_t maxPixels = std::size_t{1} << 26) {
   std::ifstream in(file, std::ios::binary);
   const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                         std::istreambuf_iterator<char>());
-  auto gif = gif::DecodeGif(bytes);
+  auto gif = gif::DecodeGif(bytes, maxPixels);
   EXPECT_TRUE(gif) << file;
   return gif.value_or(gif::DecodedGif{});
 }
@@ -79,10 +78,8 @@ TEST(DealRecorder, OneFramePerVisibleChange) {
   r.recorder->StartRecording();
   ASSERT_TRUE(r.recorder->Recording());
   EXPECT_EQ(r.recorder->FrameCount(), 1);
-  // The timer ticks for a third of a second over an unchanged window: nothing is added.
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < 350) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Ticks over an unchanged window add nothing.
+  for (int tick = 0; tick < 4; ++tick) r.recorder->TakeFrame();
   EXPECT_EQ(r.recorder->FrameCount(), 1);
   for (int n = 1; n <= 3; ++n) {
     r.window.Show(n);
@@ -216,9 +213,11 @@ TEST(DealRecorder, TheMainWindowRecordsEachDeal) {
     w.StartSeries();
     w.StepTimer().stop();
     EXPECT_TRUE(w.Recorder().Recording());
-    // Frames only at the steps below: the recorder's own clock would add one at each change it sees, more
-    // the slower the machine, and a long enough recording is more than the test's decoder takes.
+    // Frames only at the steps below: the recorder's own clock would add one at each change it sees, and
+    // so would a card's flight or the touch burst once its tick has passed, more the slower the machine; a
+    // long enough recording is more than the test's decoder takes.
     w.Recorder().Timer().stop();
+    w.Screen().flightStep = nullptr;
     EXPECT_TRUE(w.Screen().PlainBackground());
     DealRandom random(7);
     for (int step = 0; step < 5000 && !w.GameOf().st.DealShown; ++step) {
@@ -230,7 +229,9 @@ TEST(DealRecorder, TheMainWindowRecordsEachDeal) {
     Settle(w.Recorder());
     auto files = Recordings(dir.path);
     ASSERT_EQ(files.size(), 1u);
-    const gif::DecodedGif gif = Decode(files[0]);
+    // The deal's moves are many: the decoder takes as many frames of the window as the recorder may write.
+    const std::size_t frame = static_cast<std::size_t>(w.width()) * static_cast<std::size_t>(w.height());
+    const gif::DecodedGif gif = Decode(files[0], 2 * frame * DealRecorder::kMaxFrames);
     EXPECT_EQ(gif.width, w.width());
     EXPECT_EQ(gif.height, w.height());
     ASSERT_GT(gif.frames.size(), 5u);

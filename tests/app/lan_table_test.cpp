@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QThread>
 
@@ -14,7 +13,7 @@
 #include "settings/cp1251.h"
 #include "tests/app/program_dir_fixture.h"
 #include "tests/lan/lan_fixtures.h"
-#include "tests/lan/wait_for.h"
+#include "tests/support/wait_for.h"
 
 namespace tarvel {
 namespace {
@@ -121,7 +120,7 @@ class WindowsAtOneTable {
       if (toBegin && acting->Lan().SentMoves() == sent)
         continue;  // the others learn of it from the first move
       // The move is on its way until every other machine has read and replayed it.
-      WaitFor([&] { return Settled() && Differences().empty(); }, 10000);
+      WaitFor([&] { return Settled() && Differences().empty(); });
       ASSERT_EQ(Differences(), "") << "step " << step;
       for (auto& w : windows) ASSERT_EQ(CheckInvariants(w->GameOf().st), "");
     }

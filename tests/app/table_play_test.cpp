@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 
 #include "app/autoplay.h"
 #include "engine/bout_phase.h"
 #include "table/library_pictures.h"
 #include "table/table_layout.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/support/wait_for.h"
 
 namespace tarvel {
 namespace {
@@ -64,6 +64,33 @@ TEST(TableWindow, WholeDealsAtEveryWindowSize) {
   }
 }
 
+// The deck a main window shuffles for its first deal, dealt from the given TARVEL_DEAL_SEED (unset: none).
+std::array<TStr2, 37> FirstDeck(const char* seed) {
+  if (seed)
+    qputenv("TARVEL_DEAL_SEED", seed);
+  else
+    qunsetenv("TARVEL_DEAL_SEED");
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.StartSeries();
+  w.StepTimer().stop();
+  return w.GameOf().st.KolodaI;
+}
+
+TEST(TableWindow, TheDealSeedGivesTheSameDealsAndABadOneIsIgnored) {
+  const QByteArray before = qgetenv("TARVEL_DEAL_SEED");
+  EXPECT_EQ(FirstDeck("5"), FirstDeck("5"));
+  EXPECT_NE(FirstDeck("5"), FirstDeck("6"));
+  // Not a whole number: every shuffle has a fresh seed, as without the variable.
+  EXPECT_NE(FirstDeck("5x"), FirstDeck("5x"));
+  EXPECT_NE(FirstDeck(nullptr), FirstDeck(nullptr));
+  qputenv("TARVEL_DEAL_SEED", before);
+}
+
 TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   Options options;
   options.FlyCards = false;
@@ -71,6 +98,8 @@ TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   ProgramDirFixture dir;
   ClubState club;
   MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  // A deal in which seat 4 holds a card that cannot beat seat 3's lead.
+  w.SeedDeals(1);
   std::vector<std::string> sounds;
   w.Presenter().playSound = [&](std::string_view name, bool) { sounds.emplace_back(name); };
   w.Screen().wrongCard = [&] { sounds.emplace_back("WWrongs"); };
@@ -86,7 +115,7 @@ TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   int wrong = 0;
   for (int k = 1; k <= st.KolCards[4]; ++k)
     if (TestUserCard(st, st.CardsI[4][k], st.CardsJ[4][k], MoveKind::Cover).wrongCard) wrong = k;
-  if (wrong == 0) GTEST_SKIP() << "every card of this hand beats the lead";
+  ASSERT_NE(wrong, 0) << "every card of seat 4 beats the lead: the seed gives another deal than it did";
   sounds.clear();
   const int before = st.KolCards[4];
   // The bout waits for seat 4: its bubble carries the ring.
@@ -96,10 +125,7 @@ TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
   EXPECT_EQ(sounds, std::vector<std::string>{"WWrongs"});
   // The refused card is seen too: it flashes and shakes for a moment, then lies still again.
   EXPECT_EQ(w.Screen().RefusedSlot(), wrong);
-  QElapsedTimer waited;
-  waited.start();
-  while (w.Screen().RefusedSlot() != 0 && waited.elapsed() < 10000) QApplication::processEvents();
-  EXPECT_EQ(w.Screen().RefusedSlot(), 0);
+  EXPECT_TRUE(test::WaitFor([&] { return w.Screen().RefusedSlot() == 0; }));
   // Taking: the ring moves on to the seat that may throw in now.
   w.Screen().MainButton()->click();
   EXPECT_NE(w.Screen().AwaitedSeat(), 4);
@@ -129,11 +155,15 @@ TEST(TableWindow, RealPicturesFromTheResourceFiles) {
   // A picture taken off the window shows the table: not one flat colour.
   const QImage shot = w.grab().toImage();
   EXPECT_NE(shot.pixel(shot.width() / 2, shot.height() - 10), shot.pixel(10, 10));
-  // The touch burst runs its 30 frames of 12 ms and leaves the table as it was.
-  QElapsedTimer clock;
-  clock.start();
+  // The touch burst shows its 30 frames, a flight step each, and leaves the table as it was.
+  int frames = 0;
+  const auto step = w.Screen().flightStep;
+  w.Screen().flightStep = [&] {
+    ++frames;
+    if (step) step();
+  };
   w.Screen().TouchBurst(QPoint(300, 200));
-  EXPECT_GE(clock.elapsed(), 360);
+  EXPECT_EQ(frames, 30);
   EXPECT_EQ(w.grab().toImage(), shot);
 }
 

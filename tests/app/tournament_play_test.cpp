@@ -18,8 +18,8 @@
 #include "settings/text_rows.h"
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
-#include "tests/lan/wait_for.h"
 #include "tests/server/server_process.h"
+#include "tests/support/wait_for.h"
 #include "windows/lan_chat_panel.h"
 #include "windows/tournament_lobby_window.h"
 
@@ -245,13 +245,12 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
     // Every other table has replayed the move before the next one.
     const int kol = acting->GameOf().st.KolHods;
     const int och = acting->GameOf().st.Och;
-    WaitFor(
-        [&] {
-          for (auto& p : players_)
-            if (p->window->GameOf().st.KolHods != kol || p->window->GameOf().st.Och != och) return false;
-          return true;
-        },
-        5000);
+    ASSERT_TRUE(WaitFor([&] {
+      for (auto& p : players_)
+        if (p->window->GameOf().st.KolHods != kol || p->window->GameOf().st.Och != och) return false;
+      return true;
+    })) << "step "
+        << step << ": " << State();
   }
   ASSERT_TRUE(WaitFor([&] { return AllOver(); })) << State();
   for (auto& p : players_) EXPECT_EQ(p->window->Tournament().Link()->RefusedMoves(), 0);

@@ -12,7 +12,7 @@
 
 #include "lan/seat_table.h"
 #include "tests/lan/lan_fixtures.h"
-#include "tests/lan/wait_for.h"
+#include "tests/support/wait_for.h"
 
 namespace tarvel {
 namespace {
@@ -85,6 +85,12 @@ class LanSessionTest : public ::testing::Test {
   }
 
   void Begin() {
+    // The host counts a client as soon as it has sent the seat; the client begins once it has read it.
+    ASSERT_TRUE(WaitFor([&] {
+      for (auto& c : clients_)
+        if (c->session.Link() != LinkState::SeatAssigned) return false;
+      return true;
+    }));
     ASSERT_TRUE(host_->session.BeginGame());
     for (auto& c : clients_) ASSERT_TRUE(c->session.BeginGame());
     ASSERT_TRUE(WaitFor([&] {
@@ -493,7 +499,8 @@ TEST_F(LanSessionTest, FloodingConnectionsNeitherHoldTheWindowNorKeepAClientOut)
     last = clock.elapsed();
   });
   beat.start(10);
-  WaitFor([] { return false; }, 2000);
+  // The host has closed each flooding connection at least once and is closing the reconnections too.
+  ASSERT_TRUE(WaitFor([&] { return closes > 8; }));
   auto c = std::make_unique<Machine>(30);
   c->session.StartClient(QHostAddress::LocalHost, port_, "Ok");
   clients_.push_back(std::move(c));

@@ -45,13 +45,14 @@ TEST_F(AudioDevice, EffectsAndNamesAreHeardAndANewEffectCutsTheOldOne) {
   test::Recording cut(dir.filePath("cut.raw"));
   ASSERT_TRUE(cut.Started());
   sounds.PlayEffect("WFiBest", false);
-  std::this_thread::sleep_for(milliseconds(150));
+  ASSERT_TRUE(cut.WaitUntilLoud(0.1)) << "the first effect";
   sounds.PlayEffect("STimerA", false);  // 50 ms
-  std::this_thread::sleep_for(milliseconds(2000));
+  const double beforeCut = test::Recording::LoudSecondsOf(cut.SoFar());
   const double cutHeard = cut.LoudSeconds();
-  // On a loaded machine the first effect may be replaced before it starts; the second one must sound.
-  EXPECT_GT(cutHeard, 0.02);
-  EXPECT_LT(cutHeard, 0.6) << "the first effect went on after the second had cut it";
+  // What follows the cut is the second effect and what was on its way to the device: not the rest of the
+  // first effect's 1.9 seconds.
+  EXPECT_GT(cutHeard, beforeCut);
+  EXPECT_LT(cutHeard - beforeCut, 0.6) << "the first effect went on after the second had cut it";
 
   test::Recording spoken(dir.filePath("spoken.raw"));
   ASSERT_TRUE(spoken.Started());
@@ -83,12 +84,12 @@ TEST_F(AudioDevice, TheSongIsHeardUntilItIsStopped) {
   test::Recording playing(dir.filePath("song.raw"));
   ASSERT_TRUE(playing.Started());
   music.SetInMenu(true);
-  std::this_thread::sleep_for(milliseconds(3000));
+  ASSERT_TRUE(playing.WaitUntilLoud(1.0)) << "the song";
   music.SetInMenu(false);
-  std::this_thread::sleep_for(milliseconds(1500));
-  const double heard = playing.LoudSeconds();
-  EXPECT_GT(heard, 1.0);  // the synthesiser may fall behind on a loaded machine, never ahead
-  EXPECT_LT(heard, 4.5) << "the song went on after it was stopped";
+  const double beforeStop = test::Recording::LoudSecondsOf(playing.SoFar());
+  // The recording goes on for 2.5 s of sound after the stop: what is heard of them is only what was on
+  // its way to the device.
+  EXPECT_LT(playing.LoudSeconds() - beforeStop, 1.5) << "the song went on after it was stopped";
 }
 
 }  // namespace

@@ -101,9 +101,8 @@ TEST_F(BackgroundMusicTest, InTheMenuTheSongStartsAgainWhenItHasEnded) {
   ASSERT_TRUE(music->PrepareMusic());
   music->SetInMenu(true);
   ASSERT_TRUE(music->Playing());
-  ASSERT_TRUE(test::WaitFor([&] { return !music->Playing(); }, milliseconds(3000)));
-  EXPECT_TRUE(test::WaitFor([&] { return music->Playing(); }, milliseconds(3000)))
-      << "the repeat timer did not restart it";
+  ASSERT_TRUE(test::WaitFor([&] { return !music->Playing(); }));
+  EXPECT_TRUE(test::WaitFor([&] { return music->Playing(); })) << "the repeat timer did not restart it";
 
   music->SetInMenu(false);  // at the table the song stays off
   EXPECT_FALSE(music->Playing());

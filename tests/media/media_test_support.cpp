@@ -1,8 +1,6 @@
 #include "media_test_support.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <thread>
 
 #include "media/media_assets.h"
 
@@ -31,16 +29,6 @@ AudioOut& SharedAudioOut() {
 }
 void SetSharedAudioOut(AudioOut* out) {
   sharedOut = out;
-}
-
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
 }
 
 }  // namespace tarvel::test

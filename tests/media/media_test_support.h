@@ -4,9 +4,9 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
-#include <functional>
 
 #include "media/audio_out.h"
+#include "tests/support/wait_for.h"
 
 namespace tarvel::test {
 
@@ -26,13 +26,5 @@ QByteArray EffectWav(const char* name);
 // once per process, as the program does.
 AudioOut& SharedAudioOut();
 void SetSharedAudioOut(AudioOut* out);
-
-// Runs the event loop until the condition holds or the time is up; returns the condition.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit);
-
-inline long long MsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-      .count();
-}
 
 }  // namespace tarvel::test

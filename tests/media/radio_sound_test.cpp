@@ -3,8 +3,8 @@
 // is heard after the switch, the volume is heard, a song that ends is followed by another, and an address
 // that does not answer plays nothing and reports nothing. Skipped in the plain run, which has no device.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTimer>
 
 #include "../server/server_process.h"
 #include "media/online_music.h"
@@ -47,9 +47,19 @@ class RadioSound : public ServerProcess {
   QString Server() const { return QString("http://127.0.0.1:%1").arg(port_); }
   QString ProgramDir() const { return dir_.filePath("game"); }
   static bool WaitUntilSounding(StreamPlayer& player) {
-    return test::WaitFor([&] { return player.Sounding(); }, milliseconds(20000));
+    return test::WaitFor([&] { return player.Sounding(); });
   }
-  // Records `ms` of what is heard, the event loop running meanwhile.
+  // Records until `seconds` of what is heard are loud, the event loop running meanwhile; false if the
+  // wait's limit came first.
+  bool Heard(double seconds) {
+    test::Recording recording(dir_.filePath("heard.raw"));
+    EXPECT_TRUE(recording.Started());
+    const bool heard = recording.WaitUntilLoud(seconds);
+    recording.Abort();
+    return heard;
+  }
+  // Records `ms` of what is heard, the event loop running meanwhile (for what must not be heard, and to
+  // compare levels).
   QByteArray Hear(int ms) {
     test::Recording recording(dir_.filePath("heard.raw"));
     EXPECT_TRUE(recording.Started());
@@ -64,15 +74,15 @@ TEST_F(RadioSound, AStationIsHeardAndSoIsTheNextOneChosen) {
   ASSERT_TRUE(radio.State().CanUse);
   radio.ToggleRadio();
   ASSERT_TRUE(WaitUntilSounding(radio.Player()));
-  EXPECT_GT(test::Recording::LoudSecondsOf(Hear(3000)), 1.5);
+  EXPECT_TRUE(Heard(1.5));
 
   radio.ChooseStation(radio.StationsOf(0)[1]);
   EXPECT_EQ(radio.StreamUrl(), QUrl(Server() + "/radio/2"));
   ASSERT_TRUE(WaitUntilSounding(radio.Player()));
-  EXPECT_GT(test::Recording::LoudSecondsOf(Hear(3000)), 1.5);
+  EXPECT_TRUE(Heard(1.5));
 
   radio.ToggleRadio();  // off
-  test::WaitFor([&] { return !radio.Player().Sounding(); }, milliseconds(5000));
+  ASSERT_TRUE(test::WaitFor([&] { return !radio.Player().Sounding(); }));
   EXPECT_LT(test::Recording::LoudSecondsOf(Hear(1500)), 0.3);
 }
 
@@ -102,14 +112,14 @@ TEST_F(RadioSound, TheOnlineMusicGoesOnToAnotherSongAtTheEnd) {
   ASSERT_EQ(music.State().Max, 5);
   music.PlayPause();
   ASSERT_TRUE(WaitUntilSounding(music.Player()));
-  EXPECT_GT(test::Recording::LoudSecondsOf(Hear(1500)), 0.7) << "the first song";
-  // Each song lasts about four seconds: the 500 ms timer has gone on to another one well within 20.
+  EXPECT_TRUE(Heard(0.7)) << "the first song";
+  // Each song lasts about four seconds: the 500 ms timer goes on to another one.
   // The pause between two songs is not measured: it is the next song's download and start, which a
   // busy machine stretches.
-  ASSERT_TRUE(test::WaitFor([&] { return changes >= 2; }, milliseconds(20000)));
+  ASSERT_TRUE(test::WaitFor([&] { return changes >= 2; }));
   EXPECT_TRUE(music.State().Play);
   ASSERT_TRUE(WaitUntilSounding(music.Player()));
-  EXPECT_GT(test::Recording::LoudSecondsOf(Hear(1500)), 0.7) << "the song after the change";
+  EXPECT_TRUE(Heard(0.7)) << "the song after the change";
 }
 
 TEST_F(RadioSound, AnAddressThatDoesNotAnswerPlaysNothingAndReportsNothing) {
@@ -121,10 +131,12 @@ TEST_F(RadioSound, AnAddressThatDoesNotAnswerPlaysNothingAndReportsNothing) {
     radio.InitRadio(true, false, {});
     RadioStation dead{"RUS", "TRV0009", "Dead", "Russian Federation", address.toStdString(), ""};
     radio.ChooseStation(dead);
-    QElapsedTimer clock;
-    clock.start();
+    // The stream is asked for and the call returns: no event loop of its own runs meanwhile, as one would
+    // if the user-interface thread waited for the address to answer.
+    bool eventsRan = false;
+    QTimer::singleShot(0, [&] { eventsRan = true; });
     radio.ToggleRadio();
-    EXPECT_LT(clock.elapsed(), 2000) << "the user-interface thread waited for " << address.toStdString();
+    EXPECT_FALSE(eventsRan) << "the user-interface thread waited for " << address.toStdString();
     EXPECT_TRUE(radio.State().Enabled);
     EXPECT_LT(test::Recording::LoudSecondsOf(Hear(2500)), 0.05) << address.toStdString();
     EXPECT_FALSE(radio.Player().Sounding()) << address.toStdString();

@@ -1,5 +1,6 @@
 #include "recording.h"
 
+#include <QFileInfo>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -39,10 +40,25 @@ Recording::Recording(const QString& file) : file_(file) {
 }
 
 QByteArray Recording::Stop() {
-  std::this_thread::sleep_for(milliseconds(2500));
+  constexpr qint64 kBytesPerSecond = 44100 * 2;
+  const auto size = [this] { return QFileInfo(file_).size(); };
+  const qint64 enough = size() + kBytesPerSecond * 5 / 2;
+  WaitFor([&] { return size() >= enough; });
+  Abort();
+  return ReadFile(file_);
+}
+
+QByteArray Recording::SoFar() const {
+  return ReadFile(file_);
+}
+
+bool Recording::WaitUntilLoud(double seconds) const {
+  return WaitFor([&] { return LoudSecondsOf(SoFar()) >= seconds; });
+}
+
+void Recording::Abort() {
   recorder_.terminate();
   recorder_.waitForFinished(5000);
-  return ReadFile(file_);
 }
 
 double Recording::LoudSecondsOf(const QByteArray& raw) {

@@ -12,10 +12,17 @@ class Recording {
  public:
   explicit Recording(const QString& file);
   bool Started() const { return started_; }
-  // Stops the recording, after waiting for the sound still on its way (a null sink hands it on late).
+  // Stops the recording once the device has handed over 2.5 s more than it had: the sound still on its way
+  // is in (a null sink hands it on late), however slowly the machine runs.
   QByteArray Stop();
   // Stops the recording and returns how many seconds of it were loud.
   double LoudSeconds() { return LoudSecondsOf(Stop()); }
+  // What was recorded up to now, the recording going on.
+  QByteArray SoFar() const;
+  // Runs the event loop until `seconds` of what was recorded are loud; false if the wait's limit came first.
+  bool WaitUntilLoud(double seconds) const;
+  // Stops the recording at once.
+  void Abort();
 
   // Seconds of 10 ms windows above about -50 dB, and the root mean square level (0 … 1).
   static double LoudSecondsOf(const QByteArray& raw);

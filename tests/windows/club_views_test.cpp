@@ -143,7 +143,7 @@ TEST_F(EndGameView, PlaysItsSoundOnceAndTheAnimationRestsOnItsFrame) {
   EXPECT_EQ(w.Lines().back(), QStringLiteral("You become a Master of the Order!"));
   ASSERT_NE(w.Animation(), nullptr) << "GEndBest is one of the built-in pictures";
   ASSERT_GT(w.Animation()->frameCount(), 25);
-  Spin([&] { return w.Animation()->state() == QMovie::Paused; });
+  ASSERT_TRUE(WaitFor([&] { return w.Animation()->state() == QMovie::Paused; }));
   EXPECT_EQ(w.Animation()->currentFrameNumber(), 25);
 
   // Places 2-10 rest on frame 24; with animations off the picture stands on that frame at once.

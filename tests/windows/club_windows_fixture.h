@@ -14,6 +14,7 @@
 #include "table/picture_library.h"
 #include "table/picture_names.h"
 #include "tests/records/records_fixture.h"
+#include "tests/support/wait_for.h"
 #include "windows/window_context.h"
 
 namespace tarvel::test {
@@ -75,14 +76,6 @@ class ClubWindows : public ProgramDir {
     InsertMember(club, Member("Boris", 1.0, 12, -20, "12345"), false);
     EXPECT_FALSE(SaveClubFile(ClubFilePath(Dir(), ClubKind::Local), club, {}).has_value());
     return club;
-  }
-
-  // Runs the event loop until done() or the time is up (never fails by itself: the caller checks).
-  static void Spin(const std::function<bool()>& done,
-                   std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end)
-      QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
   Options options;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QThread>
@@ -13,7 +12,7 @@
 #include "settings/text_table.h"
 #include "table/kex_cards_button.h"
 #include "table/picture_source.h"
-#include "tests/lan/wait_for.h"
+#include "tests/support/wait_for.h"
 #include "windows/lan_chat_panel.h"
 #include "windows/lan_waiting_window.h"
 #include "windows/lan_welcome_section.h"

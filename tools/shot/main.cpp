@@ -8,6 +8,7 @@
 //                                      run on a real X display; tools/screenshots.sh does)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
 // The screens: table (after --steps steps), result (the first deal played to its result), menu, intro.
+// --seed S (1 by default) gives the deal and the moves: the same seed, the same picture.
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help, account, chat, worldstats, worldtopten, passport,
 // recordsend, radio, tournament.
@@ -191,6 +192,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < steps; ++i) w.Menu().MenuTick();
     w.StepTimer().stop();
   } else if (screenName == "table" || screenName == "result") {
+    w.SeedDeals(seed);  // the same deal on every machine, and the same picture
     w.StartSeries();
     w.StepTimer().stop();
     tarvel::DealRandom random(seed);
