@@ -631,11 +631,16 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   popup_.popup(event->globalPos());
 }
 
+void MainWindow::CloseForSignal() {
+  closingForSignal_ = true;
+  close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (InDeal()) {
     const QString question =
         Q(texts_.Text(text_row::kAskLeaveGame)) + " " + Q(texts_.Text(text_row::kAllDataWillBeLost));
-    if (!dialogs.ask || !dialogs.ask(question)) return event->ignore();
+    if (!closingForSignal_ && (!dialogs.ask || !dialogs.ask(question))) return event->ignore();
     AbandonDeal();
   }
   timer_.stop();

@@ -71,6 +71,9 @@ class MainWindow : public QWidget, private CounterSource {
   void PopupItemChosen(PopupItem item);
   // Whether the user is at the table in the middle of a deal.
   bool InDeal() const;
+  // The system ends the program (SIGTERM, SIGHUP): the window closes as by its close button, but a deal
+  // in progress is left without the question nobody is there to answer.
+  void CloseForSignal();
 
   Game& GameOf() { return game_; }
   TableScreen& Screen() { return *screen_; }
@@ -143,6 +146,7 @@ class MainWindow : public QWidget, private CounterSource {
 
   Options& options_;
   ClubState& club_;
+  bool closingForSignal_ = false;
   std::filesystem::path programDir_;
   TextTable texts_;
   AudioOut audio_;
