@@ -1,6 +1,7 @@
 #include "table/table_screen.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "settings/text_rows.h"
@@ -324,6 +326,7 @@ void TableScreen::PaintScene(QPainter& p, bool withCards) {
     PaintHand(p, s);
     PaintBubble(p, s);
   }
+  PaintUserLine(p);
   PaintResult(p);
 }
 
@@ -672,13 +675,20 @@ void TableScreen::CardClick(int slot, Qt::MouseButton button) {
   const UserMove m = UserMoveKind(st);
   if (!m.allowed) return;
   if (m.kind != MoveKind::Lead) {
-    const CardTest t = TestUserCard(st, st.CardsI[kUserSeat][slot], st.CardsJ[kUserSeat][slot], m.kind);
-    if (t.wrongCard) {
+    const TStr2 card = st.CardsI[kUserSeat][slot];
+    const Refusal reason = RefusalOf(st, card, st.CardsJ[kUserSeat][slot], m.kind);
+    if (reason != Refusal::None) {
+      userLine_ = RefusalText(reason, card);
+      userLineAt_ = PositionKey();
+      update();
+    }
+    // A wrong card is shown and heard; a limit only says why nothing happened.
+    if (reason == Refusal::DoesNotBeat || reason == Refusal::RankNotOnTable) {
       RefuseCard(slot);
       if (wrongCard) wrongCard();
       return;
     }
-    if (t.limitReached) return;
+    if (reason != Refusal::None) return;
   }
   flyFrom_ = HandCardPosition(kUserSeat, slot);
   if (options_.SaluteCards) TouchBurst(mapFromGlobal(QCursor::pos()));
@@ -694,6 +704,67 @@ void TableScreen::RefuseCard(int slot) {
   // At once: the refusal sound may hold the thread for a moment.
   repaint(RectOf(HandOf(kUserSeat)).adjusted(-Scaled(8, factors_), 0, Scaled(8, factors_), 0));
   refuseTimer_->start();
+}
+
+std::array<int, 5> TableScreen::PositionKey() const {
+  const GameState& st = game_.st;
+  return {st.GameOn ? 1 : 0, st.Step, st.Hod, st.KolCardsStol, st.Och};
+}
+
+QString TableScreen::UserLine() const {
+  return userLineAt_ == PositionKey() ? userLine_ : QString();
+}
+
+QString TableScreen::CardLabel(TStr2 card) const {
+  static const char16_t kSymbol[5] = {0, u'\u2665', u'\u2666', u'\u2663', u'\u2660'};
+  const int level = LevelOfRank(card.Rank());
+  const QStringList ranks = Q(texts_.Text(text_row::kRankLetters)).split(QLatin1Char(','));
+  const QString rank = level >= 1 && level <= ranks.size() ? ranks[level - 1] : QString();
+  const int suit = SuitNumber(card.Suit());
+  return suit >= 1 && suit <= 4 ? rank + QChar(kSymbol[suit]) : rank;
+}
+
+QString TableScreen::RefusalText(Refusal reason, TStr2 card) const {
+  const GameState& st = game_.st;
+  switch (reason) {
+    case Refusal::DoesNotBeat:
+      return Q(texts_.Text(text_row::kCardDoesNotBeat)).arg(CardLabel(card), CardLabel(st.KartaHod));
+    case Refusal::RankNotOnTable: {
+      const QString label = CardLabel(card);
+      // The rank alone: the label without its suit sign.
+      return Q(texts_.Text(text_row::kNoRankOnTable)).arg(label.left(label.size() - 1));
+    }
+    case Refusal::BoutFull:
+      return Q(texts_.Text(text_row::kBoutCardLimit)).arg(st.BoutMax);
+    case Refusal::DefenderHasNoRoom:
+      return Q(texts_.Text(text_row::kDefenderHasNoRoom));
+    case Refusal::None:
+      break;
+  }
+  return {};
+}
+
+void TableScreen::PaintUserLine(QPainter& p) {
+  const QString line = UserLine();
+  if (line.isEmpty()) return;
+  // Centred over the user's hand, just above his bubble: between the table and the hand.
+  const QRect hand = RectOf(HandOf(kUserSeat));
+  const QRect bubble = RectOf(BubbleOf(kUserSeat));
+  QFont f = Font(12, true);
+  p.setFont(f);
+  const QFontMetrics metrics(f);
+  const int pad = std::max(4, Scaled(8, factors_));
+  const int w = std::min(width(), metrics.horizontalAdvance(line) + 2 * pad);
+  const int h = metrics.height() + pad / 2;
+  const int x = std::clamp(hand.center().x() - w / 2, 0, std::max(0, width() - w));
+  const QRect box(x, bubble.top() - h - std::max(2, Scaled(3, factors_)), w, h);
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 170));
+  p.drawRoundedRect(box, h / 2.0, h / 2.0);
+  p.setPen(QColor(255, 200, 170));
+  p.drawText(box, Qt::AlignCenter, line);
+  p.restore();
 }
 
 int TableScreen::AwaitedSeat() const {

@@ -1,0 +1,182 @@
+// The table's click handling against the rules: on many positions of self-play, a click on a card of
+// the user's hand lays exactly the cards the rules allow him, as the table shows them, and refuses every
+// other card with its reason on the line by the hand.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <functional>
+
+#include "app/autoplay.h"
+#include "table/library_pictures.h"
+#include "tests/app/program_dir_fixture.h"
+
+namespace tarvel {
+namespace {
+
+// The middle of the visible strip of a card of the user's hand.
+QPoint VisibleMiddle(TableScreen& screen, const GameState& st, int slot) {
+  const QPoint at = screen.HandCardPosition(kUserSeat, slot);
+  const int next = slot < st.KolCards[kUserSeat] ? screen.HandCardPosition(kUserSeat, slot + 1).x()
+                                                 : at.x() + screen.Card().width;
+  return {(at.x() + std::min(next, at.x() + screen.Card().width)) / 2, at.y() + screen.Card().height / 2};
+}
+
+// What the rules allow, judged from the cards the table shows: a cover must beat the one attack card
+// lying uncovered; a throw-in needs its rank on the table, fewer than `BoutMax` attack cards, and a
+// defender holding more cards than lie uncovered.
+bool RulesAllow(const TableScreen& screen, const GameState& st, MoveKind kind, TStr2 card) {
+  const auto& laid = screen.LaidCards();
+  int attacks = 0, covers = 0;
+  TStr2 uncovered = kNoCard;
+  for (const auto& c : laid) {
+    if (c.cover) {
+      ++covers;
+    } else {
+      ++attacks;
+      uncovered = c.card;
+    }
+  }
+  if (kind == MoveKind::Lead) return true;
+  if (kind == MoveKind::Cover) {
+    if (attacks - covers != 1) return false;
+    return Beats(uncovered, LevelOf(uncovered), card, LevelOf(card), st.Koz);
+  }
+  bool rank = false;
+  for (const auto& c : laid) rank = rank || c.card.Rank() == card.Rank();
+  const int defender = RolesOf(st).defender;
+  const int open = attacks - covers;
+  const int defenderCards = st.KolCards[defender];
+  return rank && attacks < st.BoutMax && defenderCards > 0 && defenderCards > open;
+}
+
+// With TARVEL_SHOTS set: the refusal's line in English and Russian at the smallest and the largest
+// window, for a person to look at; `refuse` clicks the refused card again.
+void Shots(MainWindow& w, Options& options, const std::function<void()>& refuse) {
+  const QByteArray dir = qgetenv("TARVEL_SHOTS");
+  if (dir.isEmpty()) return;
+  const Options kept = options;
+  for (int language : {0, 1})
+    for (int size : {1, 5}) {
+      options.Language = static_cast<std::uint8_t>(language);
+      options.WindowSize = static_cast<std::uint8_t>(size);
+      w.OptionsChanged();
+      refuse();
+      QApplication::processEvents();
+      w.grab().save(
+          QDir(QString::fromUtf8(dir))
+              .filePath(QStringLiteral("refused-%1-size%2.png").arg(language ? "ru" : "en").arg(size)));
+    }
+  options = kept;
+  w.OptionsChanged();
+}
+
+TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  options.Speed = 6;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  int wrongSounds = 0;
+  w.Screen().wrongCard = [&] { ++wrongSounds; };
+  w.show();
+  w.StartSeries();
+  w.StepTimer().stop();
+  TableScreen& screen = w.Screen();
+  GameState& st = w.GameOf().st;
+
+  bool shotTaken = false;
+  DealRandom random(2024);
+  constexpr int kPositions = 20000;
+  int positions = 0, refused = 0, accepted = 0;
+  QElapsedTimer clock;
+  clock.start();
+  for (int step = 0; positions < kPositions && step < 50 * kPositions; ++step) {
+    if (st.DealOver) {
+      if (!st.DealShown) Tick(w.GameOf());
+      if (st.DealShown && st.GameComplete) {  // the series is over: another one
+        screen.ExitButton()->click();
+        w.StartSeries();
+        w.StepTimer().stop();
+      } else if (st.DealShown) {
+        screen.MainButton()->click();  // the next deal
+      }
+      continue;
+    }
+    if (st.StartPhase == 1) {
+      screen.MainButton()->click();
+      continue;
+    }
+    const int actor = Actor(st);
+    if (actor >= 1 && actor <= 3) {
+      Tick(w.GameOf());
+      continue;
+    }
+    if (actor != kUserSeat) {
+      screen.MainButton()->click();  // a closing phase
+      continue;
+    }
+    ++positions;
+    const UserMove m = UserMoveKind(st);
+    ASSERT_TRUE(m.allowed);
+    // Every card the rules refuse: clicked, refused with its reason, nothing moves.
+    std::vector<int> allowed;
+    for (int k = 1; k <= st.KolCards[kUserSeat]; ++k) {
+      const TStr2 card = st.CardsI[kUserSeat][k];
+      if (RulesAllow(screen, st, m.kind, card)) {
+        allowed.push_back(k);
+        continue;
+      }
+      const GameState before = st;
+      const int sounds = wrongSounds;
+      ClickAt(&screen, VisibleMiddle(screen, st, k));
+      ++refused;
+      ASSERT_EQ(st.KolCardsStol, before.KolCardsStol)
+          << "the rules refuse " << AsciiName(card) << " but the table laid it, step " << int(st.Step);
+      ASSERT_EQ(st.KolCards[kUserSeat], before.KolCards[kUserSeat]);
+      const QString line = screen.UserLine();
+      ASSERT_FALSE(line.isEmpty()) << "no reason for a refused " << AsciiName(card);
+      const Refusal reason = RefusalOf(st, card, LevelOf(card), m.kind);
+      const bool heard = reason == Refusal::DoesNotBeat || reason == Refusal::RankNotOnTable;
+      EXPECT_EQ(wrongSounds, sounds + (heard ? 1 : 0));
+      if (reason == Refusal::DoesNotBeat && !shotTaken) {
+        shotTaken = true;
+        Shots(w, options, [&] { ClickAt(&screen, VisibleMiddle(screen, st, k)); });
+      }
+      if (reason == Refusal::DoesNotBeat) {
+        ASSERT_TRUE(line.contains(screen.CardLabel(card)) && line.contains(screen.CardLabel(st.KartaHod)))
+            << line.toStdString();
+      }
+    }
+    // Throw-ins may be refused wholesale; a cover or a lead has at least one answer or a take.
+    if (allowed.empty() || (m.kind != MoveKind::Lead && random.Uniform(1, 100) <= 25)) {
+      if (m.kind == MoveKind::Lead) FAIL() << "a lead with no card allowed";
+      ASSERT_TRUE(screen.MainButton()->isEnabled()) << "no card and no button at step " << int(st.Step);
+      screen.MainButton()->click();
+      continue;
+    }
+    // One of the allowed cards: clicked where it is seen, it is the card laid.
+    const int slot =
+        allowed[static_cast<std::size_t>(random.Uniform(0, static_cast<int>(allowed.size()) - 1))];
+    const TStr2 card = st.CardsI[kUserSeat][slot];
+    const int onTable = st.KolCardsStol;
+    ClickAt(&screen, VisibleMiddle(screen, st, slot));
+    ++accepted;
+    ASSERT_EQ(st.KolCardsStol, onTable + 1)
+        << "the rules allow " << AsciiName(card) << " but the table refused it";
+    ASSERT_EQ(st.InGameI[st.KolCardsStol], card);
+    ASSERT_EQ(screen.LaidCards().back().card, card);
+    ASSERT_EQ(CheckInvariants(st), "");
+  }
+  EXPECT_EQ(positions, kPositions) << "on " << st.GameOn << " over " << st.DealOver << " shown "
+                                   << st.DealShown << " complete " << st.GameComplete << " phase "
+                                   << int(st.StartPhase);
+  std::printf("%d positions of the user, %d cards refused, %d laid, in %lld ms\n", positions, refused,
+              accepted, static_cast<long long>(clock.elapsed()));
+}
+
+}  // namespace
+}  // namespace tarvel
