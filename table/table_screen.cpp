@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/bout_phase.h"
 #include "settings/text_rows.h"
 #include "table/font_substitutes.h"
 #include "table/qt_text.h"
@@ -712,7 +713,29 @@ std::array<int, 5> TableScreen::PositionKey() const {
 }
 
 QString TableScreen::UserLine() const {
-  return userLineAt_ == PositionKey() ? userLine_ : QString();
+  if (userLineAt_ == PositionKey() && !userLine_.isEmpty()) return userLine_;
+  return PromptLine();
+}
+
+QString TableScreen::PromptLine() const {
+  const GameState& st = game_.st;
+  if (AwaitedSeat() != kUserSeat) return {};
+  // The main button's caption as the line quotes it, without its trailing dots.
+  QString button = main_->text().trimmed();
+  while (button.endsWith(QLatin1Char('.')) || button.endsWith(QChar(0x2026))) button.chop(1);
+  const UserMove m = UserMoveKind(st);
+  if (!m.allowed) return Q(texts_.Text(text_row::kPromptClose)).arg(button);
+  switch (m.kind) {
+    case MoveKind::Lead:
+      return Q(texts_.Text(text_row::kPromptLead));
+    case MoveKind::Cover:
+      return Q(texts_.Text(text_row::kPromptCover)).arg(CardLabel(st.KartaHod));
+    case MoveKind::Add:
+      return Q(texts_.Text(text_row::kPromptThrowIn)).arg(button);
+    case MoveKind::AddToTaker:
+      return Q(texts_.Text(text_row::kPromptToTaker)).arg(button);
+  }
+  return {};
 }
 
 QString TableScreen::CardLabel(TStr2 card) const {
@@ -747,6 +770,7 @@ QString TableScreen::RefusalText(Refusal reason, TStr2 card) const {
 void TableScreen::PaintUserLine(QPainter& p) {
   const QString line = UserLine();
   if (line.isEmpty()) return;
+  const bool prompt = line == PromptLine();
   // Centred over the user's hand, just above his bubble: between the table and the hand.
   const QRect hand = RectOf(HandOf(kUserSeat));
   const QRect bubble = RectOf(BubbleOf(kUserSeat));
@@ -762,7 +786,8 @@ void TableScreen::PaintUserLine(QPainter& p) {
   p.setPen(Qt::NoPen);
   p.setBrush(QColor(0, 0, 0, 170));
   p.drawRoundedRect(box, h / 2.0, h / 2.0);
-  p.setPen(QColor(255, 200, 170));
+  // A refusal in a warm red, the prompt in the bubbles' light yellow.
+  p.setPen(prompt ? QColor(255, 240, 170) : QColor(255, 190, 160));
   p.drawText(box, Qt::AlignCenter, line);
   p.restore();
 }
@@ -770,10 +795,22 @@ void TableScreen::PaintUserLine(QPainter& p) {
 int TableScreen::AwaitedSeat() const {
   const GameState& st = game_.st;
   if (!st.GameOn || st.StartPhase != 2 || st.DealOver) return 0;
-  return Actor(st);
+  if (const int actor = Actor(st)) return actor;
+  // A closing phase has no acting seat: it waits for the user's press of the lit main button.
+  const bool twoSeat = RolesOf(st).twoSeat;
+  const bool closing = twoSeat ? st.Step == kCloseDiscard2 || st.Step == kCloseTake2
+                               : st.Step == kCloseTake4 || st.Step == kCloseDiscard4;
+  return closing && main_->isEnabled() && main_->isVisible() ? kUserSeat : 0;
 }
 
 void TableScreen::NoteAwaitedSeat() {
+  // The user's line changes with the position: the strip above his bubble is drawn again.
+  const QString line = UserLine();
+  if (line != shownLine_) {
+    shownLine_ = line;
+    const QRect bubble = RectOf(BubbleOf(kUserSeat));
+    update(QRect(0, bubble.top() - 3 * bubble.height(), width(), 3 * bubble.height()));
+  }
   const int seat = AwaitedSeat();
   if (seat == ringedSeat_) return;
   const int m = Scaled(8, factors_);

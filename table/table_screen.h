@@ -72,9 +72,11 @@ class TableScreen : public QWidget {
   // hears no sound sees the refusal too.
   void RefuseCard(int slot);
   int RefusedSlot() const { return refusedSlot_; }
-  // The line by the user's hand: why his last card was refused. It holds for the position it was
-  // given at, and is gone once any seat has moved. Empty when none is shown.
+  // The line by the user's hand: why his last card was refused, for the position it was given at;
+  // else his prompt while the bout waits for him. Empty when neither is shown.
   QString UserLine() const;
+  // The user's prompt while the bout waits for him ("Cover the 10♥ or take"); empty otherwise.
+  QString PromptLine() const;
   // The reason for a refused card in the user's language ("The Q♥ does not beat the K♥").
   QString RefusalText(Refusal reason, TStr2 card) const;
   // A card as the line names it: the rank letter of the user's language and the suit's sign.
@@ -176,6 +178,7 @@ class TableScreen : public QWidget {
   // The line by the user's hand and the position it belongs to.
   QString userLine_;
   std::array<int, 5> userLineAt_{};
+  QString shownLine_;  // the line as last drawn, to repaint it when it changes
   std::array<int, 5> PositionKey() const;
   void PaintUserLine(QPainter& p);
   int refuseStep_ = 0;

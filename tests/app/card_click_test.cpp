@@ -1,6 +1,7 @@
 // The table's click handling against the rules: on many positions of self-play, a click on a card of
 // the user's hand lays exactly the cards the rules allow him, as the table shows them, and refuses every
-// other card with its reason on the line by the hand.
+// other card with its reason on the line by the hand; the ring and the user's prompt follow the seat
+// the bout waits for.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <functional>
 
 #include "app/autoplay.h"
+#include "settings/text_rows.h"
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
 
@@ -49,6 +51,13 @@ bool RulesAllow(const TableScreen& screen, const GameState& st, MoveKind kind, T
   const int open = attacks - covers;
   const int defenderCards = st.KolCards[defender];
   return rank && attacks < st.BoutMax && defenderCards > 0 && defenderCards > open;
+}
+
+// A prompt's English text up to its first blank to fill.
+QString PromptStart(int row) {
+  const std::string_view text = Text(row, 0);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+      .section(QStringLiteral("%1"), 0, 0);
 }
 
 // With TARVEL_SHOTS set: the refusal's line in English and Russian at the smallest and the largest
@@ -110,18 +119,30 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
       screen.MainButton()->click();
       continue;
     }
+    // The ring is on the seat the bout waits for; the user's prompt shows only when it is he.
     const int actor = Actor(st);
     if (actor >= 1 && actor <= 3) {
+      ASSERT_EQ(screen.AwaitedSeat(), actor);
+      ASSERT_EQ(screen.PromptLine(), "");
       Tick(w.GameOf());
       continue;
     }
-    if (actor != kUserSeat) {
-      screen.MainButton()->click();  // a closing phase
+    ASSERT_EQ(screen.AwaitedSeat(), kUserSeat) << "step " << int(st.Step);
+    if (actor != kUserSeat) {  // a closing phase: only the user's press closes the bout
+      ASSERT_TRUE(screen.PromptLine().startsWith(PromptStart(text_row::kPromptClose))) << int(st.Step);
+      screen.MainButton()->click();
       continue;
     }
     ++positions;
     const UserMove m = UserMoveKind(st);
     ASSERT_TRUE(m.allowed);
+    static constexpr int kPromptOf[5] = {0, text_row::kPromptLead, text_row::kPromptThrowIn,
+                                         text_row::kPromptCover, text_row::kPromptToTaker};
+    ASSERT_TRUE(screen.PromptLine().startsWith(PromptStart(kPromptOf[static_cast<int>(m.kind)])))
+        << screen.PromptLine().toStdString() << " kind " << static_cast<int>(m.kind);
+    if (m.kind == MoveKind::Cover) {
+      ASSERT_TRUE(screen.PromptLine().contains(screen.CardLabel(st.KartaHod)));
+    }
     // Every card the rules refuse: clicked, refused with its reason, nothing moves.
     std::vector<int> allowed;
     for (int k = 1; k <= st.KolCards[kUserSeat]; ++k) {
