@@ -81,6 +81,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   presenter_.dealLaidOut = [this] { DealLaidOut(); };
   presenter_.dealEnded = [this] { recorder_.FinishRecording(); };
   screen_->flightStep = [this] { recorder_.FrameDue(); };
+  screen_->openMenu = [this] {
+    RelabelPopupMenu();
+    popup_.popup(screen_->mapToGlobal(screen_->rect().center()));
+  };
   recorder_.failed = [this](const QString& reason) {
     if (dialogs.message) dialogs.message(Q(texts_.Text(text_row::kCreatingAGif)) + "\n" + reason);
   };
@@ -306,6 +310,8 @@ void MainWindow::SitDown() {
   screen_->setGeometry(rect());
   screen_->show();
   screen_->raise();
+  // The table takes the keys: cards chosen and played, take, the lit button, the pop-up menu.
+  screen_->setFocus();
   radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
   pictures_->UseDesign(options_.TableDesign);
   screen_->LayoutTable();

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -56,8 +57,12 @@ TableScreen::TableScreen(Game& game, Options& options, const TextTable& texts, P
                          QWidget* parent)
     : QWidget(parent), game_(game), options_(options), texts_(texts), pictures_(pictures) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
   main_ = new TKexCardsButton(this);
   exit_ = new TKexCardsButton(this);
+  // The table keeps the keys: Space presses the lit button from there.
+  main_->setFocusPolicy(Qt::NoFocus);
+  exit_->setFocusPolicy(Qt::NoFocus);
   resultPicture_ = new QLabel(this);
   resultPicture_->setScaledContents(true);
   resultPicture_->hide();
@@ -336,6 +341,7 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
   const GameState& st = game_.st;
   const std::vector<int> xs = SpreadCards(0, hand.width(), st.KolCards[seat], card_.width);
   const bool up = seat == 4 || faceUp_[seat] || st.ShowAllHands || st.DealOver;
+  std::optional<int> chosenX;
   for (int k = 1; k <= static_cast<int>(xs.size()); ++k) {
     QPixmap pic = up ? pictures_.CardFace(st.CardsI[seat][k]) : pictures_.DeckBack();
     // The lowest trump shown at the start of a deal lies face up as the hand's sixth card.
@@ -344,6 +350,7 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
     const bool refused = seat == kUserSeat && k == refusedSlot_;
     const int x = hand.left() + xs[k - 1] + (refused ? Scaled(kRefuseShake[refuseStep_], factors_) : 0);
     p.drawPixmap(x, hand.top(), pic);
+    if (seat == kUserSeat && k == ChosenSlot()) chosenX = x;
     if (refused) {
       const QRect card(x, hand.top(), card_.width, card_.height);
       p.fillRect(card, QColor(230, 0, 0, 90));
@@ -351,6 +358,17 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
       p.setBrush(Qt::NoBrush);
       p.drawRect(card.adjusted(1, 1, -1, -1));
     }
+  }
+  if (chosenX && hasFocus()) {
+    // The card chosen from the keyboard: a yellow frame, over the cards that overlap it.
+    const int w = std::max(2, Scaled(3, factors_));
+    p.save();
+    p.setPen(QPen(QColor(255, 220, 0), w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(
+        QRect(*chosenX, hand.top(), card_.width, card_.height).adjusted(w / 2, w / 2, -w / 2, -w / 2), w * 2,
+        w * 2);
+    p.restore();
   }
   if (!handNote_[seat].isEmpty() && st.KolCards[seat] == 0) {
     p.setFont(Font(16, true));
@@ -663,6 +681,51 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
       speakCard(st.LowTrumpShown);
     return;
   }
+}
+
+int TableScreen::ChosenSlot() const {
+  const int cards = game_.st.KolCards[kUserSeat];
+  return keySlot_ >= 1 && cards >= 1 ? std::min(keySlot_, cards) : 0;
+}
+
+void TableScreen::keyPressEvent(QKeyEvent* event) {
+  const GameState& st = game_.st;
+  const int cards = st.GameOn ? st.KolCards[kUserSeat] : 0;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      if (cards == 0) break;
+      const int from = ChosenSlot() ? ChosenSlot() : (event->key() == Qt::Key_Left ? 1 : cards);
+      keySlot_ =
+          event->key() == Qt::Key_Left ? (from == 1 ? cards : from - 1) : (from == cards ? 1 : from + 1);
+      update(RectOf(HandOf(kUserSeat))
+                 .adjusted(-Scaled(8, factors_), -Scaled(8, factors_), Scaled(8, factors_),
+                           Scaled(8, factors_)));
+      return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+      if (const int slot = ChosenSlot()) CardClick(slot, Qt::LeftButton);
+      return;
+    case Qt::Key_T:
+      // Take: the main button's answer while the user defends.
+      if (UserMoveKind(st).allowed && UserMoveKind(st).kind == MoveKind::Cover && main_->isEnabled())
+        main_->click();
+      return;
+    case Qt::Key_Space:
+      if (main_->isVisible() && main_->isEnabled())
+        main_->click();
+      else if (exit_->isVisible() && exit_->isEnabled())
+        exit_->click();
+      return;
+    case Qt::Key_Escape:
+      if (openMenu) openMenu();
+      return;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TableScreen::CardClick(int slot, Qt::MouseButton button) {

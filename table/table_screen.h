@@ -97,6 +97,12 @@ class TableScreen : public QWidget {
   };
   const std::vector<TableCard>& LaidCards() const { return table_; }
 
+  // Keyboard play: ←/→ choose a card of the user's hand (framed while the table has the focus),
+  // Enter or ↑ play it, T take, Space the lit button, Esc the pop-up menu. 0: none chosen yet.
+  int ChosenSlot() const;
+  // The pop-up menu asked for from the keyboard.
+  std::function<void()> openMenu;
+
   // Where a card of seat 4 flies from: its place in the hand before it was played.
   std::optional<QPoint> FlyFrom() const { return flyFrom_; }
 
@@ -126,6 +132,7 @@ class TableScreen : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -179,6 +186,7 @@ class TableScreen : public QWidget {
   QString userLine_;
   std::array<int, 5> userLineAt_{};
   QString shownLine_;  // the line as last drawn, to repaint it when it changes
+  int keySlot_ = 0;    // the card chosen from the keyboard
   std::array<int, 5> PositionKey() const;
   void PaintUserLine(QPainter& p);
   int refuseStep_ = 0;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <functional>
 
 #include "app/autoplay.h"
@@ -197,6 +198,79 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
                                    << int(st.StartPhase);
   std::printf("%d positions of the user, %d cards refused, %d laid, in %lld ms\n", positions, refused,
               accepted, static_cast<long long>(clock.elapsed()));
+}
+
+void Key(QWidget& to, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QCoreApplication::sendEvent(&to, &press);
+}
+
+TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  options.Speed = 6;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.show();
+  w.StartSeries();
+  w.StepTimer().stop();
+  TableScreen& screen = w.Screen();
+  GameState& st = w.GameOf().st;
+  // Esc: the pop-up menu, as the right button opens it.
+  Key(screen, Qt::Key_Escape);
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  QApplication::activePopupWidget()->close();
+
+  DealRandom random(7);
+  int cardsFromKeys = 0, takes = 0;
+  for (int step = 0; step < 5000 && !st.DealShown; ++step) {
+    if (st.DealOver) {
+      Tick(w.GameOf());
+      continue;
+    }
+    const int actor = Actor(st);
+    if (st.StartPhase == 1 || actor == 0) {  // "To Begin", or a closing only the user's press runs
+      Key(screen, Qt::Key_Space);
+      continue;
+    }
+    if (actor != kUserSeat) {
+      Tick(w.GameOf());
+      continue;
+    }
+    const UserMove m = UserMoveKind(st);
+    std::vector<int> legal;
+    for (int k = 1; k <= st.KolCards[kUserSeat]; ++k)
+      if (RefusalOf(st, st.CardsI[kUserSeat][k], st.CardsJ[kUserSeat][k], m.kind) == Refusal::None)
+        legal.push_back(k);
+    if (legal.empty() || (m.kind != MoveKind::Lead && random.Uniform(1, 100) <= 30)) {
+      const int before = st.Step;
+      if (m.kind == MoveKind::Cover) ++takes;
+      Key(screen, m.kind == MoveKind::Cover ? Qt::Key_T : Qt::Key_Space);
+      ASSERT_NE(st.Step, before) << "the key for no card did nothing at step " << before;
+      continue;
+    }
+    // Walk to the card with the arrows, then play it with Enter or ↑.
+    const int target = legal[static_cast<std::size_t>(random.Uniform(0, static_cast<int>(legal.size()) - 1))];
+    const TStr2 card = st.CardsI[kUserSeat][target];
+    const int arrow = random.Uniform(0, 1) ? Qt::Key_Right : Qt::Key_Left;
+    for (int presses = 0; screen.ChosenSlot() != target; ++presses) {
+      ASSERT_LT(presses, 40) << "the arrows never reach slot " << target;
+      Key(screen, arrow);
+    }
+    const int onTable = st.KolCardsStol;
+    Key(screen, cardsFromKeys % 2 ? Qt::Key_Up : Qt::Key_Return);
+    ASSERT_EQ(st.KolCardsStol, onTable + 1);
+    ASSERT_EQ(st.InGameI[st.KolCardsStol], card);
+    ++cardsFromKeys;
+  }
+  EXPECT_TRUE(st.DealShown) << "the deal did not end";
+  EXPECT_GT(cardsFromKeys, 0);
+  // Space after the deal: the next one.
+  Key(screen, Qt::Key_Space);
+  EXPECT_FALSE(st.DealOver);
+  std::printf("%d cards played and %d takes from the keys\n", cardsFromKeys, takes);
 }
 
 }  // namespace
