@@ -225,6 +225,7 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
 
   DealRandom random(7);
   int cardsFromKeys = 0, takes = 0;
+  bool shot = false;
   for (int step = 0; step < 5000 && !st.DealShown; ++step) {
     if (st.DealOver) {
       Tick(w.GameOf());
@@ -258,6 +259,13 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
     for (int presses = 0; screen.ChosenSlot() != target; ++presses) {
       ASSERT_LT(presses, 40) << "the arrows never reach slot " << target;
       Key(screen, arrow);
+    }
+    if (m.kind == MoveKind::Cover && !shot) {  // the prompt and the chosen card, for a person to look at
+      shot = true;
+      const QByteArray dir = qgetenv("TARVEL_SHOTS");
+      QApplication::processEvents();
+      if (!dir.isEmpty())
+        w.grab().save(QDir(QString::fromUtf8(dir)).filePath(QStringLiteral("keyboard-cover.png")));
     }
     const int onTable = st.KolCardsStol;
     Key(screen, cardsFromKeys % 2 ? Qt::Key_Up : Qt::Key_Return);
