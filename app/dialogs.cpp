@@ -119,7 +119,14 @@ void InstallDialogs(MainWindow& w) {
     TFormHistory window(ctx, &state->historyFile, &w);
     window.exec();
   };
-  d.options = [state, &w] { OptionsDialog::Run(state->context, state->effects, &w); };
+  d.options = [state, &w] {
+    OptionsDialog::Run(state->context, state->effects, &w);
+    // The dialog changes the options as the user goes: the file holds them from now on, whatever ends
+    // the program later.
+    if (w.Club().BlocksOptionsSave()) return;
+    const OptionsSaveResult saved = SaveOptions(w.ProgramDir(), w.Opts());
+    if (!saved.Saved && w.dialogs.message) w.dialogs.message(QString::fromStdString(saved.Message));
+  };
   d.speed = [state, &w] { SpeedChooser::Choose(state->context, &w); };
   d.mode = [state, &w, &ctx] {
     TFormMode window(ctx, &w, w.Account().Account().LoggedIn());

@@ -8,6 +8,7 @@
 
 #include "app/dialogs.h"
 #include "app/main_window.h"
+#include "app/quit_signals.h"
 #include "app/startup.h"
 #include "settings/remote_configuration.h"
 #include "settings/text_table.h"
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
   NameTheProgram();
   ProcessCommandLine(app);
   tarvel::InstallFontSubstitutes();
+  // SIGTERM or SIGHUP (a log-out, a shutdown) closes the window and leaves the event loops, so that the
+  // options are written below as after the close button.
+  tarvel::MainWindow* mainWindow = nullptr;
+  tarvel::QuitSignals quitSignals([&mainWindow] {
+    if (mainWindow) mainWindow->CloseForSignal();
+    QCoreApplication::exit(0);
+  });
 
   tarvel::Options options;
   tarvel::ClubState club;
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
       [](const QString& message) { QMessageBox::warning(nullptr, QStringLiteral("Tarvel"), message); },
       QString::fromStdString(programDir.string()));
   tarvel::MainWindow window(options, club, programDir, std::move(pictures));
+  mainWindow = &window;
   tarvel::InstallDialogs(window);
   window.show();
   // The services' configuration says whether the chat and the world records are open, and where.
@@ -82,7 +91,9 @@ int main(int argc, char** argv) {
   window.LogInSavedAccount();
   if (start.sendStartReport && window.Online()) window.Online()->ReportStart();
   window.StartIntro();
-  const int code = app.exec();
+  // A signal handled in one of the start-up's own waits has already closed the window.
+  const int code = quitSignals.Received() ? 0 : app.exec();
+  mainWindow = nullptr;
 
   if (const auto failed = tarvel::ShutDown(window.Music(), programDir, options, club))
     QMessageBox::critical(nullptr, QStringLiteral("Tarvel"), QString::fromStdString(*failed));

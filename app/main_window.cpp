@@ -87,6 +87,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   presenter_.dealLaidOut = [this] { DealLaidOut(); };
   presenter_.dealEnded = [this] { recorder_.FinishRecording(); };
   screen_->flightStep = [this] { recorder_.FrameDue(); };
+  screen_->openMenu = [this] {
+    RelabelPopupMenu();
+    popup_.popup(screen_->mapToGlobal(screen_->rect().center()));
+  };
   recorder_.failed = [this](const QString& reason) {
     if (dialogs.message) dialogs.message(Q(texts_.Text(text_row::kCreatingAGif)) + "\n" + reason);
   };
@@ -363,6 +367,8 @@ void MainWindow::SitDown() {
   screen_->setGeometry(rect());
   screen_->show();
   screen_->raise();
+  // The table takes the keys: cards chosen and played, take, the lit button, the pop-up menu.
+  screen_->setFocus();
   radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
   pictures_->UseDesign(options_.TableDesign);
   screen_->LayoutTable();
@@ -689,11 +695,16 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
   popup_.popup(event->globalPos());
 }
 
+void MainWindow::CloseForSignal() {
+  closingForSignal_ = true;
+  close();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (InDeal()) {
     const QString question =
         Q(texts_.Text(text_row::kAskLeaveGame)) + " " + Q(texts_.Text(text_row::kAllDataWillBeLost));
-    if (!dialogs.ask || !dialogs.ask(question)) return event->ignore();
+    if (!closingForSignal_ && (!dialogs.ask || !dialogs.ask(question))) return event->ignore();
     AbandonDeal();
   }
   timer_.stop();

@@ -72,6 +72,9 @@ class MainWindow : public QWidget, private CounterSource {
   void PopupItemChosen(PopupItem item);
   // Whether the user is at the table in the middle of a deal.
   bool InDeal() const;
+  // The system ends the program (SIGTERM, SIGHUP): the window closes as by its close button, but a deal
+  // in progress is left without the question nobody is there to answer.
+  void CloseForSignal();
 
   // Every shuffle from now on follows this seed, so that a series is played again deal for deal (tests,
   // tarvel-shot --seed). The environment's TARVEL_DEAL_SEED, a decimal number, does the same at start-up.
@@ -155,6 +158,7 @@ class MainWindow : public QWidget, private CounterSource {
 
   Options& options_;
   ClubState& club_;
+  bool closingForSignal_ = false;
   std::filesystem::path programDir_;
   TextTable texts_;
   AudioOut audio_;

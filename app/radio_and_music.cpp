@@ -141,6 +141,15 @@ RadioAndMusic::RadioAndMusic(const WindowContext& context, QString server, QWidg
                          buttons_[0], {}, kBalloonMs);
   };
   music_.changed = [this] { ShowMusicState(); };
+  // Two streams at once would drown each other: whichever starts stops the other.
+  radio_.started = [this] {
+    if (music_.State().Play) music_.PlayPause();
+  };
+  music_.started = [this] {
+    if (!radio_.State().Enabled) return;
+    radio_.ToggleRadio();
+    ShowRadioState();
+  };
 }
 
 RadioAndMusic::~RadioAndMusic() {

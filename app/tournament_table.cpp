@@ -228,6 +228,8 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
   ClockShown(0, 0);
   const int position = about >= 1 && about <= 4 && link_ ? PositionOf(link_->Seat(), about) : 0;
   const QString name = position ? Q(st.SeatName[position]) : QString();
+  // The team of the player who ran out of time or left forfeits: his partner (position 2) loses with him.
+  const QString teamResult = Tr(position == 2 ? text_row::kYouLoseTournament : text_row::kYouWon);
   QString notice;
   switch (end) {
     case tournament::GameEnd::Over:
@@ -244,12 +246,11 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
       notice = Tr(text_row::kYourTimeIsUp) + "\n" + Tr(text_row::kYouLoseTournament);
       break;
     case tournament::GameEnd::TimeUp:
-      notice = Tr(text_row::kPlayerTimeUp) + " " + name + " " + Tr(text_row::kTimeIsUp) + "\n" +
-               Tr(text_row::kYouWon);
+      notice = Tr(text_row::kPlayerTimeUp) + " " + name + " " + Tr(text_row::kTimeIsUp) + "\n" + teamResult;
       break;
     case tournament::GameEnd::Left:
       notice = Tr(text_row::kPlayerInterrupted) + " " + name + " " + Tr(text_row::kInterruptedTheGame) +
-               "\n" + Tr(text_row::kYouWon);
+               "\n" + teamResult;
       break;
     case tournament::GameEnd::Lost:
       window_.Chat().SetChatEnabled(false);

@@ -164,6 +164,15 @@ struct CardTest {
 CardTest TestUserCard(const GameState& st, TStr2 card, Byte level, MoveKind kind);
 // True when no further attack card may be laid in this bout.
 bool AttackLimitReached(const GameState& st);
+// Why the user may not lay a card in this phase, as the rules give it.
+enum class Refusal {
+  None,
+  DoesNotBeat,        // a cover that does not beat `KartaHod`
+  RankNotOnTable,     // a throw-in of a rank that no table card has
+  BoutFull,           // `BoutMax` attack cards lie on the table
+  DefenderHasNoRoom,  // the defender holds no card for one more attack card
+};
+Refusal RefusalOf(const GameState& st, TStr2 card, Byte level, MoveKind kind);
 
 // Updates one of the buttons and tells the presenter.
 void SetMainButton(Game& g, Caption caption, bool enabled, bool visible = true);

@@ -63,4 +63,11 @@ CardTest TestUserCard(const GameState& st, TStr2 card, Byte level, MoveKind kind
   return t;
 }
 
+Refusal RefusalOf(const GameState& st, TStr2 card, Byte level, MoveKind kind) {
+  const CardTest t = TestUserCard(st, card, level, kind);
+  if (t.wrongCard) return kind == MoveKind::Cover ? Refusal::DoesNotBeat : Refusal::RankNotOnTable;
+  if (!t.limitReached) return Refusal::None;
+  return st.KolHods >= st.BoutMax ? Refusal::BoutFull : Refusal::DefenderHasNoRoom;
+}
+
 }  // namespace tarvel

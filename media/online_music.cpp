@@ -35,7 +35,9 @@ void OnlineMusic::StartSong(bool play) {
   url.setPath(QString::fromStdString(song->Path));
   player_.Create(url);
   player_.SetVolume(music_.Volume);
-  if (play) player_.Play();
+  if (!play) return;
+  player_.Play();
+  if (started) started();
 }
 
 void OnlineMusic::PlayPause() {
@@ -45,6 +47,7 @@ void OnlineMusic::PlayPause() {
     player_.Play();
   else
     player_.Stop();
+  if (music_.Play && started) started();
   if (changed) changed();
 }
 

@@ -46,6 +46,8 @@ class OnlineMusic : public QObject {
   void ChangeVolume(bool up);
   // Called when something the buttons show has changed.
   std::function<void()> changed;
+  // Called when a song starts or resumes playing (the radio gives way to it).
+  std::function<void()> started;
 
   // The random numbers of Next; tests fix them.
   void SeedRandom(unsigned seed) { random_.seed(seed); }

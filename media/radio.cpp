@@ -75,6 +75,7 @@ void Radio::StartStream() {
   player_.Create(StreamUrl());
   player_.SetVolume(radio_.Volume);
   player_.Play();
+  if (started) started();
 }
 
 void Radio::ToggleRadio() {

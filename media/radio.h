@@ -41,6 +41,8 @@ class Radio {
   void ToggleRadio();
   // At the splash screen's click: starts the station when Enabled. True when it did (the song must stop).
   bool Autostart();
+  // Called when a station's stream starts (the online music gives way to it).
+  std::function<void()> started;
 
   // The stations of the station list in use, read again from its file; those of one country.
   std::vector<RadioStation> Stations() const;

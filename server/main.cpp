@@ -84,9 +84,11 @@ int main(int argc, char** argv) {
   parser.addOption({"idle-timeout", "Milliseconds a connection may stay silent.", "ms", "15000"});
   parser.addOption({"request-timeout", "Milliseconds a request may take to arrive.", "ms", "10000"});
   parser.addOption({"record-list-ms",
-                    "How long a record table's top ten is answered from memory (0: always read).", "ms", "1000"});
+                    "How long a record table's top ten is answered from memory (0: always read).", "ms",
+                    "1000"});
   parser.addOption({"trusted-proxy",
-                    "A balancer whose X-Forwarded-For header names the client (may be given again).", "address"});
+                    "A balancer whose X-Forwarded-For header names the client (may be given again).",
+                    "address"});
   parser.addOption({"connections-per-address", "Open connections an address may hold.", "n", "128"});
   parser.addOption(
       {"connections",

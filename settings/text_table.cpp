@@ -67,4 +67,15 @@ std::string FlagPictureName(int language) {
   }
 }
 
+std::string PlatePictureName(std::string_view base, int language) {
+  switch (Column(language)) {
+    case kJapanese:
+      return std::string(base) + "Jap";
+    case kKorean:
+      return std::string(base) + "Kor";
+    default:
+      return PictureName(base, language);
+  }
+}
+
 }  // namespace tarvel

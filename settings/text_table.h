@@ -46,6 +46,9 @@ std::string_view PictureSuffix(int language);
 std::string PictureName(std::string_view base, int language);
 // The national flag of the options dialog, which alone has its own Japanese and Korean pictures.
 std::string FlagPictureName(int language);
+// The start menu's club and network plates ("Elite", "Net__"): this program draws them itself, so
+// Japanese and Korean have their own too ("EliteJap", "Net__Kor").
+std::string PlatePictureName(std::string_view base, int language);
 
 // The table seen through the current language of one options record: a change of `Language` in the record
 // takes effect at the next lookup. The record must outlive the TextTable.
@@ -60,6 +63,9 @@ class TextTable {
     return tarvel::PictureName(base, CurrentLanguage());
   }
   std::string FlagPictureName() const { return tarvel::FlagPictureName(CurrentLanguage()); }
+  std::string PlatePictureName(std::string_view base) const {
+    return tarvel::PlatePictureName(base, CurrentLanguage());
+  }
   std::string_view ProductName() const { return tarvel::ProductName(CurrentLanguage()); }
   std::string_view ProductNameCapitals() const { return tarvel::ProductNameCapitals(CurrentLanguage()); }
   std::string_view ThinkText() const { return tarvel::ThinkText(CurrentLanguage()); }

@@ -332,10 +332,11 @@ void MenuScreen::PlaceSirens() {
       sirens_[i] = new QLabel(this);
       sirens_[i]->setObjectName(i == 0 ? QStringLiteral("newsSiren") : QStringLiteral("chatSiren"));
       sirens_[i]->setCursor(Qt::PointingHandCursor);
-      sirens_[i]->setToolTip(hints[i]);
       sirens_[i]->setAttribute(Qt::WA_TranslucentBackground);
       sirens_[i]->installEventFilter(this);
     }
+    // Set at every placing, so that the hint follows a change of language.
+    sirens_[i]->setToolTip(hints[i]);
     // On a large window both stand on the shelf; on a smaller one only a siren with something to tell.
     if (path.isEmpty() || !menuShown_ || (!large && !flagged)) {
       if (sirenMovies_[i]) sirenMovies_[i]->setPaused(true);
@@ -378,7 +379,10 @@ void MenuScreen::BuildScene() {
   const QPixmap caption = Picture(Q(texts_.PictureName("Cap")));
   if (!caption.isNull())
     p.drawImage(ToQ(layout_.caption), Recoloured(caption.toImage(), options_.CaptionColour));
-  const QPixmap plate = Picture(Q(texts_.PictureName(options_.LanMode ? "Net__" : "Elite")));
+  const char* plateBase = options_.LanMode ? "Net__" : "Elite";
+  QPixmap plate = Picture(Q(texts_.PlatePictureName(plateBase)));
+  // A picture pack of its own may lack the Japanese and Korean plates: the English one then.
+  if (plate.isNull()) plate = Picture(Q(texts_.PictureName(plateBase)));
   if (!plate.isNull())
     p.drawImage(ToQ(layout_.modePlate), Recoloured(plate.toImage(), options_.CaptionColour));
   draw(QStringLiteral("GScrollL"), layout_.scrollLeft);

@@ -1,6 +1,8 @@
 #include "table/table_screen.h"
 
 #include <QCursor>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -10,8 +12,10 @@
 #include <QShortcut>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
+#include "engine/bout_phase.h"
 #include "settings/text_rows.h"
 #include "table/font_substitutes.h"
 #include "table/qt_text.h"
@@ -56,6 +60,7 @@ TableScreen::TableScreen(Game& game, Options& options, const TextTable& texts, P
                          QWidget* parent)
     : QWidget(parent), game_(game), options_(options), texts_(texts), pictures_(pictures) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
   main_ = new TKexCardsButton(this);
   exit_ = new TKexCardsButton(this);
   hintButton_ = new TKexCardsButton(this);
@@ -69,6 +74,10 @@ TableScreen::TableScreen(Game& game, Options& options, const TextTable& texts, P
   connect(hintKey, &QShortcut::activated, this, [this] {
     if (hintButton_->isVisible() && hintButton_->isEnabled() && hintRequested) hintRequested();
   });
+  // The table keeps the keys: Space presses the lit button from there.
+  main_->setFocusPolicy(Qt::NoFocus);
+  exit_->setFocusPolicy(Qt::NoFocus);
+  hintButton_->setFocusPolicy(Qt::NoFocus);
   resultPicture_ = new QLabel(this);
   resultPicture_->setScaledContents(true);
   resultPicture_->hide();
@@ -341,13 +350,8 @@ void TableScreen::PaintScene(QPainter& p, bool withCards) {
     PaintBubble(p, s);
   }
   PaintHint(p);
+  PaintUserLine(p);
   PaintResult(p);
-}
-
-std::array<int, 8> TableScreen::PositionKey() const {
-  const GameState& st = game_.st;
-  return {st.KonAll,  st.Step, st.Hod, st.KolCardsStol, st.KolHods, st.Och, st.KolCards[kUserSeat],
-          st.DealOver};
 }
 
 void TableScreen::ShowHint(int slot, int chancePercent) {
@@ -401,6 +405,7 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
   const GameState& st = game_.st;
   const std::vector<int> xs = SpreadCards(0, hand.width(), st.KolCards[seat], card_.width);
   const bool up = seat == 4 || faceUp_[seat] || st.ShowAllHands || st.DealOver;
+  std::optional<int> chosenX;
   for (int k = 1; k <= static_cast<int>(xs.size()); ++k) {
     QPixmap pic = up ? pictures_.CardFace(st.CardsI[seat][k]) : pictures_.DeckBack();
     // The lowest trump shown at the start of a deal lies face up as the hand's sixth card.
@@ -409,6 +414,7 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
     const bool refused = seat == kUserSeat && k == refusedSlot_;
     const int x = hand.left() + xs[k - 1] + (refused ? Scaled(kRefuseShake[refuseStep_], factors_) : 0);
     p.drawPixmap(x, hand.top(), pic);
+    if (seat == kUserSeat && k == ChosenSlot()) chosenX = x;
     if (refused) {
       const QRect card(x, hand.top(), card_.width, card_.height);
       p.fillRect(card, QColor(230, 0, 0, 90));
@@ -416,6 +422,17 @@ void TableScreen::PaintHand(QPainter& p, int seat) {
       p.setBrush(Qt::NoBrush);
       p.drawRect(card.adjusted(1, 1, -1, -1));
     }
+  }
+  if (chosenX && hasFocus()) {
+    // The card chosen from the keyboard: a yellow frame, over the cards that overlap it.
+    const int w = std::max(2, Scaled(3, factors_));
+    p.save();
+    p.setPen(QPen(QColor(255, 220, 0), w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(
+        QRect(*chosenX, hand.top(), card_.width, card_.height).adjusted(w / 2, w / 2, -w / 2, -w / 2), w * 2,
+        w * 2);
+    p.restore();
   }
   if (!handNote_[seat].isEmpty() && st.KolCards[seat] == 0) {
     p.setFont(Font(16, true));
@@ -730,6 +747,51 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
   }
 }
 
+int TableScreen::ChosenSlot() const {
+  const int cards = game_.st.KolCards[kUserSeat];
+  return keySlot_ >= 1 && cards >= 1 ? std::min(keySlot_, cards) : 0;
+}
+
+void TableScreen::keyPressEvent(QKeyEvent* event) {
+  const GameState& st = game_.st;
+  const int cards = st.GameOn ? st.KolCards[kUserSeat] : 0;
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      if (cards == 0) break;
+      const int from = ChosenSlot() ? ChosenSlot() : (event->key() == Qt::Key_Left ? 1 : cards);
+      keySlot_ =
+          event->key() == Qt::Key_Left ? (from == 1 ? cards : from - 1) : (from == cards ? 1 : from + 1);
+      update(RectOf(HandOf(kUserSeat))
+                 .adjusted(-Scaled(8, factors_), -Scaled(8, factors_), Scaled(8, factors_),
+                           Scaled(8, factors_)));
+      return;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+      if (const int slot = ChosenSlot()) CardClick(slot, Qt::LeftButton);
+      return;
+    case Qt::Key_T:
+      // Take: the main button's answer while the user defends.
+      if (UserMoveKind(st).allowed && UserMoveKind(st).kind == MoveKind::Cover && main_->isEnabled())
+        main_->click();
+      return;
+    case Qt::Key_Space:
+      if (main_->isVisible() && main_->isEnabled())
+        main_->click();
+      else if (exit_->isVisible() && exit_->isEnabled())
+        exit_->click();
+      return;
+    case Qt::Key_Escape:
+      if (openMenu) openMenu();
+      return;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
+}
+
 void TableScreen::CardClick(int slot, Qt::MouseButton button) {
   GameState& st = game_.st;
   if (!st.GameOn || slot < 1 || slot > st.KolCards[kUserSeat]) return;
@@ -741,13 +803,20 @@ void TableScreen::CardClick(int slot, Qt::MouseButton button) {
   const UserMove m = UserMoveKind(st);
   if (!m.allowed) return;
   if (m.kind != MoveKind::Lead) {
-    const CardTest t = TestUserCard(st, st.CardsI[kUserSeat][slot], st.CardsJ[kUserSeat][slot], m.kind);
-    if (t.wrongCard) {
+    const TStr2 card = st.CardsI[kUserSeat][slot];
+    const Refusal reason = RefusalOf(st, card, st.CardsJ[kUserSeat][slot], m.kind);
+    if (reason != Refusal::None) {
+      userLine_ = RefusalText(reason, card);
+      userLineAt_ = PositionKey();
+      update();
+    }
+    // A wrong card is shown and heard; a limit only says why nothing happened.
+    if (reason == Refusal::DoesNotBeat || reason == Refusal::RankNotOnTable) {
       RefuseCard(slot);
       if (wrongCard) wrongCard();
       return;
     }
-    if (t.limitReached) return;
+    if (reason != Refusal::None) return;
   }
   flyFrom_ = HandCardPosition(kUserSeat, slot);
   if (options_.SaluteCards) TouchBurst(mapFromGlobal(QCursor::pos()));
@@ -765,13 +834,111 @@ void TableScreen::RefuseCard(int slot) {
   refuseTimer_->start();
 }
 
+std::array<int, 9> TableScreen::PositionKey() const {
+  const GameState& st = game_.st;
+  return {st.GameOn ? 1 : 0,      st.KonAll,          st.Step, st.Hod, st.KolCardsStol, st.KolHods, st.Och,
+          st.KolCards[kUserSeat], st.DealOver ? 1 : 0};
+}
+
+QString TableScreen::UserLine() const {
+  if (userLineAt_ == PositionKey() && !userLine_.isEmpty()) return userLine_;
+  return PromptLine();
+}
+
+QString TableScreen::PromptLine() const {
+  const GameState& st = game_.st;
+  if (AwaitedSeat() != kUserSeat) return {};
+  // The main button's caption as the line quotes it, without its trailing dots.
+  QString button = main_->text().trimmed();
+  while (button.endsWith(QLatin1Char('.')) || button.endsWith(QChar(0x2026))) button.chop(1);
+  const UserMove m = UserMoveKind(st);
+  if (!m.allowed) return Q(texts_.Text(text_row::kPromptClose)).arg(button);
+  switch (m.kind) {
+    case MoveKind::Lead:
+      return Q(texts_.Text(text_row::kPromptLead));
+    case MoveKind::Cover:
+      return Q(texts_.Text(text_row::kPromptCover)).arg(CardLabel(st.KartaHod));
+    case MoveKind::Add:
+      return Q(texts_.Text(text_row::kPromptThrowIn)).arg(button);
+    case MoveKind::AddToTaker:
+      return Q(texts_.Text(text_row::kPromptToTaker)).arg(button);
+  }
+  return {};
+}
+
+QString TableScreen::CardLabel(TStr2 card) const {
+  static const char16_t kSymbol[5] = {0, u'\u2665', u'\u2666', u'\u2663', u'\u2660'};
+  const int level = LevelOfRank(card.Rank());
+  const QStringList ranks = Q(texts_.Text(text_row::kRankLetters)).split(QLatin1Char(','));
+  const QString rank = level >= 1 && level <= ranks.size() ? ranks[level - 1] : QString();
+  const int suit = SuitNumber(card.Suit());
+  return suit >= 1 && suit <= 4 ? rank + QChar(kSymbol[suit]) : rank;
+}
+
+QString TableScreen::RefusalText(Refusal reason, TStr2 card) const {
+  const GameState& st = game_.st;
+  switch (reason) {
+    case Refusal::DoesNotBeat:
+      return Q(texts_.Text(text_row::kCardDoesNotBeat)).arg(CardLabel(card), CardLabel(st.KartaHod));
+    case Refusal::RankNotOnTable: {
+      const QString label = CardLabel(card);
+      // The rank alone: the label without its suit sign.
+      return Q(texts_.Text(text_row::kNoRankOnTable)).arg(label.left(label.size() - 1));
+    }
+    case Refusal::BoutFull:
+      return Q(texts_.Text(text_row::kBoutCardLimit)).arg(st.BoutMax);
+    case Refusal::DefenderHasNoRoom:
+      return Q(texts_.Text(text_row::kDefenderHasNoRoom));
+    case Refusal::None:
+      break;
+  }
+  return {};
+}
+
+void TableScreen::PaintUserLine(QPainter& p) {
+  const QString line = UserLine();
+  if (line.isEmpty()) return;
+  const bool prompt = line == PromptLine();
+  // Centred over the user's hand, just above his bubble: between the table and the hand.
+  const QRect hand = RectOf(HandOf(kUserSeat));
+  const QRect bubble = RectOf(BubbleOf(kUserSeat));
+  QFont f = Font(12, true);
+  p.setFont(f);
+  const QFontMetrics metrics(f);
+  const int pad = std::max(4, Scaled(8, factors_));
+  const int w = std::min(width(), metrics.horizontalAdvance(line) + 2 * pad);
+  const int h = metrics.height() + pad / 2;
+  const int x = std::clamp(hand.center().x() - w / 2, 0, std::max(0, width() - w));
+  const QRect box(x, bubble.top() - h - std::max(2, Scaled(3, factors_)), w, h);
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 170));
+  p.drawRoundedRect(box, h / 2.0, h / 2.0);
+  // A refusal in a warm red, the prompt in the bubbles' light yellow.
+  p.setPen(prompt ? QColor(255, 240, 170) : QColor(255, 190, 160));
+  p.drawText(box, Qt::AlignCenter, line);
+  p.restore();
+}
+
 int TableScreen::AwaitedSeat() const {
   const GameState& st = game_.st;
   if (!st.GameOn || st.StartPhase != 2 || st.DealOver) return 0;
-  return Actor(st);
+  if (const int actor = Actor(st)) return actor;
+  // A closing phase has no acting seat: it waits for the user's press of the lit main button.
+  const bool twoSeat = RolesOf(st).twoSeat;
+  const bool closing = twoSeat ? st.Step == kCloseDiscard2 || st.Step == kCloseTake2
+                               : st.Step == kCloseTake4 || st.Step == kCloseDiscard4;
+  return closing && main_->isEnabled() && main_->isVisible() ? kUserSeat : 0;
 }
 
 void TableScreen::NoteAwaitedSeat() {
+  // The user's line changes with the position: the strip above his bubble is drawn again.
+  const QString line = UserLine();
+  if (line != shownLine_) {
+    shownLine_ = line;
+    const QRect bubble = RectOf(BubbleOf(kUserSeat));
+    update(QRect(0, bubble.top() - 3 * bubble.height(), width(), 3 * bubble.height()));
+  }
   const int seat = AwaitedSeat();
   if (seat == ringedSeat_) return;
   const int m = Scaled(8, factors_);

@@ -3,6 +3,7 @@
 // the table, the message log, flying cards and the user's clicks.
 #include <QPixmap>
 #include <QPushButton>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -71,6 +72,15 @@ class TableScreen : public QWidget {
   // hears no sound sees the refusal too.
   void RefuseCard(int slot);
   int RefusedSlot() const { return refusedSlot_; }
+  // The line by the user's hand: why his last card was refused, for the position it was given at;
+  // else his prompt while the bout waits for him. Empty when neither is shown.
+  QString UserLine() const;
+  // The user's prompt while the bout waits for him ("Cover the 10♥ or take"); empty otherwise.
+  QString PromptLine() const;
+  // The reason for a refused card in the user's language ("The Q♥ does not beat the K♥").
+  QString RefusalText(Refusal reason, TStr2 card) const;
+  // A card as the line names it: the rank letter of the user's language and the suit's sign.
+  QString CardLabel(TStr2 card) const;
   // The seat whose answer the bout waits for: its bubble is ringed. 0 between bouts and after a deal.
   int AwaitedSeat() const;
   // Repaints the rings when the awaited seat has changed since the last call (after every step).
@@ -89,6 +99,20 @@ class TableScreen : public QWidget {
   // Which slot of seat 4's hand, which table slot, or which card of another hand lies under a point.
   int SlotAt(int seat, QPoint p) const;
   int TableSlotAt(QPoint p) const;
+
+  // The cards on the table as drawn, in the order they were laid.
+  struct TableCard {
+    TStr2 card;
+    bool cover = false;
+    int attackNumber = 1;
+  };
+  const std::vector<TableCard>& LaidCards() const { return table_; }
+
+  // Keyboard play: ←/→ choose a card of the user's hand (framed while the table has the focus),
+  // Enter or ↑ play it, T take, Space the lit button, Esc the pop-up menu. 0: none chosen yet.
+  int ChosenSlot() const;
+  // The pop-up menu asked for from the keyboard.
+  std::function<void()> openMenu;
 
   // Where a card of seat 4 flies from: its place in the hand before it was played.
   std::optional<QPoint> FlyFrom() const { return flyFrom_; }
@@ -119,15 +143,10 @@ class TableScreen : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  struct TableCard {
-    TStr2 card;
-    bool cover = false;
-    int attackNumber = 1;
-  };
-
   void PaintScene(QPainter& p, bool withCards);
   void PaintHand(QPainter& p, int seat);
   void PaintBubble(QPainter& p, int seat);
@@ -175,6 +194,14 @@ class TableScreen : public QWidget {
   std::vector<std::pair<QPoint, TStr2>> sprites_;
   int pauseCounter_ = 0;
   int refusedSlot_ = 0;
+  // The line by the user's hand and the position it belongs to.
+  QString userLine_;
+  std::array<int, 9> userLineAt_{};
+  QString shownLine_;  // the line as last drawn, to repaint it when it changes
+  int keySlot_ = 0;    // the card chosen from the keyboard
+  // What tells that the table has moved on: a line or a hint shown for an older key is stale.
+  std::array<int, 9> PositionKey() const;
+  void PaintUserLine(QPainter& p);
   int refuseStep_ = 0;
   QTimer* refuseTimer_;
   int ringedSeat_ = 0;
@@ -185,9 +212,8 @@ class TableScreen : public QWidget {
   struct Hint {
     int slot = -1;  // -1: none
     int chance = 0;
-    std::array<int, 8> position{};
+    std::array<int, 9> position{};
   } hint_;
-  std::array<int, 8> PositionKey() const;
 };
 
 }  // namespace tarvel

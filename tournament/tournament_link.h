@@ -19,8 +19,8 @@ namespace tarvel::tournament {
 // How the game ended for this player.
 enum class GameEnd {
   OwnTimeUp,  // "Your time is up!" with "You lose!"
-  TimeUp,     // another player's time ran out: "Player … time is up!" with "You won!"
-  Left,       // another player left: "Player … interrupted the game!" with "You won!"
+  TimeUp,     // another player's time ran out: "Player … time is up!" with his team's loss
+  Left,       // another player left: "Player … interrupted the game!" with his team's loss
   Over,       // the server ended the game ("e"): "Exit to menu" works
   Lost,       // the connection dropped: "Lost connection with the server!"
 };

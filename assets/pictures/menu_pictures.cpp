@@ -21,11 +21,6 @@ QString Utf8(std::string_view s) {
   return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-// No font for Chinese is installed with the game: the Chinese plates carry the English text.
-QString Shown(int language, int row) {
-  return Utf8(Text(row, language == kChinese ? kEnglish : language));
-}
-
 QImage TextPlate(QSize size, QColor colour, const QString& text, double textShare = 0.55) {
   QImage image = NewImage(size.width(), size.height());
   QPainter p(&image);
@@ -33,6 +28,27 @@ QImage TextPlate(QSize size, QColor colour, const QString& text, double textShar
   OutlinedText(p, QRectF(0, 0, size.width(), size.height()), text,
                static_cast<int>(size.height() * textShare), QColor(255, 245, 220));
   return image;
+}
+
+// The start menu's plate of the club (text row 1) in a language.
+QImage ClubPlate(int language) {
+  return TextPlate(QSize(700, 80), QColor(190, 30, 30), Utf8(Text(1, language)).trimmed(), 0.5);
+}
+
+// The start menu's plate of the network game in a language.
+QImage NetworkPlate(int language) {
+  static const char* const kNetworkGame[kLanguageCount] = {
+      "Network game",
+      "\u0421\u0435\u0442\u0435\u0432\u0430\u044f \u0438\u0433\u0440\u0430",
+      "Netzwerkspiel",
+      "Jeu en r\u00e9seau",
+      "Juego en red",
+      "\u7f51\u7edc\u6e38\u620f",
+      "Gioco in rete",
+      "S\u00ed\u0165ov\u00e1 hra",
+      "\u30cd\u30c3\u30c8\u30ef\u30fc\u30af\u5bfe\u6226",
+      "\ub124\ud2b8\uc6cc\ud06c \uac8c\uc784"};
+  return TextPlate(QSize(700, 80), QColor(190, 30, 30), QString::fromUtf8(kNetworkGame[language]), 0.5);
 }
 
 // A seven-segment digit ("0"-"9", "M" for the minus sign) lit in `colour` over faint unlit segments.
@@ -417,15 +433,9 @@ int RenderMenuPictures(PictureSink& sink) {
     const QString suffix = QString::fromLatin1(kSuffixes[lang]);
     const QString product = Utf8(ProductNameCapitals(lang == kChinese ? kEnglish : lang));
     put(kBuiltIn, "Cap" + suffix, TextPlate(QSize(800, 140), QColor(200, 20, 20), product, 0.6));
-    static const char* const kNetworkGame[] = {
-        "Network game",  "\u0421\u0435\u0442\u0435\u0432\u0430\u044f \u0438\u0433\u0440\u0430",
-        "Netzwerkspiel", "Jeu en r\u00e9seau",
-        "Juego en red",  "Network game",
-        "Gioco in rete", "S\u00ed\u0165ov\u00e1 hra"};
-    put(kBuiltIn, "Elite" + suffix,
-        TextPlate(QSize(700, 80), QColor(190, 30, 30), Shown(lang, 1).trimmed(), 0.5));
-    put(kBuiltIn, "Net__" + suffix,
-        TextPlate(QSize(700, 80), QColor(190, 30, 30), QString::fromUtf8(kNetworkGame[lang]), 0.5));
+    // The club and network plates: our own text in the language, Japanese and Korean with their own.
+    put(kBuiltIn, QString::fromStdString(PlatePictureName("Elite", lang)), ClubPlate(lang));
+    put(kBuiltIn, QString::fromStdString(PlatePictureName("Net__", lang)), NetworkPlate(lang));
     put(kBuiltIn, "FlagO" + suffix, Flag(lang));
     // The dialogs' caption pictures in the graphics library.
     const std::pair<const char*, const char*> captions[] = {
@@ -436,6 +446,10 @@ int RenderMenuPictures(PictureSink& sink) {
     for (const auto& [base, text] : captions)
       put(kGraphics, QString::fromLatin1(base) + suffix,
           TextPlate(QSize(300, 50), QColor(120, 0, 200), QString::fromLatin1(text)));
+  }
+  for (int lang : {kJapanese, kKorean}) {
+    put(kBuiltIn, QString::fromStdString(PlatePictureName("Elite", lang)), ClubPlate(lang));
+    put(kBuiltIn, QString::fromStdString(PlatePictureName("Net__", lang)), NetworkPlate(lang));
   }
   put(kBuiltIn, QStringLiteral("FlagOJap"), Flag(8));
   put(kBuiltIn, QStringLiteral("FlagOKor"), Flag(9));

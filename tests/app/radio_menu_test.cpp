@@ -88,6 +88,44 @@ TEST_F(RadioOnTheMainWindow, ARadioThatWasPlayingStartsAtTheIntrosClickAndTheSon
       "Tarvel Club Radio 2\r\n/radio/2\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n0\r\n70\r\n0\r\n");
 }
 
+TEST_F(RadioOnTheMainWindow, TheRadioAndTheOnlineMusicNeverPlayTogether) {
+  Write("KexRadio.rad", kList);
+  Write("KexRadio.ini",
+        "Tarvel Club Radio 2\r\n/radio/2\r\nRussian Federation\r\nRRADIO_LOGO_TARVEL\r\n1\r\n70\r\n0\r\n");
+  MainWindow w(options, club, programDir, std::make_unique<DrawnPictures>());
+  w.show();
+  w.StartIntro();
+  ClickIntroAway(w);
+  RadioAndMusic& rm = w.RadioMusic();
+  const TRadio& radio = rm.RadioOf().State();
+  ASSERT_TRUE(radio.Enabled);
+  std::string playlist;
+  for (int i = 1; i <= 6; ++i)
+    playlist += "Artist_" + std::to_string(i) + "~Song_" + std::to_string(i) + ".mp3\r\n";
+  rm.Music().InitMusic(playlist);
+  ASSERT_TRUE(rm.Music().State().Create);
+  const auto click = [](QWidget* button) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+  };
+  // Play: the radio goes off, its lamp with it.
+  click(rm.Button(0));
+  EXPECT_TRUE(rm.Music().State().Play);
+  EXPECT_FALSE(radio.Enabled);
+  // The radio again: the music pauses.
+  rm.ToggleRadio();
+  EXPECT_TRUE(radio.Enabled);
+  EXPECT_FALSE(rm.Music().State().Play);
+  // "Next" starts a song as well.
+  click(rm.Button(1));
+  EXPECT_TRUE(rm.Music().State().Play);
+  EXPECT_FALSE(radio.Enabled);
+}
+
 TEST_F(RadioOnTheMainWindow, ARadioThatWasOffLeavesTheSongAndSmallWindowsHaveNoWidget) {
   Write("KexRadio.rad", kList);
   Write("KexRadio.ini",

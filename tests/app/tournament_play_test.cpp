@@ -321,7 +321,10 @@ TEST_F(TournamentPlay, APlayerWhoseClockRunsOutLosesAndTheOthersAreToldWhoseTime
     const QString notice = players_[i]->window->Tournament().EndNotice();
     EXPECT_TRUE(notice.contains(QString::fromLatin1(nicks_[silent]) + " " + Tr(text_row::kTimeIsUp)))
         << notice.toStdString();
-    EXPECT_TRUE(notice.contains(Tr(text_row::kYouWon)));
+    // Seats 1 and 2 are partners, so are 3 and 4: the silent player's partner loses with him.
+    const bool partner = i / 2 == silent / 2;
+    EXPECT_TRUE(notice.endsWith(Tr(partner ? text_row::kYouLoseTournament : text_row::kYouWon)))
+        << "seat " << i + 1 << ": " << notice.toStdString();
   }
   // Everyone may leave the table, and is back in a lobby; the silent player's team lost the game.
   for (auto& p : players_) {
@@ -351,7 +354,9 @@ TEST_F(TournamentPlay, APlayerWhoLeavesTheTableMidDealEndsTheGameForTheOthers) {
     ASSERT_TRUE(WaitFor([&] { return w.GameOf().st.DealShown; })) << State();
     const QString notice = w.Tournament().EndNotice();
     EXPECT_TRUE(notice.contains(Tr(text_row::kInterruptedTheGame))) << notice.toStdString();
-    EXPECT_TRUE(notice.contains(Tr(text_row::kYouWon)));
+    // Seat 4 is the leaver's partner: his team forfeits the game.
+    EXPECT_TRUE(notice.endsWith(Tr(i == 3 ? text_row::kYouLoseTournament : text_row::kYouWon)))
+        << "seat " << i + 1 << ": " << notice.toStdString();
     ASSERT_TRUE(w.Screen().ExitButton()->isEnabled());
     w.Screen().ExitButton()->click();
   }

@@ -63,12 +63,13 @@ TEST_F(ServerProcess, OnlyATrustedBalancerNamesTheCaller) {
     QByteArray forwarded;
     std::string caller;
   };
-  for (const Case& c : std::vector<Case>{{"10.9.8.7", "10.9.8.7"},
-                                         {"1.2.3.4, 10.9.8.7", "10.9.8.7"},  // the last hop is the balancer's own
-                                         {"2001:db8::1", "2001:db8::1"},
-                                         {"::ffff:10.1.1.1", "10.1.1.1"},
-                                         {"not an address", "127.0.0.1"},
-                                         {"", "127.0.0.1"}})
+  for (const Case& c :
+       std::vector<Case>{{"10.9.8.7", "10.9.8.7"},
+                         {"1.2.3.4, 10.9.8.7", "10.9.8.7"},  // the last hop is the balancer's own
+                         {"2001:db8::1", "2001:db8::1"},
+                         {"::ffff:10.1.1.1", "10.1.1.1"},
+                         {"not an address", "127.0.0.1"},
+                         {"", "127.0.0.1"}})
     EXPECT_EQ(ip_with(c.forwarded), c.caller) << c.forwarded.toStdString();
 }
 

@@ -298,8 +298,8 @@ TEST_P(TwoServers, ChatLinesSentThroughBothServersGetOneNumberEach) {
   std::vector<Ask> asks;
   for (int i = 0; i < 80; ++i) {
     asks.push_back({Request::SubmitRecord,
-                    {std::to_string(online::kChatTable), "Talker" + std::to_string(i), "Omsk", "1-001",
-                     "0", "M", "12:00", "#", "Line_" + std::to_string(i)}});
+                    {std::to_string(online::kChatTable), "Talker" + std::to_string(i), "Omsk", "1-001", "0",
+                     "M", "12:00", "#", "Line_" + std::to_string(i)}});
   }
   std::set<int> numbers;
   int errors = 0;
@@ -336,8 +336,8 @@ TEST_P(TwoServers, ATopTenRewardClaimedSeveralTimesAtOnceIsPaidOnce) {
   const auto save = [&](const std::string& nick, const online::GameResults& g) -> Ask {
     return {Request::SaveResults,
             {nick, "secret1", std::to_string(g.Kon), std::to_string(g.Best), online::FormatReal(g.Rating),
-             std::to_string(g.Sessions), std::to_string(g.KonL), std::to_string(g.Score), std::to_string(g.R1),
-             g.R2}};
+             std::to_string(g.Sessions), std::to_string(g.KonL), std::to_string(g.Score),
+             std::to_string(g.R1), g.R2}};
   };
   // Every player's game charged in advance, then settled with a score of 10 + p, as the game plays it.
   for (int game = 0; game < kGames; ++game) {
@@ -347,7 +347,8 @@ TEST_P(TwoServers, ATopTenRewardClaimedSeveralTimesAtOnceIsPaidOnce) {
       before.push_back(results_of(nicks[p]));
       charges.push_back(save(nicks[p], online::AdvanceCharge(before.back())));
     }
-    for (const Reply& r : Race(charges)) ASSERT_EQ(online::ReadMarker(r.body), Marker::Ok) << r.status << r.body;
+    for (const Reply& r : Race(charges))
+      ASSERT_EQ(online::ReadMarker(r.body), Marker::Ok) << r.status << r.body;
     for (int p = 0; p < kPlayers; ++p) {
       const int score = 10 + p;
       const auto settled =

@@ -733,9 +733,9 @@ TEST_P(ServicesTest, ARecordListKeptInMemoryShowsEveryRecordInTime) {
   std::unique_ptr<SqlStorage> other_storage = OpenAnother();
   Services other(*other_storage, [this] { return now_; });
   const auto submit = [&](Services& through, const std::string& nick, int score) {
-    const auto built = online::BuildRequest(Request::SubmitRecord, {},
-                                            {"16", nick, "Omsk", "1-001", std::to_string(score), "M",
-                                             "12:00", "#", "#"});
+    const auto built =
+        online::BuildRequest(Request::SubmitRecord, {},
+                             {"16", nick, "Omsk", "1-001", std::to_string(score), "M", "12:00", "#", "#"});
     ASSERT_TRUE(built);
     ASSERT_EQ(through.Handle(online::Service::Records, built->body, "10.0.0.1").status, 200);
   };

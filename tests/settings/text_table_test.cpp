@@ -147,6 +147,11 @@ TEST(TextTable, PerLanguageTables) {
     SCOPED_TRACE(language);
     EXPECT_EQ(PictureName("Elite", language), std::string("Elite") + suffixes[language]);
     EXPECT_EQ(FlagPictureName(language), flags[language]);
+    // The menu's plates are the program's own: Japanese and Korean have theirs.
+    const std::string plateSuffix = language == kJapanese ? "Jap"
+                                    : language == kKorean ? "Kor"
+                                                          : suffixes[language];
+    EXPECT_EQ(PlatePictureName("Net__", language), "Net__" + plateSuffix);
     EXPECT_EQ(ThinkText(language), think[language]);
     EXPECT_EQ(LanguageName(language), names[language]);
     EXPECT_EQ(ProductName(language), "Tarvel");
