@@ -300,6 +300,7 @@ void MainWindow::RequestHint() {
   const GameState& st = game_.st;
   if (game_.kind != GameKind::Local || !st.GameOn || st.DealOver || st.StartPhase != 2) return;
   if (Actor(st) != kUserSeat || search_.Running()) return;
+  hintsInSeries_ = true;
   const GameState asked = st;
   search_.Start(
       asked,
@@ -384,6 +385,7 @@ void MainWindow::StartSeries(bool rated) {
   chat_->hide();
   for (int seat = 1; seat <= 4; ++seat) screen_->SetHandNote(seat, QString());
   SitDown();
+  hintsInSeries_ = false;
   game_.ratedOnline = rated;
   if (rated) {
     game_.player = PlayerKind::OnlineAccount;
@@ -522,6 +524,7 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   input.GameComplete = outcome.gameComplete;
   input.Slot = club_.Slot;
   input.PlayerName = game_.userName;
+  input.HintsUsed = hintsInSeries_;
   input.PasswordCode = club_.PasswordCode;
   input.ClubWritable = club_.Writable(ClubInUse());
   if (game_.kind == GameKind::Network) {

@@ -185,7 +185,8 @@ class MainWindow : public QWidget, private CounterSource {
   QTimer onlineTimer_;
   std::unique_ptr<RadioAndMusic> radio_;  // goes first: it saves the radio's settings
   std::unique_ptr<TournamentTable> tournament_;
-  BackgroundSearch search_;  // goes first: a running search ends before the game it reads
+  bool hintsInSeries_ = false;  // the user asked for a hint in this series (marked in its history entry)
+  BackgroundSearch search_;     // goes first: a running search ends before the game it reads
 };
 
 }  // namespace tarvel

@@ -123,8 +123,9 @@ SeriesEnd EndSeries(const std::filesystem::path& programDir, const SeriesEndInpu
   }
 
   // The history entry.
-  out.Entry.HName =
-      input.Kind == PlayKind::Lan || tournament ? SeatNamesJoined(input.SeatNames) : input.PlayerName;
+  out.Entry.HName = input.Kind == PlayKind::Lan || tournament
+                        ? SeatNamesJoined(input.SeatNames)
+                        : input.PlayerName + (input.HintsUsed ? kHintsMark : "");
   out.Entry.HKon = tournament ? 1 : c.KonAll - c.KonAtStart;
   out.Entry.HRes = tournament ? input.TournamentScoreChange : c.SeriesScore;
   out.Entry.HRei = out.NewRating;

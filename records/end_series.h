@@ -20,6 +20,8 @@ namespace tarvel {
 
 enum class PlayKind { Local, Lan, Account, Tournament };
 
+inline constexpr char kHintsMark[] = "*";
+
 struct SeriesEndInput {
   PlayKind Kind = PlayKind::Local;
   SeriesCounters Counters;
@@ -33,6 +35,9 @@ struct SeriesEndInput {
   std::string PasswordCode;
   bool ClubWritable = true;        // the club file of Kind was not found read-only at start-up
   bool LoggedInToAccount = false;  // local play while logged in: the end-of-game window has no title
+  // The user asked for a hint in the series: his name in the history entry (not in the club) ends in
+  // kHintsMark, so that a series played with help never passes for one played alone.
+  bool HintsUsed = false;
 
   // LAN and tournament: the names of seats 1-4 ([0] unused), for the history entry.
   std::array<std::string, 5> SeatNames;

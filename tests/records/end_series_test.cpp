@@ -72,6 +72,17 @@ TEST_F(EndOfSeries, CompletedCycleRewritesTheLineAndEntersTheTopTen) {
   EXPECT_EQ(rows[0].Cells, row);
 }
 
+TEST_F(EndOfSeries, ASeriesPlayedWithHintsIsMarkedInTheHistoryOnly) {
+  const int slot = AddMember(ClubKind::Local, "Ирина", 1.5, 20, 90);
+  SeriesEndInput input = Member(slot, "Ирина", {25, 20, 90, 10, 1.5}, false);
+  input.HintsUsed = true;
+  const SeriesEnd end = EndSeries(Dir(), input, kStamp);
+  const auto rows = ReadHistoryRows(Dir(), end.HistoryFile);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Cells[2], "Ирина*");
+  EXPECT_EQ(ParseMemberLine(ReadMember(LoadClub(ClubKind::Local), end.NewSlot)).value().Name, "Ирина");
+}
+
 TEST_F(EndOfSeries, SoundsAndWindowsBySeriesAndCycle) {
   const struct {
     const char* what;
