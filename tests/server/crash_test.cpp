@@ -256,7 +256,7 @@ TEST_P(DatabaseOutage, ServesAgainSoonAfterARestartUnderLoadAndKeepsEveryAcknowl
       const std::string nick = "Outage" + std::to_string(i);
       QNetworkReply* reply =
           account ? PostAsync(Request::Register, Account(nick))
-                  : PostAsync(Request::SubmitRecord, {"16", "Steady", "Omsk", "1-001",
+                  : PostAsync(Request::SubmitRecord, {"16", "Steady" + std::to_string(i), "Omsk", "1-001",
                                                       std::to_string(1000 + i), "M", "5.7f", "#", "#"});
       QObject::connect(
           reply, &QNetworkReply::finished, &loop,

@@ -9,6 +9,7 @@
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "server_process.h"
+#include "tests/support/wait_for.h"
 
 namespace tarvel {
 namespace {
@@ -200,9 +201,13 @@ TEST_F(Flood, RequestsOverTheRateAreRefusedAndAcknowledgedWritesKept) {
   EXPECT_GT(refused, 0);
   EXPECT_EQ(told_when, refused);  // each refusal says when to try again
   EXPECT_GE(acknowledged, 40);
-  // The bucket fills again; the count is every acknowledged record, no more and no less.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  const Reply count = Post(Request::RecordCount, {"16"});
+  // Once the bucket lets a request through again, the count is every acknowledged record, no more and no
+  // less.
+  Reply count;
+  ASSERT_TRUE(test::WaitFor([&] {
+    count = Post(Request::RecordCount, {"16"});
+    return count.status != 429;
+  }));
   EXPECT_EQ(count.status, 200);
   EXPECT_EQ(online::ReadNumberReply(count.body).value, acknowledged);
 }
