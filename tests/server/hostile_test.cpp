@@ -327,7 +327,9 @@ TEST_F(HostileDownloads, ClientsThatNeverReadTheirDownloadsDoNotFillTheServersMe
   }
   std::printf("[ figures ] server memory %ld KiB before, at most %ld KiB with 51 downloads of 25 MB unread\n",
               before, most);
-  EXPECT_LT(most - before, 64 * 1024);
+  if (kServerMemoryMeasured) {
+    EXPECT_LT(most - before, 64 * 1024);
+  }
 }
 
 TEST_F(HostileDownloads, PipelinedDownloadsArriveWholeAndInOrder) {

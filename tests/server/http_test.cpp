@@ -480,7 +480,9 @@ TEST_F(ServerWithTls, ClientsThatNeverReadTheirDownloadsDoNotFillTheServersMemor
   std::printf(
       "[ figures ] server memory %ld KiB before, at most %ld KiB with %zu TLS downloads of 25 MB unread\n",
       before, most, readers.size());
-  EXPECT_LT(most - before, 64 * 1024);
+  if (kServerMemoryMeasured) {
+    EXPECT_LT(most - before, 64 * 1024);
+  }
 }
 
 }  // namespace

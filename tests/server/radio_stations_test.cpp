@@ -103,7 +103,9 @@ TEST_F(RadioServer, ManyListenersAndOneThatNeverReadsDoNotHurtTheServer) {
   EXPECT_EQ(Get("musik/_playlist.html").status, 200);
   const long after = ResidentKiB();
   ASSERT_GT(before, 0);
-  EXPECT_LT(after - before, 40 * 1024) << before << " KiB before, " << after << " KiB after";
+  if (kServerMemoryMeasured) {
+    EXPECT_LT(after - before, 40 * 1024) << before << " KiB before, " << after << " KiB after";
+  }
 }
 
 // A listener that takes nothing is dropped once what waits for it is full and it has taken nothing for the

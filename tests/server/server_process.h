@@ -25,6 +25,14 @@ struct Reply {
   std::string body;
 };
 
+// Under AddressSanitizer the server keeps freed memory in quarantine (256 MiB by default), so its size tells
+// nothing of what the server holds: bounds on its memory are checked in the other builds.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kServerMemoryMeasured = false;
+#else
+inline constexpr bool kServerMemoryMeasured = true;
+#endif
+
 // `Base` is ::testing::Test, or a TestWithParam for tests run once per backend.
 template <typename Base = ::testing::Test>
 class ServerProcessT : public Base {
