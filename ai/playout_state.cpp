@@ -92,38 +92,7 @@ BoutRoles PlayState::Roles() const {
 }
 
 int PlayState::Actor() const {
-  if (over) return 0;
-  const BoutRoles r = Roles();
-  if (r.twoSeat) {
-    switch (step) {
-      case kLead2:
-      case kThrow2:
-      case kToTaker2:
-        return r.attacker;
-      case kCover2:
-        return r.defender;
-      default:
-        return 0;
-    }
-  }
-  switch (step) {
-    case kLead4:
-    case kAThrow:
-    case kATakes:
-    case kAThrowAgain:
-    case kAToTakerLast:
-      return r.attacker;
-    case kDCover:
-    case kDCoverAgain:
-      return r.defender;
-    case kPThrowAgain:
-    case kPToTakerFirst:
-    case kPThrow:
-    case kPToTaker:
-      return r.partner;
-    default:
-      return 0;
-  }
+  return over ? 0 : SeatActingAt(step, Roles());
 }
 
 MoveKind PlayState::Kind() const {

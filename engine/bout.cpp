@@ -290,10 +290,9 @@ void UpdateMainButtonAfterStep(Game& g) {
 
 }  // namespace
 
-int Actor(const GameState& st) {
-  const BoutRoles r = RolesOf(st);
+int SeatActingAt(int step, const BoutRoles& r) {
   if (r.twoSeat) {
-    switch (st.Step) {
+    switch (step) {
       case kLead2:
       case kThrow2:
       case kToTaker2:
@@ -304,7 +303,7 @@ int Actor(const GameState& st) {
         return 0;
     }
   }
-  switch (st.Step) {
+  switch (step) {
     case kLead4:
     case kAThrow:
     case kATakes:
@@ -322,6 +321,10 @@ int Actor(const GameState& st) {
     default:
       return 0;
   }
+}
+
+int Actor(const GameState& st) {
+  return SeatActingAt(st.Step, RolesOf(st));
 }
 
 Caption StartOfBoutCaption(const GameState& st) {

@@ -135,5 +135,7 @@ struct BoutRoles {
   bool twoSeat = false;
 };
 BoutRoles RolesOf(const GameState& g);
+// The seat that answers `step` of a bout with these roles; 0 in the closing phases, where no seat acts.
+int SeatActingAt(int step, const BoutRoles& r);
 
 }  // namespace tarvel
