@@ -158,6 +158,11 @@ HttpRequestReader::Result HttpRequestReader::Next() {
       if (length && *length != n) return Refuse(400);
       length = n;
     }
+    if (SameName(name, "Expect")) {
+      // The only expectation HTTP/1.1 defines; HTTP/1.0 clients do not wait for it.
+      if (!SameName(value, "100-continue")) return Refuse(417);
+      request.expects_continue = request.minor_version == 1;
+    }
     request.headers.emplace_back(name, value);
   }
   if (first) return Refuse(400);
@@ -174,6 +179,7 @@ HttpRequestReader::Result HttpRequestReader::Next() {
   } else {
     if (buffer_.size() - head_end < body) {
       head_end_ = head_end;  // the head is whole: only the body is awaited
+      if (request.expects_continue && continue_ == Continue::None) continue_ = Continue::Wanted;
       return Result{};
     }
     request.body = buffer_.substr(head_end, body);
@@ -181,6 +187,7 @@ HttpRequestReader::Result HttpRequestReader::Next() {
     scanned_ = 0;
     head_end_ = 0;
   }
+  continue_ = Continue::None;
   Result r;
   r.kind = Result::Kind::Request;
   r.request = std::move(request);

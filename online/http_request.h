@@ -22,6 +22,7 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // values without the spaces around them
   std::string body;
   bool body_too_large = false;
+  bool expects_continue = false;  // "Expect: 100-continue": the client waits before it sends the body
 
   // The first field called `name` (any case).
   std::optional<std::string_view> Header(std::string_view name) const;
@@ -45,7 +46,7 @@ class HttpRequestReader {
   struct Result {
     enum class Kind { NeedMore, Request, Refused } kind = Kind::NeedMore;
     HttpRequest request;  // when Request
-    int status = 0;       // when Refused: 400, 413, 431, 501, 505
+    int status = 0;       // when Refused: 400, 413, 417, 431, 501, 505
   };
   // The next whole request, or NeedMore, or the refusal after which nothing more is read.
   Result Next();
@@ -53,6 +54,11 @@ class HttpRequestReader {
   // Bytes of a request begun but not yet whole are held (or a refused body is still being skipped).
   bool Partial() const { return !buffer_.empty() || skipping_ > 0; }
   std::size_t Buffered() const { return buffer_.size(); }
+
+  // The head of a request that expects "100 Continue" is whole and its body has not come: the client
+  // waits for that interim answer (or a second or so) before it sends the body. Once per request.
+  bool WantsContinue() const { return continue_ == Continue::Wanted; }
+  void ContinueSent() { continue_ = Continue::Sent; }
 
  private:
   Result Refuse(int status);
@@ -63,6 +69,7 @@ class HttpRequestReader {
   std::size_t head_end_ = 0;  // where the body begins, once the head is whole
   std::size_t skipping_ = 0;  // bytes of a too large body still to drop
   bool refused_ = false;
+  enum class Continue { None, Wanted, Sent } continue_ = Continue::None;
 };
 
 }  // namespace tarvel::online

@@ -18,6 +18,7 @@ QByteArray StatusLine(int status) {
       {405, "Method Not Allowed"},
       {408, "Request Timeout"},
       {413, "Payload Too Large"},
+      {417, "Expectation Failed"},
       {429, "Too Many Requests"},
       {431, "Request Header Fields Too Large"},
       {500, "Internal Server Error"},
@@ -100,10 +101,18 @@ void HttpConnection::ReadRequests() {
     }
     slot.head_only = r.request.method == "HEAD";
     slot.keep_alive = r.request.KeepAlive();
+    // A client told "too large" before it sent the body may never send it: the bytes that follow cannot
+    // be framed, so the connection ends with that answer.
+    if (r.request.body_too_large && r.request.expects_continue) slot.keep_alive = false;
     slot.minor_version = r.request.minor_version;
     if (!slot.keep_alive) reading_ = false;
     queue_.push_back(std::move(slot));
     handler_(*this, r.request, queue_.back().ticket);
+  }
+  // The client waits for leave to send the body; earlier requests' answers go first.
+  if (reading_ && !closed_ && queue_.empty() && reader_.WantsContinue()) {
+    socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
+    reader_.ContinueSent();
   }
   if (!reading_) {
     // Nothing more is read: whatever else comes is dropped as it comes.

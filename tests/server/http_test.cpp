@@ -324,6 +324,7 @@ TEST(HttpRequestReader, FramesRequestsHoweverTheBytesArrive) {
       {"GET /x HTTP/1.1\r\nA: b\rc\r\n\r\n", 400},
       {"GET /a b HTTP/1.1\r\n\r\n", 400},
       {"PRI * HTTP/2.0\r\n\r\n", 505},
+      {"POST /x HTTP/1.1\r\nExpect: 200-ok\r\nContent-Length: 3\r\n\r\n", 417},
       {"\x16\x03\x01\x02\x10\x01\x02\x01\xfc\x03\x03\n\n", 400},  // a TLS hello in the clear
   };
   for (const auto& c : refused) {
@@ -402,6 +403,64 @@ TEST(HttpConnection, LaterRepliesKeepTheOrderOfTheirRequests) {
                    &QObject::deleteLater);
   client.abort();
   ASSERT_TRUE(QTest::qWaitFor([&] { return connection.isNull(); }, 30000));
+}
+
+// A client that expects "100 Continue" sends its body only after it, or after a second of waiting; the
+// interim answer comes once earlier requests are answered, and a body refused before it came ends the
+// connection, since the client may never send it.
+TEST(HttpConnection, AnswersAnExpectedContinueInItsTurn) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+  QPointer<services::HttpConnection> connection;
+  std::vector<std::pair<online::HttpRequest, quint64>> requests;
+  QObject::connect(&server, &QTcpServer::newConnection, [&] {
+    connection = new services::HttpConnection(server.nextPendingConnection(), {8192, 16, 64},
+                                              [&](services::HttpConnection&, const online::HttpRequest& r,
+                                                  quint64 ticket) { requests.emplace_back(r, ticket); },
+                                              {});
+  });
+  QTcpSocket client;
+  client.connectToHost(QHostAddress::LocalHost, server.serverPort());
+  ASSERT_TRUE(client.waitForConnected(10000));
+  QByteArray got;
+  const auto receive_until = [&](const QByteArray& end) {
+    return QTest::qWaitFor(
+        [&] {
+          got += client.readAll();
+          return got.endsWith(end);
+        },
+        30000);
+  };
+  const auto reply = [&](std::size_t i, int status, const char* body) {
+    services::HttpReply r;
+    r.status = status;
+    r.body = body;
+    connection->Reply(requests[i].second, std::move(r));
+  };
+
+  client.write(
+      "GET /1 HTTP/1.1\r\n\r\nPOST /2 HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 1; }, 30000));
+  reply(0, 200, "first");
+  ASSERT_TRUE(receive_until("HTTP/1.1 100 Continue\r\n\r\n"));
+  EXPECT_LT(got.indexOf("first"), got.indexOf("100 Continue"));
+  client.write("hello");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 2; }, 30000));
+  EXPECT_EQ(requests[1].first.body, "hello");
+  reply(1, 200, "second");
+  ASSERT_TRUE(receive_until("second"));
+  EXPECT_EQ(got.count("100 Continue"), 1);
+
+  got.clear();
+  client.write("POST /3 HTTP/1.1\r\nContent-Length: 40\r\nExpect: 100-continue\r\n\r\n");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return requests.size() == 3; }, 30000));
+  EXPECT_TRUE(requests[2].first.body_too_large);
+  reply(2, 413, "no");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }, 30000));
+  got += client.readAll();
+  EXPECT_TRUE(got.startsWith("HTTP/1.1 413")) << got.toStdString();
+  EXPECT_TRUE(got.contains("Connection: close\r\n"));
+  EXPECT_FALSE(got.contains("100 Continue"));
 }
 
 // /health tells whether the storage answers: a server on a PostgreSQL cluster that goes away says 503.
