@@ -240,19 +240,25 @@ void TableScreen::PlaceResultPicture() {
 
 void TableScreen::ApplyControls(const TableControls& c) {
   auto apply = [&](QPushButton* b, const Button& state) {
-    b->setText(state.caption == Caption::Ok ? QStringLiteral("Ok")
-                                            : Q(texts_.Text(static_cast<int>(state.caption))));
     b->setEnabled(state.enabled);
     b->setVisible(state.visible);
   };
+  mainCaption_ = c.main.caption;
+  exitCaption_ = c.exit.caption;
   apply(main_, c.main);
   apply(exit_, c.exit);
   FitCaptions();
 }
 
 void TableScreen::FitCaptions() {
-  // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
+  // The captions are kept as rows, not texts, so that a language switch relabels the buttons at once.
+  const auto text = [this](Caption c) {
+    return c == Caption::Ok ? QStringLiteral("Ok") : Q(texts_.Text(static_cast<int>(c)));
+  };
+  main_->setText(text(mainCaption_));
+  exit_->setText(text(exitCaption_));
   hintButton_->setText(Q(texts_.Text(text_row::kHint)));
+  // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
   for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}, std::pair{hintButton_, 15}}) {
     QFont f = Font(base, true);
     for (int size = base; size >= 9; --size) {

@@ -157,6 +157,7 @@ class TableScreen : public QWidget {
   void PaintHint(QPainter& p);
   QRect RectOf(Component c) const;
   void PlaceResultPicture();
+  // Labels the buttons in the current language and fits each caption's font to its button.
   void FitCaptions();
   QFont Font(int base, bool bold) const;
   void StepFlight(const std::vector<QPoint>& from, const std::vector<QPoint>& to,
@@ -182,6 +183,8 @@ class TableScreen : public QWidget {
   std::vector<QString> log_;
   TKexCardsButton* main_;
   TKexCardsButton* exit_;
+  Caption mainCaption_ = Caption::Ok;
+  Caption exitCaption_ = Caption::Ok;
   QLabel* resultPicture_;
   QMovie* resultMovie_ = nullptr;
   QLineEdit* logEntry_;
