@@ -75,6 +75,9 @@ class TableScreen : public QWidget {
   // The line by the user's hand: why his last card was refused, for the position it was given at;
   // else his prompt while the bout waits for him. Empty when neither is shown.
   QString UserLine() const;
+  // The mark of a game played for the online account's rating, shown under the deal counter; empty in
+  // any other game.
+  QString RatedMark() const;
   // The user's prompt while the bout waits for him ("Cover the 10♥ or take"); empty otherwise.
   QString PromptLine() const;
   // The reason for a refused card in the user's language ("The Q♥ does not beat the K♥").
