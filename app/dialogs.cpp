@@ -225,6 +225,7 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
   if (name == "help") return open(d.help);
   if (OnlineClub* online = w.Online()) {
     if (name == "chat") return online->OpenChat(), true;
+    if (name == "news") return online->OpenNews(), true;
     if (name == "worldstats") return online->OpenWorldStats(), true;
     if (name == "worldtopten") return online->OpenWorldTopTen(3), true;
     if (name == "passport") return online->OpenPassport(), true;

@@ -14,8 +14,8 @@
 namespace tarvel {
 
 namespace {
-constexpr int kWidth = 640;
-constexpr int kHeight = 520;
+constexpr int kWidth = 600;
+constexpr int kHeight = 460;
 // A page brings at most this many pictures, each fetched once.
 constexpr int kMaxPictures = 24;
 
