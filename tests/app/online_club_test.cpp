@@ -12,7 +12,6 @@
 #include "settings/address_cipher.h"
 #include "settings/seen_files.h"
 #include "table/menu_screen.h"
-#include "windows/news_window.h"
 #include "table/window_scale.h"
 #include "tests/server/server_process.h"
 #include "tests/windows/club_windows_fixture.h"

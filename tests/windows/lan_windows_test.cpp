@@ -256,7 +256,8 @@ TEST_F(LanWindows, ChatPanelSendCaptionReadsOnTheRedButton) {
   panel.show();
   QCoreApplication::processEvents();
   const QImage button = panel.Button()->grab().toImage();
-  if (!qgetenv("TARVEL_SHOTS").isEmpty()) button.save(QString::fromUtf8(qgetenv("TARVEL_SHOTS")) + "/send.png");
+  if (!qgetenv("TARVEL_SHOTS").isEmpty())
+    button.save(QString::fromUtf8(qgetenv("TARVEL_SHOTS")) + "/send.png");
   // The caption's middle band: count the pixels light enough to stand out on red (luminance over 200).
   int light = 0;
   for (int y = button.height() / 3; y < button.height() * 2 / 3; ++y)
