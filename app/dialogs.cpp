@@ -1,9 +1,7 @@
 #include "app/dialogs.h"
 
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QUrl>
 #include <memory>
 
 #include "app/main_window.h"
@@ -173,9 +171,6 @@ void InstallDialogs(MainWindow& w) {
   auto online = std::make_unique<OnlineClub>(ctx, w.Account().Services(), w.Account().Services(),
                                              w.ProgramDir().parent_path(), &w);
   online->saveOptions = [&w] { SaveOptions(w.ProgramDir(), w.Opts()); };
-  online->openUrl = [](const std::string& url) {
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-  };
   // The lambda holds the dialog state, and so the context, as long as the online club lives.
   online->clubView = [state, &w](int view) {
     const ClubKind kind = view == 6 ? ClubKind::Local : ClubKind::Lan;
@@ -230,6 +225,7 @@ bool OpenWindowByName(MainWindow& w, const std::string& name) {
   if (name == "help") return open(d.help);
   if (OnlineClub* online = w.Online()) {
     if (name == "chat") return online->OpenChat(), true;
+    if (name == "news") return online->OpenNews(), true;
     if (name == "worldstats") return online->OpenWorldStats(), true;
     if (name == "worldtopten") return online->OpenWorldTopTen(3), true;
     if (name == "passport") return online->OpenPassport(), true;

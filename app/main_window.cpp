@@ -10,6 +10,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "app/rated_summary.h"
 #include "engine/sounds.h"
 #include "lan/seat_table.h"
 #include "records/club_file.h"
@@ -506,6 +507,7 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   if (rated) {
     // The game is settled on the account; while the services cannot take it, the player may repeat.
     input.Kind = PlayKind::Account;
+    const online::TKexGame before = account_.Account().Game;  // as it stood before the advance charge
     const bool settled = account_.Settle(outcome.seriesScore, outcome.totalScore, [this] {
       return dialogs.ask && dialogs.ask(Q(texts_.Text(text_row::kCouldNotConnect)) + "\n\r" +
                                         Q(texts_.Text(text_row::kRepeat)));
@@ -514,6 +516,9 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
     accountCycleDone = settled && account_.Account().Game.KonL == 0;
     input.AccountRating = account_.Account().Game.Rating;
     game_.ratedOnline = false;
+    if (dialogs.message)
+      dialogs.message(
+          RatedGameSummary(texts_, before, account_.Account().Game, outcome.seriesScore, settled));
   }
   online::SeriesFacts report{online::SeriesKind::Local, outcome.dealsPlayed, outcome.seriesScore,
                              outcome.gameComplete};

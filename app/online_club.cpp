@@ -1,6 +1,7 @@
 #include "app/online_club.h"
 
 #include <QDialog>
+#include <QUrl>
 
 #include "online/wire_text.h"
 #include "settings/cp1251.h"
@@ -8,6 +9,7 @@
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
 #include "windows/chat_window.h"
+#include "windows/news_window.h"
 #include "windows/passport_window.h"
 #include "windows/record_send_window.h"
 #include "windows/world_stats_window.h"
@@ -82,10 +84,12 @@ void OnlineClub::Tick(bool menuShown, bool seriesRunning) {
 void OnlineClub::OpenNews() {
   SaveNewsNumber(seenDir_, newsNumber_);
   ctx_.Play("WOpenFo");
-  const std::string url = NewsUrl();
-  if (!url.empty() && openUrl) openUrl(url);
   news_ = false;
   if (redrawIcons) redrawIcons();
+  // The club's own page, shown in a window of the game: no web browser is needed for it.
+  NewsWindow window(ctx_, getter_, window_);
+  window.Open(QUrl(QString::fromStdString(NewsUrl())));
+  run(window);
 }
 
 void OnlineClub::OpenChat() {

@@ -49,12 +49,10 @@ class OnlineClub : public QObject {
   void ReportStart();
   void ReportSeries(const online::SeriesFacts& facts);
 
-  // What the main window lends: the icons redrawn after a flag changed, the options saved, a web page
-  // opened in the browser, the local and LAN club views of the world top ten, and the account's nick
-  // and city (empty when logged out).
+  // What the main window lends: the icons redrawn after a flag changed, the options saved, the local and
+  // LAN club views of the world top ten, and the account's nick and city (empty when logged out).
   std::function<void()> redrawIcons;
   std::function<void()> saveOptions;
-  std::function<void(const std::string& url)> openUrl;
   std::function<online::WorldTopTenView(int view)> clubView;
   std::function<std::pair<std::string, std::string>()> account;
   // Opens a window modally; tests replace it to look at the window without running it.

@@ -199,13 +199,10 @@ void TournamentTable::ClockShown(int position, int seconds) {
     clock_->hide();
   }
   if (position < 1 || position > 4) return clock_->hide();
-  // Beside the hand whose clock runs: left of the bottom and top hands, under the side hands' captions.
   const CardGeometry card = screen.Card();
-  const QSize size(std::max(36, card.width * 6 / 10), std::max(24, card.height * 3 / 10));
-  const QPoint first = screen.HandCardPosition(position, 1);
-  QPoint at = position == 2 || position == 4
-                  ? QPoint(first.x() - size.width() - card.width / 8, first.y() + card.height / 8)
-                  : QPoint(first.x() + card.width / 8, first.y() + card.height + card.height * 4 / 10);
+  const Rect place = MoveClockRect(position, screen.Factors(), card.width, card.height);
+  const QSize size(place.width, place.height);
+  QPoint at(place.left, place.top);
   at.setX(std::clamp(at.x(), 0, std::max(0, screen.width() - size.width())));
   at.setY(std::clamp(at.y(), 0, std::max(0, screen.height() - size.height())));
   QFont font = clock_->font();

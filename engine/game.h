@@ -142,7 +142,8 @@ SeriesOutcome LeaveAfterDeal(Game& g);
 bool AbandonSeries(Game& g);
 
 // --- The step loop and the user's moves ---------------------------------------------------------
-// The game part of the step timer's tick: shows a finished deal or lets one computer seat answer.
+// The game part of the step timer's tick: shows a finished deal, lets one computer seat answer, or
+// passes for the user when the rules leave him nothing to throw in.
 void Tick(Game& g);
 // After a step: the first time in a deal that the stock is empty, the table is redrawn and "WKoloNo"
 // sounds (the step waits for it).
@@ -162,6 +163,9 @@ struct CardTest {
   bool wrongCard = false;
 };
 CardTest TestUserCard(const GameState& st, TStr2 card, Byte level, MoveKind kind);
+// True at the user's throw-in (kinds 2 and 4) when no card of his hand may be laid: a limit is reached or
+// no rank of his is on the table. A cover is never answered for him: taking stays his own decision.
+bool UserCanOnlyPass(const GameState& st);
 // True when no further attack card may be laid in this bout.
 bool AttackLimitReached(const GameState& st);
 // Why the user may not lay a card in this phase, as the rules give it.

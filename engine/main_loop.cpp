@@ -15,7 +15,14 @@ void Tick(Game& g) {
   // Only a local game's computer seats are driven by the tick; a network host drives its own.
   if (g.kind != GameKind::Local) return;
   const int actor = Actor(st);
-  if (actor >= 1 && actor <= 3) PlayStep(g, StepAnswer::Ask());
+  if (actor >= 1 && actor <= 3) {
+    PlayStep(g, StepAnswer::Ask());
+  } else if (actor == kUserSeat && UserCanOnlyPass(st)) {
+    // The rules leave the user no card to throw in: the pass is his only answer, so the tick gives it
+    // at the pace of the computer seats instead of waiting for a press that decides nothing.
+    PlayStep(g, StepAnswer::Decline());
+    AnnounceStockEmpty(g);
+  }
 }
 
 void StartPlay(Game& g) {

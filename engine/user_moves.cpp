@@ -40,6 +40,16 @@ UserMove UserMoveKind(const GameState& st) {
   return {true, kind};
 }
 
+bool UserCanOnlyPass(const GameState& st) {
+  const UserMove m = UserMoveKind(st);
+  if (!m.allowed || (m.kind != MoveKind::Add && m.kind != MoveKind::AddToTaker)) return false;
+  for (int k = 1; k <= st.KolCards[kUserSeat]; ++k) {
+    const CardTest t = TestUserCard(st, st.CardsI[kUserSeat][k], st.CardsJ[kUserSeat][k], m.kind);
+    if (!t.limitReached && !t.wrongCard) return false;
+  }
+  return true;
+}
+
 bool AttackLimitReached(const GameState& st) {
   const int d = RolesOf(st).defender;
   return st.KolHods >= st.BoutMax || st.KolCards[d] == 0 || st.KolCards[d] == st.KolFree;

@@ -1,5 +1,7 @@
 #include "table/table_layout.h"
 
+#include <algorithm>
+
 namespace tarvel {
 
 namespace {
@@ -134,12 +136,20 @@ Rect ResultLinePlace(const WindowFactors& f) {
           Scaled(36, f)};
 }
 
-Rect MoveClockRect(int seat, const WindowFactors& f, int cardHeight) {
+Rect MoveClockRect(int seat, const WindowFactors& f, int cardWidth, int cardHeight) {
   if (seat < 1 || seat > 4) seat = 4;
   const Rect hand = ComponentRect(HandOf(seat), f, cardHeight);
-  const int side = hand.height;
-  const int left = seat == 3 ? hand.left - Scaled(10, f) - Scaled(20, f) : hand.Right() + Scaled(10, f);
-  return {left, hand.top, side, side};
+  const int width = std::max(36, cardWidth * 6 / 10), height = std::max(24, cardHeight * 3 / 10);
+  switch (seat) {
+    case 2:  // left of the top hand
+      return {hand.left - width - cardWidth / 8, hand.top + cardHeight / 8, width, height};
+    case 4:  // over the left end of the user's hand: left of it lies the chat box
+      return {hand.left, hand.top - height - Scaled(4, f), width, height};
+    default: {  // under a side hand's bubble
+      const Rect bubble = ComponentRect(BubbleOf(seat), f, cardHeight);
+      return {hand.left + cardWidth / 8, bubble.Bottom() + Scaled(4, f), width, height};
+    }
+  }
 }
 
 }  // namespace tarvel

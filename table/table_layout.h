@@ -79,7 +79,8 @@ int FontHeight(int base, int scalePercent);
 Rect ResultPicturePlace(const WindowFactors& f);
 Rect ResultLinePlace(const WindowFactors& f);
 
-// The move clock of a seat in tournament games: a square as high as the hand picture beside it.
-Rect MoveClockRect(int seat, const WindowFactors& f, int cardHeight);
+// The move clock of a seat in tournament games, beside its hand: it covers no hand, bubble, panel, the
+// table's middle or the chat box in the lower left corner.
+Rect MoveClockRect(int seat, const WindowFactors& f, int cardWidth, int cardHeight);
 
 }  // namespace tarvel

@@ -17,6 +17,7 @@
 
 #include "engine/bout_phase.h"
 #include "settings/text_rows.h"
+#include "table/account_star.h"
 #include "table/font_substitutes.h"
 #include "table/qt_text.h"
 
@@ -240,19 +241,25 @@ void TableScreen::PlaceResultPicture() {
 
 void TableScreen::ApplyControls(const TableControls& c) {
   auto apply = [&](QPushButton* b, const Button& state) {
-    b->setText(state.caption == Caption::Ok ? QStringLiteral("Ok")
-                                            : Q(texts_.Text(static_cast<int>(state.caption))));
     b->setEnabled(state.enabled);
     b->setVisible(state.visible);
   };
+  mainCaption_ = c.main.caption;
+  exitCaption_ = c.exit.caption;
   apply(main_, c.main);
   apply(exit_, c.exit);
   FitCaptions();
 }
 
 void TableScreen::FitCaptions() {
-  // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
+  // The captions are kept as rows, not texts, so that a language switch relabels the buttons at once.
+  const auto text = [this](Caption c) {
+    return c == Caption::Ok ? QStringLiteral("Ok") : Q(texts_.Text(static_cast<int>(c)));
+  };
+  main_->setText(text(mainCaption_));
+  exit_->setText(text(exitCaption_));
   hintButton_->setText(Q(texts_.Text(text_row::kHint)));
+  // The caption's font steps down until the text fits the button ("Играем дальше!" is long).
   for (auto [b, base] : {std::pair{main_, 15}, std::pair{exit_, 13}, std::pair{hintButton_, 15}}) {
     QFont f = Font(base, true);
     for (int size = base; size >= 9; --size) {
@@ -555,6 +562,10 @@ void TableScreen::PaintTable(QPainter& p) {
     p.drawPixmap(TablePlace(c.cover, c.attackNumber), pictures_.CardFace(c.card));
 }
 
+QString TableScreen::RatedMark() const {
+  return game_.ratedOnline && game_.st.GameOn ? Q(texts_.Text(text_row::kRatedGame)) : QString();
+}
+
 void TableScreen::PaintPanels(QPainter& p) {
   const GameState& st = game_.st;
   if (!st.GameOn) return;
@@ -567,8 +578,30 @@ void TableScreen::PaintPanels(QPainter& p) {
     p.setPen(QColor(255, 250, 220));
     p.drawText(r, Qt::AlignCenter, text);
   };
-  panel(Component::DealPanel,
-        Q(texts_.Text(text_row::kGame)) + ": " + QString::number(st.KonAll - st.KonAtStart));
+  const QString deals = Q(texts_.Text(text_row::kGame)) + ": " + QString::number(st.KonAll - st.KonAtStart);
+  if (const QString rated = RatedMark(); !rated.isEmpty()) {
+    // A game for the account's rating: the deal counter above, the account's green star and the mark below.
+    panel(Component::DealPanel, QString());
+    const QRect r = RectOf(Component::DealPanel);
+    const QRect upper(r.left(), r.top(), r.width(), r.height() / 2),
+        lower(r.left(), upper.bottom(), r.width(), r.height() - upper.height());
+    p.setFont(Font(15, true));
+    p.setPen(QColor(255, 250, 220));
+    p.drawText(upper.adjusted(0, Scaled(4, factors_), 0, 0), Qt::AlignCenter, deals);
+    const int star = Scaled(16, factors_);
+    const QFont markFont =
+        FittingFont(CoveringFont(Font(13, true), rated), rated, r.width() - star - Scaled(14, factors_));
+    const int textWidth = QFontMetrics(markFont).horizontalAdvance(rated);
+    const int left = r.center().x() - (star + Scaled(4, factors_) + textWidth) / 2;
+    DrawAccountStar(p, QRectF(left, lower.center().y() - star / 2.0 - Scaled(2, factors_), star, star), 3);
+    p.setFont(markFont);
+    p.setPen(QColor(170, 255, 170));
+    p.drawText(QRect(left + star + Scaled(4, factors_), lower.top(), textWidth + 2,
+                     lower.height() - Scaled(4, factors_)),
+               Qt::AlignLeft | Qt::AlignVCenter, rated);
+  } else {
+    panel(Component::DealPanel, deals);
+  }
   panel(Component::Tab1, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[0]));
   panel(Component::Tab2, Q(texts_.Text(text_row::kVictories)) + QString::number(st.TeamWins[1]));
   if (firstBoutMarker_) {

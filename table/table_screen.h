@@ -75,6 +75,9 @@ class TableScreen : public QWidget {
   // The line by the user's hand: why his last card was refused, for the position it was given at;
   // else his prompt while the bout waits for him. Empty when neither is shown.
   QString UserLine() const;
+  // The mark of a game played for the online account's rating, shown under the deal counter; empty in
+  // any other game.
+  QString RatedMark() const;
   // The user's prompt while the bout waits for him ("Cover the 10♥ or take"); empty otherwise.
   QString PromptLine() const;
   // The reason for a refused card in the user's language ("The Q♥ does not beat the K♥").
@@ -157,6 +160,7 @@ class TableScreen : public QWidget {
   void PaintHint(QPainter& p);
   QRect RectOf(Component c) const;
   void PlaceResultPicture();
+  // Labels the buttons in the current language and fits each caption's font to its button.
   void FitCaptions();
   QFont Font(int base, bool bold) const;
   void StepFlight(const std::vector<QPoint>& from, const std::vector<QPoint>& to,
@@ -182,6 +186,8 @@ class TableScreen : public QWidget {
   std::vector<QString> log_;
   TKexCardsButton* main_;
   TKexCardsButton* exit_;
+  Caption mainCaption_ = Caption::Ok;
+  Caption exitCaption_ = Caption::Ok;
   QLabel* resultPicture_;
   QMovie* resultMovie_ = nullptr;
   QLineEdit* logEntry_;

@@ -21,6 +21,9 @@ LanChatPanel::LanChatPanel(PictureSource& pictures, QWidget* parent) : QWidget(p
   entry_ = new QLineEdit(this);
   entry_->setMaxLength(kMaxEntry);
   button_ = new TKexCardsButton(this);
+  // White on the red button, as on the table's own buttons; switched off, the caption turns grey.
+  button_->SetFontColor(Qt::white);
+  button_->SetGrayDis(true);
   button_->installEventFilter(this);
   connect(entry_, &QLineEdit::returnPressed, this, [this] { Send(); });
   connect(button_, &QPushButton::clicked, this, [this] { Send(); });

@@ -33,6 +33,7 @@
 #include "table/window_scale.h"
 #include "windows/aux_window.h"
 #include "windows/resource_files.h"
+#include "windows/scaled_indicator_style.h"
 #include "windows/speed_chooser.h"
 #include "windows/window_size_list.h"
 
@@ -182,8 +183,21 @@ void OptionsDialog::FitToMainWindow() {
     b->setFixedSize(RoundHalfEven(b->property("designWidth").toInt() * s), h);
     b->setFont(f);
   }
+  // The check marks grow with the text beside them: a fresh style for the new factor (a widget given the
+  // style it has already keeps its cached size).
+  auto* indicators = new ScaledIndicatorStyle(s);
+  indicators->setParent(this);
+  for (QAbstractButton* box : findChildren<QAbstractButton*>())
+    if (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) box->setStyle(indicators);
+  delete indicatorStyle_;
+  indicatorStyle_ = indicators;
+  // The size follows the new fonts both ways: every layout takes the new size hints of its widgets now
+  // (not at the next pass of the event loop), and the dialog takes the size its layout asks for, smaller too.
+  for (QLayout* l : findChildren<QLayout*>()) l->invalidate();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   setMinimumSize(0, 0);
-  adjustSize();
+  layout()->activate();
+  resize(sizeHint());
   if (main) {
     QRect g = geometry();
     g.moveCenter(main->geometry().center());

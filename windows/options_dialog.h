@@ -53,8 +53,8 @@ class OptionsDialog : public QDialog {
   QImage CardPreview() const { return previewImage_; }
 
   void reject() override;
-  // Scales the dialog's font and buttons with the main window's factor, fits its size to the texts of
-  // the current language and centres it over the main window.
+  // Scales the dialog's font, buttons and check marks with the main window's factor, fits its size to the
+  // texts of the current language and centres it over the main window.
   void FitToMainWindow();
 
  protected:
@@ -121,6 +121,9 @@ class OptionsDialog : public QDialog {
   QImage previewImage_;
   QString server_;
   DownloadLimits limits_;
+  // The style of the check boxes and round choices, scaled with the dialog; a child of the dialog made
+  // after them, so it outlives them.
+  QStyle* indicatorStyle_ = nullptr;
   bool filling_ = false;  // controls are being set from the record: their signals write nothing
   bool busy_ = false;     // a fetch is running
 

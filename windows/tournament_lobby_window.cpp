@@ -110,8 +110,15 @@ void TournamentLobbyWindow::Update() {
           caption = Context().Own(WindowText::ServerOff);
           break;
       }
-      seats_[t][s]->setText(caption);
-      seats_[t][s]->setEnabled(b.enabled);
+      TKexCardsButton* button = seats_[t][s];
+      if (button->text() != caption) {
+        // "Take the place of" and a long nick with its score are wider than a seat in some languages: the
+        // caption's font steps down until it fits between the button's rounded ends.
+        button->setFont(
+            FittingFont(CoveringFont(WidgetFont(13, true), caption), caption, button->width() - Sc(12)));
+        button->setText(caption);
+      }
+      button->setEnabled(b.enabled);
     }
   }
   const bool on = lobby_.ServerOn();

@@ -84,6 +84,7 @@ class AccountPlayTest : public ServerProcess {
   // Plays the rated game's three deals through the table and leaves it; the game's score.
   int PlayRatedGame(MainWindow& w) {
     w.StepTimer().stop();
+    EXPECT_EQ(w.Screen().RatedMark(), Tr(text_row::kRatedGame)) << "the table shows that the game is rated";
     DealRandom random(7);
     int deals = 0;
     for (int step = 0; step < 30000 && deals < 3; ++step) {
@@ -102,8 +103,17 @@ class AccountPlayTest : public ServerProcess {
     EXPECT_EQ(deals, 3);
     EXPECT_FALSE(w.Screen().MainButton()->isEnabled()) << "no fourth deal in a rated game";
     const int score = SeriesScore(w.GameOf().st);
+    messages_.clear();
     w.Screen().ExitButton()->click();
     return score;
+  }
+  // The summary the player is shown when a rated game ends: the first message after leaving the table.
+  QString Summary() const { return messages_.empty() ? QString() : messages_.front(); }
+  QString Points(int p) const { return Tr(text_row::kRatedGameOver).arg(p); }
+  QString Moved(const char* before, double after, double change) const {
+    return Tr(text_row::kRatingMoved)
+        .arg(QString::fromLatin1(before), QString::number(after, 'f', 5),
+             (change > 0 ? QStringLiteral("+") : QString()) + QString::number(change, 'f', 5));
   }
 
   void LogIn(MainWindow& w, const std::string& nick, const std::string& pw, online::AccountState state) {
@@ -253,8 +263,14 @@ TEST_F(AccountPlayTest, ARatedGameIsChargedPlayedThroughTheTableAndSettled) {
             online::RequestReal(k / 30 + (30 + k * (r - k / 30) + p) / k));
   EXPECT_EQ(settled.KonL, 3);
   EXPECT_EQ(settled.Score, p);
+  EXPECT_EQ(Summary(), Points(p) + "\n" + Moved("0.00000", settled.Rating, settled.Rating) + "\n" +
+                           Tr(text_row::kRatedCycleDeals).arg(3));
   EXPECT_TRUE(w->Menu().MenuShown());
   EXPECT_FALSE(w->GameOf().ratedOnline);
+  // The next game, a local one, carries no mark.
+  w->StartSeries();
+  w->StepTimer().stop();
+  EXPECT_EQ(w->Screen().RatedMark(), "");
   EXPECT_EQ(club_.Deals, 0) << "the club's counters are not the account's";
 }
 
@@ -300,6 +316,25 @@ TEST_F(AccountPlayTest, ServerGoneBetweenChargeAndSettlementAsksToRepeat) {
   EXPECT_EQ(settled.Score, 0);
   EXPECT_EQ(settled.Sessions, 1);
   EXPECT_EQ(settled.Best, std::max(10, 40 + p));
+  // The summary: from the rating before the charge to the settled one; the completed cycle has no count.
+  EXPECT_EQ(Summary(), Points(p) + "\n" + Moved("1.50000", settled.Rating, settled.Rating - 1.5));
+}
+
+// When the player gives up sending the result, the summary says that the game stays counted as charged.
+TEST_F(AccountPlayTest, ARatedGameWhoseResultIsNotSentSaysSo) {
+  Post(online::Request::Register, {"Rated_3", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru",
+                                   "13.12.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
+  options_.Language = 1;
+  auto w = NewWindow();
+  LogIn(*w, "Rated_3", "pw1234", online::AccountState::Rated);
+  ASSERT_TRUE(w->StartRatedSeries());
+  server_.kill();
+  server_.waitForFinished(10000);
+  answer_ = [] { return false; };
+  const int p = PlayRatedGame(*w);
+  EXPECT_EQ(questions_.size(), 1u);
+  EXPECT_EQ(Summary(), Points(p) + "\n" + Tr(text_row::kRatedResultNotSent));
+  EXPECT_TRUE(Summary().startsWith(QStringLiteral("Игра на рейтинг окончена")));
 }
 
 TEST_F(AccountPlayTest, NoGameWhenTheChargeCannotBeMade) {

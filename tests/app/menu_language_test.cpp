@@ -1,4 +1,5 @@
-// The start menu follows a change of language made while it is shown: the sirens' hints too.
+// The start menu and the table follow a change of language made while they are shown: the sirens' hints
+// and the table's buttons too.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -6,7 +7,10 @@
 #include <QMouseEvent>
 
 #include "app/main_window.h"
+#include "engine/bout_phase.h"
+#include "settings/text_rows.h"
 #include "table/library_pictures.h"
+#include "table/qt_text.h"
 #include "table/window_texts.h"
 #include "tests/app/program_dir_fixture.h"
 
@@ -38,6 +42,36 @@ TEST(MenuLanguage, TheNewsAndChatHintsFollowASwitchOfLanguage) {
     EXPECT_EQ(chat->toolTip(), WindowTextOf(WindowText::KexChat, language)) << language;
   }
   EXPECT_NE(news->toolTip(), WindowTextOf(WindowText::KexNews, 0));
+}
+
+// The buttons keep their caption's row, not its text: a switch relabels them at once, not at the next step.
+TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
+  Options options;
+  options.SoundOn = false;
+  options.MusicOn = false;
+  options.FlyCards = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.show();
+  w.StartSeries();
+  w.StepTimer().stop();
+  const auto caption = [&] { return w.Screen().MainButton()->text(); };
+  const auto row = [&](int r) { return Q(w.Texts().Text(r)); };
+  ASSERT_EQ(caption(), row(text_row::kToBegin));
+  GameState& st = w.GameOf().st;
+  st.Hod = 3;  // seat 3 attacks the user
+  w.Screen().MainButton()->click();
+  Tick(w.GameOf());
+  ASSERT_EQ(st.Step, kDCover);
+  const QString english = caption();
+  ASSERT_EQ(english, row(text_row::kITake));
+  for (int language : {1, 8, 0}) {
+    options.Language = static_cast<std::uint8_t>(language);
+    w.OptionsChanged();
+    EXPECT_EQ(caption(), row(text_row::kITake)) << language;
+    EXPECT_EQ(caption() == english, language == 0) << language;
+  }
 }
 
 }  // namespace

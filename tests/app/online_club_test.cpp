@@ -16,6 +16,7 @@
 #include "tests/server/server_process.h"
 #include "tests/windows/club_windows_fixture.h"
 #include "windows/chat_window.h"
+#include "windows/news_window.h"
 #include "windows/passport_window.h"
 #include "windows/record_send_window.h"
 #include "windows/world_stats_window.h"
@@ -115,8 +116,14 @@ TEST_F(OnlineClubTest, ChatOpensByItselfDuringASeriesWhenAsked) {
 
 TEST_F(OnlineClubTest, NewsPostedByTheAdministratorLightsTheNewsWithinThreeTicks) {
   OnlineClub me(Context(), client_, client_, Dir(), nullptr);
-  std::string opened;
-  me.openUrl = [&opened](const std::string& url) { opened = url; };
+  // The news opens in a window of the game, on the page the server gives.
+  QString opened, shown;
+  me.run = [&](QDialog& window) {
+    auto* news = dynamic_cast<NewsWindow*>(&window);
+    ASSERT_NE(news, nullptr);
+    opened = news->Address().toString();
+    shown = news->PageText();
+  };
   int redraws = 0;
   me.redrawIcons = [&redraws] { ++redraws; };
   EXPECT_FALSE(me.NewsCheck());
@@ -129,7 +136,10 @@ TEST_F(OnlineClubTest, NewsPostedByTheAdministratorLightsTheNewsWithinThreeTicks
   EXPECT_GE(redraws, 1);
   me.OpenNews();
   EXPECT_FALSE(me.NewsFlag());
-  EXPECT_EQ(opened, ServiceUrl(online::Service::Records).substr(0, opened.size() - 4) + "news");
+  EXPECT_EQ(
+      opened.toStdString(),
+      ServiceUrl(online::Service::Records).substr(0, static_cast<std::size_t>(opened.size()) - 4) + "news");
+  EXPECT_TRUE(shown.contains("The spring tournament opens on Monday")) << shown.toStdString();
   EXPECT_FALSE(me.NewsCheck()) << "read news stays read";
 }
 

@@ -190,5 +190,45 @@ TEST(TableLayout, EdgeCases) {
   EXPECT_EQ(FontHeight(18, 150), 27);
 }
 
+// The tournament's move clock stands beside its seat's hand at every size and covers nothing a player
+// reads: no hand, bubble, panel, the table's middle, the buttons, or the chat box with its entry row.
+TEST(TableLayout, TheMoveClockCoversNothing) {
+  const WindowFactors sizes[] = {FactorsFor(1), FactorsFor(3),           FactorsFor(4),
+                                 FactorsFor(5), FactorsFor(2, 900, 600), FactorsFor(2, 1520, 700)};
+  for (const WindowFactors& f : sizes) {
+    for (int cardSet : {0, 28}) {  // wide and narrow cards
+      const CardGeometry card = CardGeometryFor(cardSet, f);
+      const int width = RoundHalfEven(kDesignWidth * f.sx), height = RoundHalfEven(kDesignHeight * f.sy);
+      std::vector<std::pair<const char*, Rect>> taken;
+      for (int c = static_cast<int>(Component::Hand1); c <= static_cast<int>(Component::Memo); ++c)
+        taken.emplace_back("component", ComponentRect(static_cast<Component>(c), f, card.height));
+      const Rect memo = ComponentRect(Component::Memo, f, card.height);
+      const Rect entry = MemoButtonRect(memo, f);
+      taken.emplace_back("chat box", Rect{memo.left, memo.top, memo.width, entry.Bottom() - memo.top});
+      taken.emplace_back("main button", PlaceRect({470, 357, 125, 30}, f));
+      taken.emplace_back("exit button", PlaceRect({615, 474, 130, 24}, f));
+      // (The hint button, left of the user's bubble, is not shown in a tournament: the clock may cover its
+      // place.)
+      for (int seat = 1; seat <= 4; ++seat) {
+        const Rect clock = MoveClockRect(seat, f, card.width, card.height);
+        SCOPED_TRACE(::testing::Message()
+                     << "factor " << f.sx << "x" << f.sy << " cards " << cardSet << " seat " << seat);
+        EXPECT_GE(clock.left, 0);
+        EXPECT_GE(clock.top, 0);
+        EXPECT_LE(clock.Right(), width);
+        EXPECT_LE(clock.Bottom(), height);
+        EXPECT_GE(clock.height, 24);
+        for (const auto& [what, r] : taken) {
+          const bool apart = clock.Right() <= r.left || r.Right() <= clock.left || clock.Bottom() <= r.top ||
+                             r.Bottom() <= clock.top;
+          EXPECT_TRUE(apart) << what << " " << r.left << "," << r.top << " " << r.width << "x" << r.height
+                             << " under the clock " << clock.left << "," << clock.top << " " << clock.width
+                             << "x" << clock.height;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarvel

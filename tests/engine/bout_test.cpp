@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/bout_phase.h"
 #include "fixtures.h"
 
@@ -274,6 +276,99 @@ TEST(UserCards, MoveKindByPhase) {
   st.Hod = 4;
   st.Step = 1;
   EXPECT_FALSE(UserMoveKind(st).allowed);  // before "To Begin"
+}
+
+// The tick answers the user's throw-in for him only when the rules leave him no card to throw in; a
+// throw-in he could make, his cover and the closing of the bout wait for him.
+TEST(UserPasses, TheTickPassesOnlyWhenNothingMayBeThrownIn) {
+  struct Case {
+    const char* state;
+    int pairCode;  // 0: a four-seat bout
+    int hod, step;
+    const char* user;      // the user's hand
+    const char* defender;  // the defender's hand ("" for none left)
+    const char* table;     // attack, cover, attack, ...
+    int attacks, uncovered;
+    int stepAfter;  // the step itself when the tick must wait
+  };
+  const Case cases[] = {
+      {"A again after P passed, no rank of his on the table", 0, 4, kAThrowAgain, "6C 7D", "8H 9H", "10H JH",
+       1, 0, kCloseDiscard4},
+      {"A again after P passed, a ten to throw in", 0, 4, kAThrowAgain, "10C 7D", "8H 9H", "10H JH", 1, 0,
+       kAThrowAgain},
+      {"A's first throw-in, the defender covered with his last card", 0, 4, kAThrow, "10C", "", "10H JH", 1,
+       0, kPThrow},
+      {"P's throw-in with six attack cards laid", 0, 2, kPThrow, "6S", "AH",
+       "6H 7H 6D 7D 6C 7C 8H 9H 8D 9D 8C 9C", 6, 0, kCloseDiscard4},
+      {"A to the taker, as many open cards as the taker holds", 0, 4, kATakes, "10C", "8H", "10H", 1, 1,
+       kPToTaker},
+      {"P to the taker last, no rank of his", 0, 2, kPToTaker, "6C", "AH AD", "10H", 1, 1, kCloseTake4},
+      {"P to the taker last, a ten to throw in", 0, 2, kPToTaker, "10C", "AH AD", "10H", 1, 1, kPToTaker},
+      {"P after A passed, a ten to throw in", 0, 2, kPThrow, "10C 6D", "AH AD", "10H JH", 1, 0, kPThrow},
+      {"the user defends and cannot beat", 0, 3, kDCover, "6C", "", "AH", 1, 1, kDCover},
+      {"the bout waits for Beaten", 0, 4, kCloseDiscard4, "6C", "8H", "10H JH", 1, 0, kCloseDiscard4},
+      {"two seats: the user's throw-in, no rank of his", 34, 4, kThrow2, "6C", "AH", "10H JH", 1, 0,
+       kCloseDiscard2},
+      {"two seats: to the taker, a ten to throw in", 34, 4, kToTaker2, "10C", "AH AD", "10H", 1, 1,
+       kToTaker2},
+  };
+  const auto setHand = [](GameState& st, int seat, const std::string& cards) {
+    ClearHand(st.CardsI[seat], st.CardsJ[seat]);
+    std::istringstream names(cards);
+    int k = 0;
+    for (std::string name; names >> name;) {
+      st.CardsI[seat][++k] = C(name);
+      st.CardsJ[seat][k] = LevelOf(st.CardsI[seat][k]);
+    }
+    st.KolCards[seat] = static_cast<Byte>(SortHand(st.CardsI[seat], st.CardsJ[seat], st.Koz));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    TestGame t;
+    GameState& st = t.st();
+    st.Koz = kSuitChar[4];  // spades
+    st.GameOn = true;
+    st.StartPhase = 2;
+    st.BoutMax = 6;
+    st.Och = 37;
+    st.PairMode = c.pairCode != 0;
+    st.PairCode = static_cast<Byte>(c.pairCode);
+    st.Hod = static_cast<Byte>(c.hod);
+    st.Step = static_cast<Byte>(c.step);
+    const BoutRoles r = RolesOf(st);
+    for (int s = 1; s <= 4; ++s)
+      setHand(st, s, s == kUserSeat ? c.user : s == r.defender ? c.defender : "7C");
+    st.InGameI.fill(kNoCard);
+    std::istringstream table(c.table);
+    int k = 0;
+    for (std::string name; table >> name;) {
+      st.InGameI[++k] = C(name);
+      st.InGameJ[k] = LevelOf(st.InGameI[k]);
+    }
+    st.KolCardsStol = static_cast<Byte>(k);
+    st.OchGame = static_cast<Byte>(k + 1);
+    st.KolHods = static_cast<Byte>(c.attacks);
+    st.KolFree = static_cast<Byte>(c.uncovered);
+    st.KartaHod = st.InGameI[k];
+    st.DostHod = st.InGameJ[k];
+    const int userCards = st.KolCards[kUserSeat];
+
+    Tick(t.game);
+    EXPECT_EQ(st.Step, c.stepAfter);
+    EXPECT_EQ(st.KolCards[kUserSeat], userCards);  // never a card laid for him
+    const bool passed = c.stepAfter != c.step;
+    EXPECT_EQ(t.view.Starting("say 4"),
+              passed ? std::vector<std::string>{"say 4 thatsall"} : std::vector<std::string>{});
+    if (passed) {
+      // The next answer is a computer seat's or the close, which the main button gives.
+      const bool closing =
+          c.stepAfter == kCloseDiscard4 || c.stepAfter == kCloseTake4 || c.stepAfter == kCloseDiscard2;
+      EXPECT_EQ(t.game.controls.main.enabled, closing);
+      if (c.stepAfter == kCloseDiscard4 || c.stepAfter == kCloseDiscard2) {
+        EXPECT_EQ(t.game.controls.main.caption, Caption::Beaten);
+      }
+    }
+  }
 }
 
 TEST(TwoSeatBout, DiscardHandsTheLeadToTheDefenderAndATakeKeepsTheAttacker) {

@@ -1,5 +1,5 @@
 // Whole deals driven from outside: computer seats by the tick, seat 4 through the main button and
-// given cards, with the invariants checked after every step.
+// given cards (and the tick when he has nothing to throw in), with the invariants checked after every step.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -52,6 +52,19 @@ std::string PlayDeal(TestGame& t, RandomChooser& user, Coverage& cov, bool first
     } else if (actor == 4) {
       const UserMove m = UserMoveKind(st);
       if (!m.allowed) return "user may not move at his own phase";
+      // The tick answers for the user only a throw-in for which he holds no legal card.
+      const bool throwIn = m.kind == MoveKind::Add || m.kind == MoveKind::AddToTaker;
+      const bool nothingToThrow = throwIn && testing::LegalSlots(st, 4, m.kind).empty();
+      const Byte stepBefore = st.Step;
+      const int cardsBefore = st.KolCardsStol;
+      Tick(g);
+      if (nothingToThrow) {
+        if (st.Step == stepBefore) return "the tick left the user a throw-in he cannot make";
+        const std::string fault = CheckInvariants(st);
+        if (!fault.empty()) return fault + " after the user's pass";
+        continue;
+      }
+      if (st.Step != stepBefore || st.KolCardsStol != cardsBefore) return "the tick answered for the user";
       const MoveAnswer a = user.ChooseMove(st, m.kind, 4, st.Hod != 4);
       if (a.stop) {
         if (!g.controls.main.enabled) return "main button disabled at phase " + std::to_string(st.Step);

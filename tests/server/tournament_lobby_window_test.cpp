@@ -5,6 +5,7 @@
 #include "windows/tournament_lobby_window.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QProcess>
 
 #include "online/http/service_client.h"
@@ -91,6 +92,10 @@ TEST_F(LobbyWindow, ShowsEveryTableAndTheOwnSeatInEnglishAndRussian) {
     EXPECT_EQ(window.MessageText(), "Spring cup on Sunday");
     EXPECT_EQ(window.ResultLine(0), context.Tr(text_row::kPassportNick).trimmed() + ": Me");
     EXPECT_TRUE(window.RefreshEnabled());
+    // Every caption fits its seat, "Take the place of" included.
+    for (const TKexCardsButton* seat : window.findChildren<TKexCardsButton*>(QStringLiteral("seat")))
+      EXPECT_LE(QFontMetrics(seat->font()).horizontalAdvance(seat->text()), seat->width() - 8)
+          << seat->text().toStdString() << " in language " << language;
     Shot(window, QString("lobby-%1").arg(language));
 
     // Taking seat 2 of table 2: "Log off" there, every other seat and the lobby's buttons locked.

@@ -247,6 +247,25 @@ TEST_F(LanWindows, ChatPanelSendCaptionFitsItsButtonInEveryLanguage) {
     }
 }
 
+// "Send" reads on its red button: its caption is drawn in light pixels, where dark ones were lost on the red.
+TEST_F(LanWindows, ChatPanelSendCaptionReadsOnTheRedButton) {
+  LanChatPanel panel(pictures);
+  panel.sendCaption = QString::fromUtf8(Text(text_row::kSend, 0));
+  panel.SetScale(1.6, false);
+  panel.SetChatEnabled(true);
+  panel.show();
+  QCoreApplication::processEvents();
+  const QImage button = panel.Button()->grab().toImage();
+  if (!qgetenv("TARVEL_SHOTS").isEmpty())
+    button.save(QString::fromUtf8(qgetenv("TARVEL_SHOTS")) + "/send.png");
+  // The caption's middle band: count the pixels light enough to stand out on red (luminance over 200).
+  int light = 0;
+  for (int y = button.height() / 3; y < button.height() * 2 / 3; ++y)
+    for (int x = button.width() / 4; x < button.width() * 3 / 4; ++x)
+      if (qGray(button.pixel(x, y)) > 200) ++light;
+  EXPECT_GT(light, 10);
+}
+
 TEST_F(LanWindows, ChatPanelSendsAndHidesTheSwitchInTheButton) {
   LanChatPanel panel(pictures);
   QStringList sent;

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -244,6 +246,44 @@ TEST_F(OptionsFixture, GifRecordingBoxFollowsTheWindowSize) {
   EXPECT_FALSE(Find<QComboBox>("CaptureList")->isEnabled());
   EXPECT_FALSE(Find<QSpinBox>("FrameDelay")->isEnabled());
   EXPECT_FALSE(Find<QLabel>("DelayLabel")->isEnabled());
+}
+
+// The dialog follows the window size both ways: larger for a larger window and back again for a smaller one,
+// its check boxes and round choices scaled with its text.
+TEST_F(OptionsFixture, TheDialogGrowsAndShrinksWithTheWindowSize) {
+  options.WindowSize = 1;
+  Open();
+  dialog->show();
+  QApplication::processEvents();
+  auto* sizes = Find<QComboBox>("WindowSizeList");
+  const auto indexOf = [&](int size) { return sizes->findData(size); };
+  const auto indicator = [&](const char* name) {
+    QStyleOptionButton option;
+    auto* box = Find<QAbstractButton>(name);
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).size();
+  };
+  const QSize small = dialog->size();
+  const QSize smallBox = indicator("Sound");
+  ASSERT_GE(indexOf(5), 0);
+  sizes->setCurrentIndex(indexOf(5));
+  QApplication::processEvents();
+  const QSize large = dialog->size();
+  if (!qgetenv("TARVEL_SHOTS").isEmpty())
+    dialog->grab().save(QString::fromUtf8(qgetenv("TARVEL_SHOTS")) + "/options-large.png");
+  EXPECT_GT(large.width(), small.width() * 3 / 2);
+  EXPECT_GT(large.height(), small.height() * 3 / 2);
+  // Twice the window: the boxes twice as large, as the text beside them.
+  EXPECT_GE(indicator("Sound").width(), smallBox.width() * 2 - 2);
+  EXPECT_GE(indicator("Sound").height(), smallBox.height() * 2 - 2);
+  for (int size : {3, 1}) {
+    sizes->setCurrentIndex(indexOf(size));
+    QApplication::processEvents();
+  }
+  EXPECT_LE(std::abs(dialog->width() - small.width()), 4) << dialog->width() << " after " << small.width();
+  EXPECT_LE(std::abs(dialog->height() - small.height()), 4)
+      << dialog->height() << " after " << small.height();
+  EXPECT_EQ(indicator("Sound"), smallBox);
 }
 
 TEST_F(OptionsFixture, FontScaleOutsideFiftyToHundredFiftyIsNotTaken) {

@@ -3,6 +3,7 @@
 //               [--language 0-9] [--steps N] [--seed S] [--cards C] [--back B] [--background G] [--design
 //               0|1]
 //               [--repaints N]   (the table: also measures N full repaints)
+//               [--rated 1]   (the table: marked as a game for the account's rating)
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //               [--whole-screen 1]   (the whole screen as the display shows it, window manager and all:
 //                                      run on a real X display; tools/screenshots.sh does)
@@ -11,7 +12,7 @@
 // --seed S (1 by default) gives the deal and the moves: the same seed, the same picture.
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help, account, chat, worldstats, worldtopten, passport,
-// recordsend, radio, tournament.
+// recordsend, radio, tournament, news.
 //   [--services http://HOST:PORT] [--account NICK:PASSWORD]   (the online windows: a tarvel-services
 //                                                              server, and the account logged in)
 //   [--click NAME]   (a window: the button of that object name pressed before the picture is taken)
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   options.MusicOn = false;
   std::string out, screenName = "table", account, click;
   int steps = 12, width = 0, height = 0, repaints = 0, language = -1, leaf = 2;
-  bool wholeScreen = false;
+  bool wholeScreen = false, rated = false;
   QDate date;
   unsigned long long seed = 1;
   Scratch scratch(options);
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
       click = value;
     else if (opt == "--whole-screen")
       wholeScreen = std::atoi(value) != 0;
+    else if (opt == "--rated")
+      rated = std::atoi(value) != 0;
     else if (opt == "--design")
       options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
     else {
@@ -194,6 +197,7 @@ int main(int argc, char** argv) {
   } else if (screenName == "table" || screenName == "result") {
     w.SeedDeals(seed);  // the same deal on every machine, and the same picture
     w.StartSeries();
+    w.GameOf().ratedOnline = rated;  // the table as a game for the account's rating shows it
     w.StepTimer().stop();
     tarvel::DealRandom random(seed);
     if (screenName == "result") steps = 20000;
