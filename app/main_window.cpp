@@ -267,7 +267,7 @@ void MainWindow::OnTick() {
   if (intro_->Running()) return intro_->IntroTick();
   if (menu_->MenuShown()) return menu_->MenuTick();
   if (screen_->isVisible()) {
-    screen_->SetHintAvailable(game_.kind == GameKind::Local);
+    screen_->SetHintAvailable(HintAllowed());
     if (search_.Running()) return;  // a seat still thinks; the window goes on painting meanwhile
     if (!StartStrongTurn()) Tick(game_);
     screen_->NoteAwaitedSeat();
@@ -374,7 +374,7 @@ void MainWindow::SitDown() {
   radio_->PlaceMusicButtons(FactorsFor(options_.WindowSize, width(), height()).s, true);
   pictures_->UseDesign(options_.TableDesign);
   screen_->LayoutTable();
-  screen_->SetHintAvailable(game_.kind == GameKind::Local);
+  screen_->SetHintAvailable(HintAllowed());
   EnableGameItems(true);
 }
 
@@ -388,11 +388,17 @@ void MainWindow::StartSeries(bool rated) {
   SitDown();
   hintsInSeries_ = false;
   game_.ratedOnline = rated;
+  screen_->SetHintAvailable(HintAllowed());
   if (rated) {
     game_.player = PlayerKind::OnlineAccount;
     game_.userName = Cp1251ToUtf8(account_.Account().User.Nick);
   }
   NewDeal(game_, false);
+}
+
+// Hints are for local practice: a rated game moves a rating on the club, so it is played alone.
+bool MainWindow::HintAllowed() const {
+  return game_.kind == GameKind::Local && !game_.ratedOnline;
 }
 
 bool MainWindow::StartRatedSeries() {

@@ -55,6 +55,7 @@ class MainWindow : public QWidget, private CounterSource {
   // A game for the global rating: the advance charge, then the table; false when the charge failed (the
   // player has been told and the account is logged out).
   bool StartRatedSeries();
+  bool HintAllowed() const;
   // Start-up: the log-in that KexUser.kex remembers.
   void LogInSavedAccount();
   // The menu's star and everything else that shows the account state follows it.

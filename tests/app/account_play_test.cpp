@@ -85,6 +85,7 @@ class AccountPlayTest : public ServerProcess {
   int PlayRatedGame(MainWindow& w) {
     w.StepTimer().stop();
     EXPECT_EQ(w.Screen().RatedMark(), Tr(text_row::kRatedGame)) << "the table shows that the game is rated";
+    EXPECT_TRUE(w.Screen().HintButton()->isHidden()) << "a rated game is played without hints";
     DealRandom random(7);
     int deals = 0;
     for (int step = 0; step < 30000 && deals < 3; ++step) {
