@@ -142,6 +142,18 @@ std::string CountryName(std::string_view code, int language) {
   return ShownName(code);
 }
 
+// An account's country, kept as the short name of the country list ("Bosnia_Herz."), by its name in the
+// page's language; the name as kept when the list has no such country.
+std::string AccountCountry(std::string_view short_name, int language) {
+  for (int continent = 1; continent <= online::kContinents; ++continent) {
+    for (const online::Country& c : online::CountriesOf(continent)) {
+      if (!short_name.empty() && online::ShortName(c) == short_name)
+        return HtmlEscaped(language == kRussian ? c.Russian : c.English);
+    }
+  }
+  return ShownName(short_name);
+}
+
 // ---- the parts of the pages ----
 
 std::string TableHead(const Writer& w, std::initializer_list<int> columns) {
@@ -164,8 +176,9 @@ void RecordTopTen(Writer& w, Storage& storage, int table, int title) {
   const std::vector<online::KexRecord> rows = storage.RecordTop(table, 10);
   for (const online::KexRecord& r : rows) {
     if (r.Empty()) continue;
-    const std::string country =
-        table == online::kSystemTable ? CountryName(r.Country, w.Language()) : ShownName(r.Country);
+    const std::string country = table == online::kSystemTable
+                                    ? CountryName(r.Country, w.Language())
+                                    : AccountCountry(online::DecodeNameToken(r.Country), w.Language());
     w.Add(
         "<tr><td class=\"n\">" + Number(r.Place) + "</td><td>" +
         (table == online::kAccountTable ? w.PlayerLink(online::DecodeNameToken(r.Nick)) : ShownName(r.Nick)) +
@@ -184,7 +197,7 @@ void RatingTopTen(Writer& w, Storage& storage) {
   int place = 0;
   for (const RatingEntry& e : storage.RatingTop(online::kGameKey, 10)) {
     w.Add("<tr><td class=\"n\">" + Number(++place) + "</td><td>" + w.PlayerLink(e.Nick) + "</td><td>" +
-          Shown(e.City) + "</td><td>" + ShownName(e.Country1) + "</td><td class=\"n\">" +
+          Shown(e.City) + "</td><td>" + AccountCountry(e.Country1, w.Language()) + "</td><td class=\"n\">" +
           ShownRating(e.Rating) + "</td></tr>\n");
   }
   if (place == 0) w.Add(Empty(w, 5));
@@ -353,7 +366,7 @@ WebPage Player(Storage& storage, Writer& w, std::string_view utf8_nick) {
         "\" width=\"128\" height=\"128\">\n");
   // What every player may see of another in the game: never the e-mail, the balance or the password.
   Figures(w, {{w.E(row::kPassportCity), Shown(account->City)},
-              {w.E(row::kPassportCountry), Shown(account->Country1)},
+              {w.E(row::kPassportCountry), AccountCountry(account->Country1, w.Language())},
               {w.E(row::kPassportSex), w.E(account->Sex == 'W' ? row::kFemale : row::kMale)}});
   w.Add("</div>\n");
 
