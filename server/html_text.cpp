@@ -13,6 +13,8 @@ bool Disallowed(char32_t c) {
   return (c & 0xFFFE) == 0xFFFE;
 }
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
 }  // namespace
 
 std::string HtmlEscaped(std::string_view text) {
@@ -47,8 +49,25 @@ std::string HtmlEscaped(std::string_view text) {
   return out;
 }
 
+std::string UrlEscaped(std::string_view url) {
+  static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
+  std::string out;
+  for (const char ch : url) {
+    const auto b = static_cast<unsigned char>(ch);
+    const bool keep = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+                      kAllowed.find(ch) != std::string_view::npos;
+    if (keep) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
+
 std::string PercentEncoded(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (const char ch : text) {
     const auto b = static_cast<unsigned char>(ch);

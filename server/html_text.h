@@ -15,4 +15,8 @@ std::string HtmlEscaped(std::string_view text);
 // "-", ".", "_" and "~" as %XX.
 std::string PercentEncoded(std::string_view text);
 
+// A web address a player typed, for a link: every byte that a URL may not hold (controls, space, quotes,
+// "<", ">", "\\", "^", "`", "{", "|", "}", anything beyond ASCII) as %XX; the rest is kept.
+std::string UrlEscaped(std::string_view url);
+
 }  // namespace tarvel::services

@@ -382,7 +382,8 @@ WebPage Player(Storage& storage, Writer& w, std::string_view utf8_nick) {
       const std::string site = Cp1251ToUtf8(page->WebSite);
       const bool web = site.rfind("http://", 0) == 0 || site.rfind("https://", 0) == 0;
       fields.push_back({w.E(row::kWebSite), web ? "<a rel=\"nofollow ugc noopener noreferrer\" href=\"" +
-                                                      HtmlEscaped(site) + "\">" + HtmlEscaped(site) + "</a>"
+                                                      HtmlEscaped(UrlEscaped(site)) + "\">" +
+                                                      HtmlEscaped(site) + "</a>"
                                                 : HtmlEscaped(site)});
     }
     // The telephone and the e-mail stay in the game, among players: the web is open to address harvesters.

@@ -46,10 +46,12 @@ TEST(HtmlEscaped, LeavesNothingABrowserWouldReadAsMarkup) {
   for (const Case& c : cases) EXPECT_EQ(HtmlEscaped(c.in), c.out) << c.in;
 }
 
-TEST(PercentEncoded, KeepsOnlyUnreservedCharacters) {
+TEST(PercentEncoded, KeepsOnlyWhatAUrlMayHold) {
   EXPECT_EQ(PercentEncoded("Ivan_2-x.y~z"), "Ivan_2-x.y~z");
   EXPECT_EQ(PercentEncoded("a b/c?d#e\"<"), "a%20b%2Fc%3Fd%23e%22%3C");
   EXPECT_EQ(PercentEncoded("Ж"), "%D0%96");
+  EXPECT_EQ(UrlEscaped("https://club.example/a b?x=1&y=\"<Ж>\"#top"),
+            "https://club.example/a%20b?x=1&y=%22%3C%D0%96%3E%22#top");
 }
 
 TEST(PageLanguage, TheVisitorsChoiceThenTheBrowsersBestThenEnglish) {
