@@ -62,8 +62,10 @@ class Writer {
             "\">\n<head>\n<meta charset=\"utf-8\">\n"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
             std::string(title) + " — " + HtmlEscaped(ProductName(options_.language)) +
-            "</title>\n<link rel=\"stylesheet\" href=\"" + std::string(kStylesheetPath) +
-            "\">\n</head>\n<body>\n";
+            "</title>\n<link rel=\"stylesheet\" href=\"" + std::string(kStylesheetPath) + "\">\n";
+    if (options_.card_art)
+      page += "<link rel=\"icon\" type=\"image/png\" href=\"" + std::string(kCardArtPath) + "Pi5A.png\">\n";
+    page += "</head>\n<body>\n";
     page += "<header>\n<a class=\"club\" href=\"" + Href("/") + "\">";
     if (options_.card_art) {
       page += "<span class=\"fan\">";
@@ -133,33 +135,43 @@ std::string ShownRating(double rating) {
   return std::isfinite(rating) ? FormatRating2(rating, 0) : "0,00";
 }
 
-// A country code ("1-001") as the country's name in the page's language; the code itself when unknown.
-std::string CountryName(std::string_view code, int language) {
-  if (const std::optional<online::CountryPlace> place = online::ParseCountryCode(code)) {
-    const online::Country& c = online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)];
+// A country as a record or an account keeps it, by its name in the page's language: a country code
+// ("1-001"), as the records of the game's passport carry, or an account's short name ("Bosnia_Herz.",
+// "#" empty); the value as kept when the country list has no such country.
+std::string CountryName(std::string_view kept, int language) {
+  const auto named = [&](const online::Country& c) {
     return HtmlEscaped(language == kRussian ? c.Russian : c.English);
-  }
-  return ShownName(code);
-}
-
-// An account's country, kept as the short name of the country list ("Bosnia_Herz."), by its name in the
-// page's language; the name as kept when the list has no such country.
-std::string AccountCountry(std::string_view short_name, int language) {
-  for (int continent = 1; continent <= online::kContinents; ++continent) {
+  };
+  if (const std::optional<online::CountryPlace> place = online::ParseCountryCode(kept))
+    return named(online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)]);
+  const std::string short_name = online::DecodeNameToken(kept);
+  for (int continent = 1; continent <= online::kContinents && !short_name.empty(); ++continent) {
     for (const online::Country& c : online::CountriesOf(continent)) {
-      if (!short_name.empty() && online::ShortName(c) == short_name)
-        return HtmlEscaped(language == kRussian ? c.Russian : c.English);
+      if (online::ShortName(c) == short_name) return named(c);
     }
   }
-  return ShownName(short_name);
+  return Shown(short_name);
 }
 
 // ---- the parts of the pages ----
 
-std::string TableHead(const Writer& w, std::initializer_list<int> columns) {
-  std::string head = "<thead><tr>";
-  for (int c : columns) head += "<th scope=\"col\">" + w.E(c) + "</th>";
-  return head + "</tr></thead>\n<tbody>\n";
+// The head of a ranking: place, nick, city, the country (left out on narrow screens) when `country`, and
+// the value ranked by.
+std::string RankingHead(const Writer& w, bool country, int value) {
+  std::string head = "<thead><tr><th scope=\"col\" class=\"n\">" + w.E(row::kAccountPlace) +
+                     "</th><th scope=\"col\">" + w.E(row::kPassportNick) + "</th><th scope=\"col\">" +
+                     w.E(row::kPassportCity) + "</th>";
+  if (country) head += "<th scope=\"col\" class=\"c\">" + w.E(row::kPassportCountry) + "</th>";
+  return head + "<th scope=\"col\" class=\"n\">" + w.E(value) + "</th></tr></thead>\n<tbody>\n";
+}
+
+// One row of a ranking; the texts are page text already. `country` empty: no country column.
+std::string RankingRow(int place, const std::string& nick, const std::string& city,
+                       const std::string* country, const std::string& value) {
+  std::string row =
+      "<tr><td class=\"n\">" + Number(place) + "</td><td>" + nick + "</td><td>" + city + "</td>";
+  if (country) row += "<td class=\"c\">" + *country + "</td>";
+  return row + "<td class=\"n\">" + value + "</td></tr>\n";
 }
 
 std::string Empty(const Writer& w, int columns) {
@@ -167,23 +179,18 @@ std::string Empty(const Writer& w, int columns) {
          "</td></tr>\n";
 }
 
-// A record table's top ten with its count of games. Table G names countries by code; the others by the
-// account's short country name. Only the account table's nicks are accounts, with pages of their own.
+// A record table's top ten with its count of games. Only the account table's nicks are accounts, with
+// pages of their own.
 void RecordTopTen(Writer& w, Storage& storage, int table, int title) {
-  w.Add("<section>\n<h2>" + w.E(title) + "</h2>\n<table>\n" +
-        TableHead(w, {row::kAccountPlace, row::kPassportNick, row::kPassportCity, row::kPassportCountry,
-                      row::kScore}));
+  w.Add("<section>\n<h2>" + w.E(title) + "</h2>\n<table>\n" + RankingHead(w, true, row::kScore));
   const std::vector<online::KexRecord> rows = storage.RecordTop(table, 10);
   for (const online::KexRecord& r : rows) {
     if (r.Empty()) continue;
-    const std::string country = table == online::kSystemTable
-                                    ? CountryName(r.Country, w.Language())
-                                    : AccountCountry(online::DecodeNameToken(r.Country), w.Language());
-    w.Add(
-        "<tr><td class=\"n\">" + Number(r.Place) + "</td><td>" +
-        (table == online::kAccountTable ? w.PlayerLink(online::DecodeNameToken(r.Nick)) : ShownName(r.Nick)) +
-        "</td><td>" + ShownName(r.City) + "</td><td>" + country + "</td><td class=\"n\">" + Number(r.Score) +
-        "</td></tr>\n");
+    const std::string country = CountryName(r.Country, w.Language());
+    w.Add(RankingRow(
+        r.Place,
+        table == online::kAccountTable ? w.PlayerLink(online::DecodeNameToken(r.Nick)) : ShownName(r.Nick),
+        ShownName(r.City), &country, Number(r.Score)));
   }
   if (rows.empty()) w.Add(Empty(w, 5));
   w.Add("</tbody>\n</table>\n<p class=\"count\">" + w.E(row::kRecordCount) + ": " +
@@ -192,13 +199,11 @@ void RecordTopTen(Writer& w, Storage& storage, int table, int title) {
 
 void RatingTopTen(Writer& w, Storage& storage) {
   w.Add("<section>\n<h2>" + w.E(row::kWebViewAccountRating) + "</h2>\n<table>\n" +
-        TableHead(w, {row::kAccountPlace, row::kPassportNick, row::kPassportCity, row::kPassportCountry,
-                      row::kAccountRating}));
+        RankingHead(w, true, row::kAccountRating));
   int place = 0;
   for (const RatingEntry& e : storage.RatingTop(online::kGameKey, 10)) {
-    w.Add("<tr><td class=\"n\">" + Number(++place) + "</td><td>" + w.PlayerLink(e.Nick) + "</td><td>" +
-          Shown(e.City) + "</td><td>" + AccountCountry(e.Country1, w.Language()) + "</td><td class=\"n\">" +
-          ShownRating(e.Rating) + "</td></tr>\n");
+    const std::string country = CountryName(e.Country1, w.Language());
+    w.Add(RankingRow(++place, w.PlayerLink(e.Nick), Shown(e.City), &country, ShownRating(e.Rating)));
   }
   if (place == 0) w.Add(Empty(w, 5));
   w.Add("</tbody>\n</table>\n</section>\n");
@@ -214,13 +219,10 @@ void TournamentRankings(Writer& w, Storage& storage, int heading) {
   for (const Ranked& r :
        {Ranked{'s', row::kWebByScore, row::kScore}, Ranked{'r', row::kWebByRating, row::kAccountRating},
         Ranked{'k', row::kWebByDeals, row::kWebDeals}}) {
-    w.Add("<table>\n<caption>" + w.E(r.title) + "</caption>\n" +
-          TableHead(w, {row::kAccountPlace, row::kPassportNick, row::kPassportCity, r.column}));
+    w.Add("<table>\n<caption>" + w.E(r.title) + "</caption>\n" + RankingHead(w, false, r.column));
     const std::vector<online::TournamentRow> rows = storage.TournamentTop(r.ranking, 10);
-    for (const online::TournamentRow& t : rows) {
-      w.Add("<tr><td class=\"n\">" + Number(t.Place) + "</td><td>" + w.PlayerLink(t.Nick) + "</td><td>" +
-            ShownName(t.City) + "</td><td class=\"n\">" + Number(t.Score) + "</td></tr>\n");
-    }
+    for (const online::TournamentRow& t : rows)
+      w.Add(RankingRow(t.Place, w.PlayerLink(t.Nick), ShownName(t.City), nullptr, Number(t.Score)));
     if (rows.empty()) w.Add(Empty(w, 4));
     w.Add("</tbody>\n</table>\n");
   }
@@ -366,7 +368,7 @@ WebPage Player(Storage& storage, Writer& w, std::string_view utf8_nick) {
         "\" width=\"128\" height=\"128\">\n");
   // What every player may see of another in the game: never the e-mail, the balance or the password.
   Figures(w, {{w.E(row::kPassportCity), Shown(account->City)},
-              {w.E(row::kPassportCountry), AccountCountry(account->Country1, w.Language())},
+              {w.E(row::kPassportCountry), CountryName(account->Country1, w.Language())},
               {w.E(row::kPassportSex), w.E(account->Sex == 'W' ? row::kFemale : row::kMale)}});
   w.Add("</div>\n");
 
@@ -375,8 +377,6 @@ WebPage Player(Storage& storage, Writer& w, std::string_view utf8_nick) {
     const std::string name = page->Name1.empty() || page->Name2.empty() ? page->Name1 + page->Name2
                                                                         : page->Name1 + " " + page->Name2;
     if (!name.empty()) fields.push_back({w.E(row::kWebName), Shown(name)});
-    if (!page->About.empty())
-      fields.push_back({w.E(row::kAboutMe), "<span class=\"text\">" + Shown(page->About) + "</span>"});
     if (!page->WebSite.empty()) {
       // A link only to a web address; anything else stays text.
       const std::string site = Cp1251ToUtf8(page->WebSite);
@@ -397,9 +397,11 @@ WebPage Player(Storage& storage, Writer& w, std::string_view utf8_nick) {
           Contact{"Instagram", page->Instagramm}, Contact{"YouTube", page->YouTube}}) {
       if (!c.value.empty()) fields.push_back({c.name, Shown(c.value)});
     }
-    if (!fields.empty()) {
+    if (!fields.empty() || !page->About.empty()) {
       w.Add("<section>\n<h2>" + w.E(row::kWebContact) + "</h2>\n");
       Figures(w, fields);
+      if (!page->About.empty())
+        w.Add("<h2>" + w.E(row::kAboutMe) + "</h2>\n<p class=\"text\">" + Shown(page->About) + "</p>\n");
       w.Add("</section>\n");
     }
   }

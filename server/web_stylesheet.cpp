@@ -88,9 +88,10 @@ main section p.state { color: var(--ink); }
 .message { font-weight: bold; overflow-wrap: anywhere; }
 table { border-collapse: collapse; width: 100%; margin: 0 0 8px; }
 caption { text-align: left; font-weight: bold; padding: 4px 0; color: var(--felt-dark); }
-th, td { padding: 5px 8px; border-bottom: 1px solid var(--line); text-align: left; overflow-wrap: anywhere; }
+th, td { padding: 5px 8px; border-bottom: 1px solid var(--line); text-align: left; overflow-wrap: break-word; }
 th { font-size: 0.85em; color: var(--muted); font-weight: normal; }
-td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+tr > :first-child { width: 3.5em; }
 tbody tr:first-child td { font-weight: bold; }
 tbody tr:first-child td.none { font-weight: normal; }
 p.count { margin: 0; color: var(--muted); font-size: 0.9em; }
@@ -117,9 +118,9 @@ ul.figures .value { font-weight: bold; text-align: right; overflow-wrap: anywher
   margin: 0 0 16px;
 }
 section.felt {
-  position: relative;
   display: grid;
-  grid-template: "s1 s1" auto "s3 s4" auto "s2 s2" auto / 1fr 1fr;
+  grid-template: ". s1 ." auto "s3 name s4" 1fr ". s2 ." auto / 1fr auto 1fr;
+  align-items: center;
   gap: 6px;
   padding: 12px;
   border-radius: 60px / 40px;
@@ -130,18 +131,16 @@ section.felt {
   min-height: 170px;
 }
 section.felt h2 {
-  position: absolute;
-  inset: 50% 0 auto 0;
-  transform: translateY(-50%);
+  grid-area: name;
   text-align: center;
   color: rgba(255, 255, 255, 0.55);
   font-size: 0.95em;
   margin: 0;
-  pointer-events: none;
+  white-space: nowrap;
 }
-.seat { margin: 0; text-align: center; font-size: 0.92em; overflow-wrap: anywhere; }
-.seat.s1 { grid-area: s1; }
-.seat.s2 { grid-area: s2; }
+.seat { margin: 0; text-align: center; font-size: 0.92em; overflow-wrap: break-word; min-width: 0; }
+.seat.s1 { grid-area: s1; align-self: start; }
+.seat.s2 { grid-area: s2; align-self: end; }
 .seat.s3 { grid-area: s3; text-align: left; }
 .seat.s4 { grid-area: s4; text-align: right; }
 .seat a { color: #fff; font-weight: bold; }
@@ -161,6 +160,7 @@ footer a.current { color: var(--gold); font-weight: bold; }
   main > section, .player, .tables + section { padding: 10px 10px; }
   th, td { padding: 4px 4px; }
   .tables { grid-template-columns: 1fr; }
+  th.c, td.c { display: none; }
 }
 )css";
 }
