@@ -256,6 +256,7 @@ void NewsSection(Writer& w, const News& news) {
 
 // A list of labelled figures.
 void Figures(Writer& w, const std::vector<std::pair<std::string, std::string>>& figures) {
+  if (figures.empty()) return;
   w.Add("<ul class=\"figures\">\n");
   for (const auto& [label, value] : figures)
     w.Add("<li><span class=\"label\">" + label + "</span> <span class=\"value\">" + value + "</span></li>\n");

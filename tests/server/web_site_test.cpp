@@ -100,8 +100,9 @@ TEST_F(WebSite, EveryPageIsValidHtmlInTheBrowsersLanguageAndRunsNothing) {
     QString path;
     int status;
   };
-  const Case cases[] = {{"", 200},     {"news", 200},          {"top", 200},     {"tournament", 200},
-                        {player, 200}, {"player/Nobody", 404}, {"nothing", 404}, {"top?lang=cs", 200}};
+  const Case cases[] = {{"", 200},           {"news", 200},        {"top", 200},
+                        {"tournament", 200}, {player, 200},        {"player/Nobody", 404},
+                        {"nothing", 404},    {"top?lang=cs", 200}, {"player/%C3%28%FF%01%3Cx", 404}};
   for (const QByteArray& language : {QByteArray("en-GB,en;q=0.9"), QByteArray("ru-RU,ru;q=0.9,en;q=0.5")}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.path.toStdString() + " " + language.toStdString());
