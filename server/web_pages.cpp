@@ -101,6 +101,7 @@ class Writer {
   }
 
   int Language() const { return options_.language; }
+  const PageOptions& Options() const { return options_; }
 
  private:
   static std::string_view Trimmed(std::string_view text) {
@@ -138,9 +139,13 @@ std::string ShownRating(double rating) {
 // A country as a record or an account keeps it, by its name in the page's language: a country code
 // ("1-001"), as the records of the game's passport carry, or an account's short name ("Bosnia_Herz.",
 // "#" empty); the value as kept when the country list has no such country.
-std::string CountryName(std::string_view kept, int language) {
+std::string CountryName(std::string_view kept, const PageOptions& options) {
   const auto named = [&](const online::Country& c) {
-    return HtmlEscaped(language == kRussian ? c.Russian : c.English);
+    std::string shown;
+    if (options.has_flag && c.Iso[0] != '\0' && options.has_flag(c.Iso))
+      shown = "<img class=\"flag\" src=\"" + std::string(kFlagPath) + c.Iso +
+              ".png\" alt=\"\" width=\"16\" height=\"11\"> ";
+    return shown + HtmlEscaped(options.language == kRussian ? c.Russian : c.English);
   };
   if (const std::optional<online::CountryPlace> place = online::ParseCountryCode(kept))
     return named(online::CountriesOf(place->Continent)[static_cast<std::size_t>(place->Index)]);
@@ -186,7 +191,7 @@ void RecordTopTen(Writer& w, Storage& storage, int table, int title) {
   const std::vector<online::KexRecord> rows = storage.RecordTop(table, 10);
   for (const online::KexRecord& r : rows) {
     if (r.Empty()) continue;
-    const std::string country = CountryName(r.Country, w.Language());
+    const std::string country = CountryName(r.Country, w.Options());
     w.Add(RankingRow(
         r.Place,
         table == online::kAccountTable ? w.PlayerLink(online::DecodeNameToken(r.Nick)) : ShownName(r.Nick),
@@ -202,7 +207,7 @@ void RatingTopTen(Writer& w, Storage& storage) {
         RankingHead(w, true, row::kAccountRating));
   int place = 0;
   for (const RatingEntry& e : storage.RatingTop(online::kGameKey, 10)) {
-    const std::string country = CountryName(e.Country1, w.Language());
+    const std::string country = CountryName(e.Country1, w.Options());
     w.Add(RankingRow(++place, w.PlayerLink(e.Nick), Shown(e.City), &country, ShownRating(e.Rating)));
   }
   if (place == 0) w.Add(Empty(w, 5));
@@ -369,7 +374,7 @@ WebPage Player(Storage& storage, Writer& w, std::string_view utf8_nick) {
         "\" width=\"128\" height=\"128\">\n");
   // What every player may see of another in the game: never the e-mail, the balance or the password.
   Figures(w, {{w.E(row::kPassportCity), Shown(account->City)},
-              {w.E(row::kPassportCountry), CountryName(account->Country1, w.Language())},
+              {w.E(row::kPassportCountry), CountryName(account->Country1, w.Options())},
               {w.E(row::kPassportSex), w.E(account->Sex == 'W' ? row::kFemale : row::kMale)}});
   w.Add("</div>\n");
 

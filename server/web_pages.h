@@ -5,6 +5,7 @@
 // "/news" that the game's news check reads and opens. Read-only and without scripts; one stylesheet
 // "/style.css". Every value from the database goes through HtmlEscaped. Plain functions over Storage; a
 // database failure is the caller's (StorageFailure passes through).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +24,14 @@ struct WebPage {
   std::string html;  // UTF-8
 };
 
+// The flags of the countries: kFlagPath + the country's two-letter ISO code + ".png".
+inline constexpr std::string_view kFlagPath = "/flags/";
+
 struct PageOptions {
   int language = 0;       // the text table's column
   bool card_art = false;  // the aces can be had at kCardArtPath
+  // Whether the flag of an ISO code can be had at kFlagPath; none shown when empty.
+  std::function<bool(std::string_view iso)> has_flag;
 };
 
 // The page at `path` (decoded, without the query); nothing when `path` is none of the pages. A player

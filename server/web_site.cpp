@@ -4,6 +4,7 @@
 #include <QResource>
 #include <cstdio>
 
+#include "online/countries.h"
 #include "server/page_language.h"
 #include "server/web_pages.h"
 
@@ -38,6 +39,18 @@ int LanguageOf(std::string_view query, std::string_view accept_language) {
 
 WebSite::WebSite(Storage& storage, Settings settings, Clock clock)
     : storage_(storage), settings_(std::move(settings)), clock_(std::move(clock)) {
+  // The flags of the countries the club knows, a few hundred bytes each.
+  for (int continent = 1; continent <= online::kContinents && !settings_.flag_folder.isEmpty(); ++continent) {
+    for (const online::Country& c : online::CountriesOf(continent)) {
+      QFile flag(settings_.flag_folder + "/" + QString::fromLatin1(c.Iso) + ".png");
+      if (c.Iso[0] != '\0' && flag.size() < 64 * 1024 && flag.open(QIODevice::ReadOnly))
+        flags_[c.Iso] = flag.readAll();
+    }
+  }
+  LoadCardArt();
+}
+
+void WebSite::LoadCardArt() {
   if (settings_.card_library.isEmpty() || !QFile::exists(settings_.card_library)) return;
   if (!QResource::registerResource(settings_.card_library, kCardRoot)) {
     std::fprintf(stderr, "tarvel-services: %s is no card library; the pages go without card art\n",
@@ -58,6 +71,14 @@ WebSite::WebSite(Storage& storage, Settings settings, Clock clock)
 }
 
 WebSite::~WebSite() = default;
+
+PageOptions WebSite::Options(int language) const {
+  PageOptions options;
+  options.language = language;
+  options.card_art = HasCardArt();
+  options.has_flag = [this](std::string_view iso) { return HasFlag(iso); };
+  return options;
+}
 
 const WebSite::Kept* WebSite::Find(const std::string& key) const {
   const auto it = pages_.find(key);
@@ -99,13 +120,25 @@ std::optional<HttpReply> WebSite::Answer(std::string_view path, std::string_view
     r.headers = {{"Cache-Control", "public, max-age=86400"}, {"X-Content-Type-Options", "nosniff"}};
     return r;
   }
+  if (path.substr(0, kFlagPath.size()) == kFlagPath) {
+    title = "flag";
+    const std::string_view name = path.substr(kFlagPath.size());
+    const auto flag =
+        name.size() == 6 && name.substr(2) == ".png" ? flags_.find(name.substr(0, 2)) : flags_.end();
+    if (flag == flags_.end()) return NotFound(path, query, accept_language);
+    HttpReply r;
+    r.type = "image/png";
+    r.body = flag->second;
+    r.headers = {{"Cache-Control", "public, max-age=86400"}, {"X-Content-Type-Options", "nosniff"}};
+    return r;
+  }
   const int language = LanguageOf(query, accept_language);
   const std::string key = std::to_string(language) + std::string(path);
   if (const Kept* kept = Find(key)) {
     title = "page";
     return Html(kept->status, kept->html);
   }
-  const PageOptions options{language, HasCardArt()};
+  const PageOptions options = Options(language);
   std::optional<WebPage> page;
   try {
     page = RenderWebPage(storage_, path, options);
@@ -125,7 +158,7 @@ std::optional<HttpReply> WebSite::Answer(std::string_view path, std::string_view
 }
 
 HttpReply WebSite::NotFound(std::string_view path, std::string_view query, std::string_view accept_language) {
-  const WebPage page = NotFoundPage({LanguageOf(query, accept_language), HasCardArt()}, path);
+  const WebPage page = NotFoundPage(Options(LanguageOf(query, accept_language)), path);
   return Html(page.status, QByteArray::fromStdString(page.html));
 }
 

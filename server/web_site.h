@@ -14,6 +14,7 @@
 
 #include "server/http_connection.h"
 #include "server/storage.h"
+#include "server/web_pages.h"
 
 namespace tarvel::services {
 
@@ -24,6 +25,7 @@ class WebSite {
     std::chrono::milliseconds ttl{2000};  // how long a page is answered from memory; 0: always written
     std::size_t most_kept = 256;          // pages kept at most (a player's page is one per nick)
     QString card_library;                 // the resource file holding the card faces; empty: no card art
+    QString flag_folder = "/usr/share/flags/countries/16x11";  // the countries' flags, ISO code + ".png"
   };
   WebSite(Storage& storage, Settings settings, Clock clock = std::chrono::steady_clock::now);
   ~WebSite();
@@ -38,6 +40,7 @@ class WebSite {
   HttpReply NotFound(std::string_view path, std::string_view query, std::string_view accept_language);
 
   bool HasCardArt() const { return !cards_.empty(); }
+  bool HasFlag(std::string_view iso) const { return flags_.find(iso) != flags_.end(); }
 
  private:
   struct Kept {
@@ -45,6 +48,8 @@ class WebSite {
     QByteArray html;
     std::chrono::steady_clock::time_point written;
   };
+  void LoadCardArt();
+  PageOptions Options(int language) const;
   const Kept* Find(const std::string& key) const;
   void Keep(const std::string& key, int status, QByteArray html);
 
@@ -53,6 +58,7 @@ class WebSite {
   Clock clock_;
   std::map<std::string, Kept> pages_;
   std::map<std::string, QByteArray, std::less<>> cards_;  // PNG by card name
+  std::map<std::string, QByteArray, std::less<>> flags_;  // PNG by ISO code
 };
 
 }  // namespace tarvel::services

@@ -94,6 +94,7 @@ td.n, th.n { text-align: right; font-variant-numeric: tabular-nums; white-space:
 tr > :first-child { width: 3.5em; }
 tbody tr:first-child td { font-weight: bold; }
 tbody tr:first-child td.none { font-weight: normal; }
+img.flag { vertical-align: -1px; margin-right: 3px; box-shadow: 0 0 1px rgba(0, 0, 0, 0.6); }
 p.count { margin: 0; color: var(--muted); font-size: 0.9em; }
 .rankings { display: grid; grid-template-columns: repeat(auto-fit, minmax(260px, 1fr)); gap: 8px 20px; }
 ul.figures {

@@ -122,13 +122,22 @@ void ExpectNothingInterpreted(const std::string& html, const std::string& where)
   }
 }
 
+// Pages in `language`; `decorated`: with the card art and every flag.
+PageOptions In(int language, bool decorated = false) {
+  PageOptions options;
+  options.language = language;
+  options.card_art = decorated;
+  if (decorated) options.has_flag = [](std::string_view) { return true; };
+  return options;
+}
+
 class WebPagesTest : public StorageTest {
  protected:
   std::vector<std::pair<std::string, WebPage>> EveryPage(const std::string& player_path) {
     std::vector<std::pair<std::string, WebPage>> pages;
     for (int language : {kEnglish, kRussian}) {
       for (const std::string path : {"/", "/news", "/top", "/tournament", player_path.c_str()}) {
-        const std::optional<WebPage> page = RenderWebPage(*storage_, path, {language, true});
+        const std::optional<WebPage> page = RenderWebPage(*storage_, path, In(language, true));
         EXPECT_TRUE(page) << path;
         if (page) pages.push_back({path + " " + std::to_string(language), *page});
       }
@@ -198,7 +207,7 @@ TEST_P(WebPagesTest, HostileValuesInTheDatabaseAreShownAsTextAndNothingPrivateIs
     for (const char* hidden : {"10.1.2.3", "private@mail.example", "987654", "+7 900", "shown-in-game@"})
       EXPECT_EQ(page.html.find(hidden), std::string::npos) << where << " shows " << hidden;
   }
-  const std::string html = RenderWebPage(*storage_, player, {kEnglish, false})->html;
+  const std::string html = RenderWebPage(*storage_, player, In(kEnglish))->html;
   EXPECT_NE(html.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
   EXPECT_NE(html.find("&lt;/p&gt;&lt;script&gt;alert(3)"), std::string::npos);
   EXPECT_NE(html.find("&quot; onmouseover=&quot;alert(5)"), std::string::npos);
@@ -206,22 +215,22 @@ TEST_P(WebPagesTest, HostileValuesInTheDatabaseAreShownAsTextAndNothingPrivateIs
   EXPECT_NE(html.find("2,50"), std::string::npos);                 // the rating, as the game writes it
 
   // The game's news check reads the first marker: the page's own, whatever the news says.
-  const std::string news = RenderWebPage(*storage_, "/news", {})->html;
+  const std::string news = RenderWebPage(*storage_, "/news", In(kEnglish))->html;
   EXPECT_EQ(news.find("KexNews"), news.find("KexNews00007"));
-  const std::string tournament = RenderWebPage(*storage_, "/tournament", {})->html;
+  const std::string tournament = RenderWebPage(*storage_, "/tournament", In(kEnglish))->html;
   EXPECT_NE(tournament.find("&lt;iframe src=//evil&gt;"), std::string::npos);
 }
 
 TEST_P(WebPagesTest, AnUnknownPlayerOrPathIsNotFoundInTheVisitorsLanguage) {
   for (const char* path : {"/player/Nobody", "/player/", "/player/%"}) {
-    const std::optional<WebPage> page = RenderWebPage(*storage_, path, {kRussian, false});
+    const std::optional<WebPage> page = RenderWebPage(*storage_, path, In(kRussian));
     ASSERT_TRUE(page) << path;
     EXPECT_EQ(page->status, 404) << path;
     EXPECT_NE(page->html.find(HtmlEscaped(Text(text_row::kWebNoSuchPlayer, kRussian))), std::string::npos);
     ExpectNothingInterpreted(page->html, path);
   }
-  EXPECT_FALSE(RenderWebPage(*storage_, "/players", {}));
-  const WebPage missing = NotFoundPage({kGerman, false}, "/<x>\"y");
+  EXPECT_FALSE(RenderWebPage(*storage_, "/players", In(kEnglish)));
+  const WebPage missing = NotFoundPage(In(kGerman), "/<x>\"y");
   EXPECT_EQ(missing.status, 404);
   ExpectNothingInterpreted(missing.html, "not found");
   EXPECT_NE(missing.html.find("<html lang=\"de\">"), std::string::npos);
@@ -240,7 +249,7 @@ TEST_P(WebPagesTest, TheTopTensShowTheGamesViewsInOrder) {
     e.R09 = e.R10 = "#";
     storage_->SubmitRecord(e, nullptr);
   }
-  const std::string html = RenderWebPage(*storage_, "/top", {kRussian, false})->html;
+  const std::string html = RenderWebPage(*storage_, "/top", In(kRussian))->html;
   std::size_t last = 0;
   for (int title :
        {text_row::kWebViewAccountRating, text_row::kWebViewAccountCycle, text_row::kWebViewSystemCycle,
@@ -256,6 +265,10 @@ TEST_P(WebPagesTest, TheTopTensShowTheGamesViewsInOrder) {
   EXPECT_EQ(html.find(">p2<"), std::string::npos);
   EXPECT_LT(html.find(">p12<"), html.find(">p11<"));
   EXPECT_NE(html.find("Испания"), std::string::npos);
+  const std::string flagged = RenderWebPage(*storage_, "/top", In(kEnglish, true))->html;
+  EXPECT_NE(
+      flagged.find("<img class=\"flag\" src=\"/flags/es.png\" alt=\"\" width=\"16\" height=\"11\"> Spain"),
+      std::string::npos);
   EXPECT_NE(html.find(": 12</p>"), std::string::npos);
 }
 
