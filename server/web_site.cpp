@@ -153,7 +153,8 @@ std::optional<HttpReply> WebSite::Answer(std::string_view path, std::string_view
   if (!page) return std::nullopt;
   title = "page";
   QByteArray html = QByteArray::fromStdString(page->html);
-  Keep(key, page->status, html);
+  // A nick the club does not know is not kept: a walk through made-up nicks would push the pages out.
+  if (page->status == 200) Keep(key, page->status, html);
   return Html(page->status, std::move(html));
 }
 
