@@ -44,9 +44,9 @@ header a.club {
   color: #fff;
   text-decoration: none;
 }
-.fan { display: inline-flex; padding-left: 18px; }
+.fan { display: inline-flex; padding-left: 12px; }
 .fan img {
-  margin-left: -22px;
+  margin-left: -12px;
   border-radius: 4px;
   box-shadow: 0 2px 6px rgba(0, 0, 0, 0.45);
   background: #fff;
@@ -156,7 +156,7 @@ footer a.current { color: var(--gold); font-weight: bold; }
   body { font-size: 15px; }
   header { padding: 10px 12px; }
   .name { font-size: 1.3em; }
-  .fan img { width: 34px; height: 46px; margin-left: -18px; }
+  .fan img { width: 34px; height: 46px; margin-left: -12px; }
   main { padding: 4px 8px 16px; }
   main > section, .player, .tables + section { padding: 10px 10px; }
   th, td { padding: 4px 4px; }
