@@ -37,9 +37,8 @@ class Writer {
  public:
   Writer(const PageOptions& options, std::string_view path) : options_(options), path_(path) {}
 
-  std::string_view T(int text_row) const { return Text(text_row, options_.language); }
   // A text of the table as page text (the table is ours, but a translation may hold "&" or "<").
-  std::string E(int text_row) const { return HtmlEscaped(Trimmed(T(text_row))); }
+  std::string E(int text_row) const { return HtmlEscaped(Trimmed(Text(text_row, options_.language))); }
   // A link to one of the pages, in this page's language.
   std::string Href(std::string_view path) const {
     return std::string(path) + "?lang=" + std::string(LanguageCode(options_.language));
@@ -50,7 +49,6 @@ class Writer {
            "</a>";
   }
 
-  std::string& Out() { return out_; }
   void Add(std::string_view html) { out_ += html; }
 
   // The page around `body`: head, the club's name with the card art, the menu and the language switch.
@@ -88,8 +86,9 @@ class Writer {
     }
     page += "</nav>\n</header>\n<main>\n<h1>" + std::string(title) + "</h1>\n" + out_ +
             "</main>\n<footer>\n<nav class=\"languages\" aria-label=\"" + E(row::kWebLanguage) + "\">";
-    // The switch keeps the visitor on the same page.
-    const std::string here = HtmlEscaped(PercentEncodedPath(path_));
+    // The switch keeps the visitor on the same page; a path of two slashes would name another host.
+    const bool local = path_.size() >= 1 && path_[0] == '/' && (path_.size() == 1 || path_[1] != '/');
+    const std::string here = local ? HtmlEscaped(PercentEncodedPath(path_)) : std::string("/");
     for (int language = 0; language < kLanguageCount; ++language) {
       const std::string code(LanguageCode(language));
       page += "<a href=\"" + here + "?lang=" + code + "\" hreflang=\"" + code + "\" lang=\"" + code + "\"";
@@ -100,7 +99,6 @@ class Writer {
     return page;
   }
 
-  int Language() const { return options_.language; }
   const PageOptions& Options() const { return options_; }
 
  private:
@@ -188,16 +186,17 @@ std::string Empty(const Writer& w, int columns) {
 // pages of their own.
 void RecordTopTen(Writer& w, Storage& storage, int table, int title) {
   w.Add("<section>\n<h2>" + w.E(title) + "</h2>\n<table>\n" + RankingHead(w, true, row::kScore));
-  const std::vector<online::KexRecord> rows = storage.RecordTop(table, 10);
-  for (const online::KexRecord& r : rows) {
+  int shown = 0;
+  for (const online::KexRecord& r : storage.RecordTop(table, 10)) {
     if (r.Empty()) continue;
+    ++shown;
     const std::string country = CountryName(r.Country, w.Options());
     w.Add(RankingRow(
         r.Place,
         table == online::kAccountTable ? w.PlayerLink(online::DecodeNameToken(r.Nick)) : ShownName(r.Nick),
         ShownName(r.City), &country, Number(r.Score)));
   }
-  if (rows.empty()) w.Add(Empty(w, 5));
+  if (shown == 0) w.Add(Empty(w, 5));
   w.Add("</tbody>\n</table>\n<p class=\"count\">" + w.E(row::kRecordCount) + ": " +
         Number(storage.RecordCount(table)) + "</p>\n</section>\n");
 }

@@ -234,6 +234,8 @@ TEST_P(WebPagesTest, AnUnknownPlayerOrPathIsNotFoundInTheVisitorsLanguage) {
   EXPECT_EQ(missing.status, 404);
   ExpectNothingInterpreted(missing.html, "not found");
   EXPECT_NE(missing.html.find("<html lang=\"de\">"), std::string::npos);
+  // The language switch stays on this server whatever the path.
+  EXPECT_EQ(NotFoundPage(In(kEnglish), "//evil.example/x").html.find("href=\"//"), std::string::npos);
 }
 
 TEST_P(WebPagesTest, TheTopTensShowTheGamesViewsInOrder) {
