@@ -81,6 +81,7 @@ h2 { font-size: 1.1em; margin: 0 0 10px; color: var(--felt-dark); letter-spacing
 p.none { color: var(--muted); font-style: italic; }
 .text { white-space: pre-line; overflow-wrap: anywhere; }
 main > p.state, main > p.none, main > p:not([class]) { color: #fff; }
+main > p a { color: var(--gold); }
 p.state::before { content: "\25CF  "; }
 p.state.on::before { color: #7ee08a; }
 p.state.off::before { color: #f28b82; }
