@@ -258,10 +258,10 @@ void NewsSection(Writer& w, const News& news) {
   w.Add("</section>\n");
 }
 
-// A list of labelled figures.
-void Figures(Writer& w, const std::vector<std::pair<std::string, std::string>>& figures) {
+// A list of labelled figures; `wide`: of long labels, in fewer columns.
+void Figures(Writer& w, const std::vector<std::pair<std::string, std::string>>& figures, bool wide = false) {
   if (figures.empty()) return;
-  w.Add("<ul class=\"figures\">\n");
+  w.Add(wide ? "<ul class=\"figures wide\">\n" : "<ul class=\"figures\">\n");
   for (const auto& [label, value] : figures)
     w.Add("<li><span class=\"label\">" + label + "</span> <span class=\"value\">" + value + "</span></li>\n");
   w.Add("</ul>\n");
@@ -293,10 +293,12 @@ WebPage Home(Storage& storage, Writer& w) {
   const long long iq =
       won + lost == 0 ? 0 : std::llround(100.0 * static_cast<double>(lost) / static_cast<double>(won + lost));
   w.Add("<section>\n<h2>" + w.E(row::kStatistics) + "</h2>\n");
-  Figures(w, {{w.E(row::kHintDynamicIq), Number(iq)},
-              {w.E(row::kHintBestWindowsPlayer), BestOf(storage, online::kSystemTable)},
-              {w.E(row::kHintBestAndroidPlayer), BestOf(storage, online::kMobileTable)},
-              {w.E(row::kHintBestAccountPlayer), BestOf(storage, online::kAccountTable)}});
+  Figures(w,
+          {{w.E(row::kHintDynamicIq), Number(iq)},
+           {w.E(row::kHintBestWindowsPlayer), BestOf(storage, online::kSystemTable)},
+           {w.E(row::kHintBestAndroidPlayer), BestOf(storage, online::kMobileTable)},
+           {w.E(row::kHintBestAccountPlayer), BestOf(storage, online::kAccountTable)}},
+          true);
   std::vector<std::pair<std::string, std::string>> counts = {
       {w.E(row::kNumberOfStarts), Number(s.Stat1)},
       {w.E(row::kNumberOfStarts + 1), Number(s.Stat2)},

@@ -106,6 +106,7 @@ ul.figures {
   grid-template-columns: repeat(auto-fit, minmax(240px, 1fr));
   gap: 6px 20px;
 }
+ul.figures.wide { grid-template-columns: repeat(auto-fit, minmax(min(100%, 420px), 1fr)); margin-bottom: 16px; }
 ul.figures li { display: flex; justify-content: space-between; gap: 12px; border-bottom: 1px dotted var(--line); padding: 3px 0; }
 ul.figures .label { color: var(--muted); }
 ul.figures .value { font-weight: bold; text-align: right; overflow-wrap: anywhere; }
