@@ -61,9 +61,8 @@ class Writer {
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
             std::string(title) + " — " + HtmlEscaped(ProductName(options_.language)) +
             "</title>\n<link rel=\"stylesheet\" href=\"" + std::string(kStylesheetPath) + "\">\n";
-    if (options_.card_art)
-      page += "<link rel=\"icon\" type=\"image/png\" href=\"" + std::string(kCardArtPath) + "Pi5A.png\">\n";
-    page += "</head>\n<body>\n";
+    page += "<link rel=\"icon\" type=\"image/svg+xml\" href=\"" + std::string(kIconPath) +
+            "\">\n</head>\n<body>\n";
     page += "<header>\n<a class=\"club\" href=\"" + Href("/") + "\">";
     if (options_.card_art) {
       page += "<span class=\"fan\">";

@@ -15,6 +15,8 @@
 namespace tarvel::services {
 
 inline constexpr std::string_view kStylesheetPath = "/style.css";
+// The pages' icon, a spade on the table's green (SVG).
+inline constexpr std::string_view kIconPath = "/favicon.svg";
 // The four aces of the game's card art in the pages' head: kCardArtPath + "Pi5A.png" and so on.
 inline constexpr std::string_view kCardArtPath = "/cards/";
 inline constexpr std::string_view kCardArtNames[] = {"Pi5A", "Ch5A", "Bu5A", "Kr5A"};
@@ -43,7 +45,8 @@ std::optional<WebPage> RenderWebPage(Storage& storage, std::string_view path, co
 WebPage NotFoundPage(const PageOptions& options, std::string_view path);
 WebPage UnavailablePage(const PageOptions& options, std::string_view path);
 
-// The stylesheet of every page.
+// The stylesheet of every page, and the icon.
 std::string_view WebStylesheet();
+std::string_view WebIcon();
 
 }  // namespace tarvel::services

@@ -107,6 +107,14 @@ std::optional<HttpReply> WebSite::Answer(std::string_view path, std::string_view
     r.headers = {{"Cache-Control", "public, max-age=3600"}, {"X-Content-Type-Options", "nosniff"}};
     return r;
   }
+  if (path == kIconPath || path == "/favicon.ico") {
+    title = "icon";
+    HttpReply r;
+    r.type = "image/svg+xml";
+    r.body = QByteArray(WebIcon().data(), static_cast<qsizetype>(WebIcon().size()));
+    r.headers = {{"Cache-Control", "public, max-age=86400"}, {"X-Content-Type-Options", "nosniff"}};
+    return r;
+  }
   if (path.substr(0, kCardArtPath.size()) == kCardArtPath) {
     title = "card art";
     std::string_view name = path.substr(kCardArtPath.size());

@@ -1,5 +1,5 @@
 // The one stylesheet of the club's pages: the table's green felt, cream cards for the content, gold for
-// what is current. Narrow screens get one column; the ten tables wrap.
+// what is current. Narrow screens get one column; the ten tables wrap. And the pages' icon.
 #include "server/web_pages.h"
 
 namespace tarvel::services {
@@ -166,6 +166,11 @@ footer a.current { color: var(--gold); font-weight: bold; }
   th.c, td.c { display: none; }
 }
 )css";
+}
+
+std::string_view WebIcon() {
+  return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 32 32"><rect width="32" height="32" rx="6" fill="#0f5a2a"/><path d="M16 4C12 10 6 13 6 18.5a5 5 0 0 0 8.6 3.4L13 28h6l-1.6-6.1A5 5 0 0 0 26 18.5C26 13 20 10 16 4Z" fill="#fbf8ef"/></svg>
+)svg";
 }
 
 }  // namespace tarvel::services

@@ -123,6 +123,7 @@ TEST_F(WebSite, EveryPageIsValidHtmlInTheBrowsersLanguageAndRunsNothing) {
   const Page style = Fetch("style.css");
   EXPECT_EQ(style.status, 200);
   EXPECT_EQ(style.type, "text/css; charset=utf-8");
+  EXPECT_EQ(Fetch("favicon.svg").type, "image/svg+xml");
   // The tournament service is still posted to at the tournament page's path.
   EXPECT_EQ(Post(online::Request::ServerState, {"16"}).status, 200);
 }
