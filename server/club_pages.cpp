@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "online/wire_text.h"
+#include "server/web_pages.h"
 #include "settings/address_cipher.h"
 #include "settings/cp1251.h"
 
@@ -15,26 +16,6 @@ int NewsNumber(Storage& storage) {
   const auto number = storage.Setting("news.number");
   const auto value = number ? online::ParseInt(*number) : std::nullopt;
   return value && *value >= 0 && *value <= kLastNews ? *value : 0;
-}
-
-std::string HtmlEscaped(const std::string& utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
 }
 
 struct ConfigAddress {
@@ -56,12 +37,7 @@ int Usage(std::string& out) {
 }  // namespace
 
 std::string NewsPage(Storage& storage) {
-  char marker[16];
-  std::snprintf(marker, sizeof marker, "KexNews%05d", NewsNumber(storage));
-  const std::string text = Cp1251ToUtf8(storage.Setting("news.text").value_or(""));
-  return std::string(
-             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Club news</title></head>\n") +
-         "<body><!-- " + marker + " -->\n<p>" + HtmlEscaped(text) + "</p>\n</body></html>\n";
+  return RenderWebPage(storage, "/news", PageOptions{})->html;
 }
 
 online::ServerState TournamentState(Storage& storage) {

@@ -10,7 +10,8 @@
 
 namespace tarvel::services {
 
-// The news page (UTF-8 HTML): its number as "KexNews" and five digits, then the text.
+// The news page in English (UTF-8 HTML, server/web_pages.h): its number as "KexNews" and five digits
+// before anything else, then the text.
 std::string NewsPage(Storage& storage);
 
 // The tournament's flag ("Y" running, "N" not) and the club's message to its players.

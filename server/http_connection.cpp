@@ -42,6 +42,8 @@ HttpConnection::HttpConnection(QTcpSocket* socket, online::HttpReadLimits limits
       observer_(std::move(observer)) {
   // The socket reads no further ahead than this while the connection does not take its bytes.
   socket_->setReadBufferSize(kReadAhead);
+  // Replies go out as soon as they are written, whatever the peer has not yet acknowledged.
+  socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   connect(socket_, &QTcpSocket::readyRead, this, &HttpConnection::Pump);
   connect(socket_, &QTcpSocket::bytesWritten, this, &HttpConnection::Pump);
   if (auto* tls = qobject_cast<QSslSocket*>(socket_))
@@ -163,15 +165,18 @@ void HttpConnection::Start(Slot& slot) {
     head += "Connection: keep-alive\r\n";
   }
   head += "\r\n";
-  socket_->write(head);
   if (slot.head_only) {
+    socket_->write(head);
     r.stream.reset();
     r.body.clear();
     slot.remaining = 0;
   } else if (r.stream) {
+    socket_->write(head);
     connect(r.stream.get(), &QIODevice::readyRead, this, &HttpConnection::Pump);
   } else {
-    socket_->write(r.body);
+    // One write: a body sent after its head in a second segment would wait for the peer's delayed
+    // acknowledgement of the first (40 ms on Linux).
+    socket_->write(head + r.body);
     slot.remaining = 0;
   }
 }

@@ -147,6 +147,14 @@ void HttpFront::Handle(HttpConnection& connection, const online::HttpRequest& re
     title = "address";
     return answer(Text(200, caller.toUtf8(), "text/plain; charset=utf-8"));
   }
+  const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+  const std::string_view accept_language = request.Header("Accept-Language").value_or("");
+  if (get && site_ != nullptr) {
+    if (std::optional<HttpReply> page =
+            site_->Answer(path, std::string_view(query.constData(), static_cast<std::size_t>(query.size())),
+                          accept_language, title))
+      return answer(std::move(*page));
+  }
   if (get && (path == "/news" || path == "/config.txt")) {
     const bool news = path == "/news";
     title = news ? "news" : "configuration";
@@ -156,7 +164,13 @@ void HttpFront::Handle(HttpConnection& connection, const online::HttpRequest& re
                        news ? "text/html; charset=utf-8" : "text/plain; charset=utf-8"));
   }
   const std::optional<online::Service> service = ServiceOf(path);
-  if (!service) return answer(Text(404, "no"));
+  if (!service) {
+    if (get && site_ != nullptr)
+      return answer(
+          site_->NotFound(path, std::string_view(query.constData(), static_cast<std::size_t>(query.size())),
+                          accept_language));
+    return answer(Text(404, "no"));
+  }
   if (!post) return answer(Text(405, "no"));
   // The answer may come later (a password to hash first); the connection may be gone by then, and the
   // reply waits for the replies of the requests before it.

@@ -1,7 +1,8 @@
 #pragma once
 // The HTTP front of tarvel-services: it takes a request's bytes to Services and the reply's bytes back.
 // POST /accounts, /records, /stats, /tournament; GET (or HEAD) /get_ip.php (the address the connection
-// comes from), /news (the news page), /config.txt (the remote configuration), /health ("ok" while the
+// comes from), the club's web pages (server/web_site.h; /news among them, the page the game's news check
+// reads), /config.txt (the remote configuration), /health ("ok" while the
 // storage answers, 503 otherwise), the downloads (server/downloads.h) and the radio stations
 // (server/radio_stations.h). Each connection is an HttpConnection (replies in request order, written as
 // fast as the peer takes them), guarded by GuardedTcpServer.
@@ -19,6 +20,7 @@
 #include "server/radio_stations.h"
 #include "server/rate_limit.h"
 #include "server/services.h"
+#include "server/web_site.h"
 
 namespace tarvel::services {
 
@@ -40,6 +42,10 @@ class HttpFront : public QObject {
   HttpFront(Services& services, Downloads& downloads, bool log, Limits limits, RadioStations* radio = nullptr,
             QObject* parent = nullptr);
 
+  // Serves the club's web pages from `site` (which must outlive the front); without one, /news is the bare
+  // news page and other paths are answered 404 "no".
+  void ServeWebSite(WebSite* site) { site_ = site; }
+
   // Listens on `address`:`port` (0: any free port); the port, or 0 when it cannot.
   quint16 Listen(const QHostAddress& address, quint16 port);
 
@@ -52,6 +58,7 @@ class HttpFront : public QObject {
   Services& services_;
   Downloads& downloads_;
   RadioStations* radio_;
+  WebSite* site_ = nullptr;
   bool log_;
   Limits limits_;
   RateLimiter rate_;

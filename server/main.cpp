@@ -3,7 +3,7 @@
 //                   [--downloads DIR] [--music DIR] [--pictures DIR] [--tls-cert PEM --tls-key PEM]
 //                   [--game-port PORT] [--move-seconds N] [--radio-stall-seconds N] [--stall-seconds N]
 //                   [--database-grace-seconds N] [--connections N] [--connections-per-address N]
-//                   [--tls-handshake-rate N] [--trusted-proxy ADDRESS]… [--record-list-ms N] …
+//                   [--tls-handshake-rate N] [--trusted-proxy ADDRESS]… [--record-list-ms N] [--page-ms N] …
 //   tarvel-services [--database …] [--data DIR] admin news|message|tournament|config …
 // By default it listens on 127.0.0.1:8765 and keeps an SQLite database in the user's data directory.
 // SIGTERM and SIGINT shut it down cleanly: the request under way is answered, the database closed.
@@ -36,6 +36,7 @@
 #include "server/reconnecting_storage.h"
 #include "server/services.h"
 #include "server/sql_storage.h"
+#include "server/web_site.h"
 
 namespace {
 
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   parser.addOption({"record-list-ms",
                     "How long a record table's top ten is answered from memory (0: always read).", "ms",
                     "1000"});
+  parser.addOption(
+      {"page-ms", "How long a web page is answered from memory (0: always written).", "ms", "2000"});
   parser.addOption({"trusted-proxy",
                     "A balancer whose X-Forwarded-For header names the client (may be given again).",
                     "address"});
@@ -230,6 +233,9 @@ int main(int argc, char** argv) {
   const int radio_stall_seconds = static_cast<int>(number("radio-stall-seconds", 1, 3600));
   services.CacheRecordLists(tarvel::services::RecordListCache(
       std::chrono::milliseconds(static_cast<long long>(number("record-list-ms", 0, 3.6e6)))));
+  tarvel::services::WebSite::Settings site_settings;
+  site_settings.ttl = std::chrono::milliseconds(static_cast<long long>(number("page-ms", 0, 3.6e6)));
+  site_settings.card_library = folders.resources + "/KexCards06A.dll";
   const bool game_port_set = parser.isSet("game-port");
   const int game_port = game_port_set ? static_cast<int>(number("game-port", 0, 65535 - 9))
                                       : tarvel::services::GameServer(reconnecting).FirstPort;
@@ -256,7 +262,9 @@ int main(int argc, char** argv) {
     limits.tls = tls;
   }
   tarvel::services::RadioStations radio(downloads, folders.music, radio_stall_seconds);
+  tarvel::services::WebSite site(reconnecting, site_settings);
   tarvel::services::HttpFront front(services, downloads, !parser.isSet("quiet"), limits, &radio);
+  front.ServeWebSite(&site);
   const quint16 bound = front.Listen(host, static_cast<quint16>(port));
   if (bound == 0) {
     std::fprintf(stderr, "tarvel-services: cannot listen on %s\n", listen.toUtf8().constData());

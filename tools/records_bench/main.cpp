@@ -1,6 +1,6 @@
 // tarvel-records-bench: the world record table of this game (16) filled with ROWS results of as many
-// players, then read as the game reads it, through the server's own storage. Prints the figures; judges
-// nothing.
+// players, then read as the game reads it, through the server's own storage, and shown as the club's web
+// pages show it. Prints the figures; judges nothing.
 //   tarvel-records-bench [--rows N] [--reads N] SQLITE_FILE|postgresql://…
 // The file is created (or the database's tables) when missing; rows already there are kept.
 #include <QCoreApplication>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "server/sql_storage.h"
+#include "server/web_pages.h"
 
 namespace {
 
@@ -139,6 +140,12 @@ int main(int argc, char** argv) {
   Time(50, [&](int) { kept.RecordTop(16, 10); });  // warm the cache and the statements
   Time(reads, [&](int) { kept.RecordTop(16, 10); }).Print("record list (top ten)");
   Time(reads, [&](int) { storage->RecordCount(16); }).Print("record count");
+  // The club's web pages written from this database, as the server writes one it does not keep.
+  tarvel::services::PageOptions english;
+  Time(reads, [&](int) {
+    tarvel::services::RenderWebPage(kept, "/top", english);
+  }).Print("web page /top (all top tens)");
+  Time(reads, [&](int) { tarvel::services::RenderWebPage(kept, "/", english); }).Print("web page / (home)");
   // A player at the top, in the middle and at the bottom of the table: his place counts the rows before.
   const long long players[] = {1, rows / 2, rows - 1};
   Time(std::max(reads / 10, 3), [&](int i) {
