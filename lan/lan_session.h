@@ -19,14 +19,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/game.h"
 #include "lan/lan_game.h"
+#include "net/socket_pump.h"
 
 class QTcpServer;
-class QTcpSocket;
 
 namespace tarvel {
 
@@ -115,10 +113,6 @@ class LanSession : public QObject {
 
  private:
   void OnNewConnections();
-  void Track(ConnId id, QTcpSocket* socket);
-  void ReadSome(ConnId id);
-  void WriteSome(ConnId id);
-  void OnGone(ConnId id);
   // After every call into the game: bytes out, connections closed, the listening socket, the pause
   // and the follow-up.
   void Service();
@@ -126,8 +120,7 @@ class LanSession : public QObject {
 
   LanGame lan_;
   QTcpServer* server_ = nullptr;
-  std::unordered_map<ConnId, QTcpSocket*> sockets_;
-  std::unordered_set<ConnId> readQueued_;
+  net::SocketPump pump_;
   QElapsedTimer clock_;
   QTimer pauseTimer_;
   QTimer tickTimer_;
