@@ -27,8 +27,10 @@ void SocketPump::Add(ConnId id, QTcpSocket* s) {
   s->setReadBufferSize(limits_.socketBuffer);
   connect(s, &QTcpSocket::readyRead, this, [this, id] { Read(id); });
   connect(s, &QTcpSocket::bytesWritten, this, [this, id] { Write(id); });
-  connect(s, &QTcpSocket::disconnected, this, [this, id] { Gone(id, QAbstractSocket::RemoteHostClosedError); });
-  connect(s, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError error) { Gone(id, error); });
+  connect(s, &QTcpSocket::disconnected, this,
+          [this, id] { Gone(id, QAbstractSocket::RemoteHostClosedError); });
+  connect(s, &QTcpSocket::errorOccurred, this,
+          [this, id](QAbstractSocket::SocketError error) { Gone(id, error); });
 }
 
 QTcpSocket* SocketPump::Socket(ConnId id) const {
@@ -67,7 +69,8 @@ void SocketPump::Write(ConnId id) {
   QTcpSocket* s = Socket(id);
   if (!s || !takeOutput || !outputSize) return;
   while (s->bytesToWrite() < limits_.socketBuffer && outputSize(id) > 0) {
-    const std::string chunk = takeOutput(id, static_cast<std::size_t>(limits_.socketBuffer - s->bytesToWrite()));
+    const std::string chunk =
+        takeOutput(id, static_cast<std::size_t>(limits_.socketBuffer - s->bytesToWrite()));
     if (chunk.empty()) break;
     s->write(chunk.data(), static_cast<qint64>(chunk.size()));
   }

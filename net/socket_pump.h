@@ -31,9 +31,9 @@ std::string PeerAddressOf(const QTcpSocket& socket);
 class SocketPump : public QObject {
  public:
   struct Limits {
-    qint64 readSlice = 4096;     // bytes taken from a socket per read event
+    qint64 readSlice = 4096;          // bytes taken from a socket per read event
     qint64 socketBuffer = 16 * 1024;  // what a socket may hold in its own buffers, in and out
-    int lingerMs = 5000;         // a closing peer that does not take its last bytes is cut off
+    int lingerMs = 5000;              // a closing peer that does not take its last bytes is cut off
   };
   explicit SocketPump(QObject* parent = nullptr) : SocketPump(Limits{}, parent) {}
   explicit SocketPump(Limits limits, QObject* parent = nullptr);

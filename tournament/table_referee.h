@@ -99,7 +99,10 @@ class TableReferee {
   void Closed(ConnId conn, std::int64_t nowMs);
   void Tick(std::int64_t nowMs);
 
-  std::string TakeOutput(ConnId conn) { return conns_.TakeOutput(conn); }
+  std::string TakeOutput(ConnId conn, std::size_t max = static_cast<std::size_t>(-1)) {
+    return conns_.TakeOutput(conn, max);
+  }
+  std::size_t OutputSize(ConnId conn) const { return conns_.OutputSize(conn); }
   using Closing = net::Closing;
   std::vector<Closing> TakeClosing() { return conns_.TakeClosing(); }
 

@@ -59,6 +59,12 @@ class TournamentLink {
   void ExitToMenu();
 
   std::string TakeOutput() { return std::exchange(output_, {}); }
+  std::string TakeOutput(std::size_t max) {
+    std::string out = output_.substr(0, max);
+    output_.erase(0, out.size());
+    return out;
+  }
+  std::size_t OutputSize() const { return output_.size(); }
   // The connection is to be closed once the output is written.
   bool CloseWanted() const { return closeWanted_; }
   // A pause is due before the next queued move (0: none); Resume goes on after it.
