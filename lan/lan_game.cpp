@@ -63,6 +63,17 @@ std::vector<ConnId> LanGame::Connections() const {
   return peers_.Ids();
 }
 
+std::vector<ConnId> LanGame::Unjoined() const {
+  std::vector<ConnId> ids;
+  for (const Peer* p : peers_.Unjoined()) ids.push_back(p->id);
+  return ids;
+}
+
+bool LanGame::Crowded(std::string_view address) const {
+  return peers_.Size() >= limits_.maxConnections ||
+         peers_.UnjoinedFrom(address) >= limits_.unjoinedPerAddress;
+}
+
 std::vector<LanGame::Closing> LanGame::TakeClosing() {
   return peers_.TakeClosing();
 }
@@ -116,7 +127,7 @@ void LanGame::Leave() {
   SetChat(false);
 }
 
-ConnId LanGame::Opened(std::int64_t nowMs) {
+ConnId LanGame::Opened(std::int64_t nowMs, std::string_view address) {
   if (!isHost_) {
     Peer* host = PeerOfSeat(1);
     if (!host) return kNoConnection;
@@ -124,21 +135,36 @@ ConnId LanGame::Opened(std::int64_t nowMs) {
     if (link_ == LinkState::Waiting) peers_.Write(host, JoinRequest(gameKind_, ownName_));
     return host->id;
   }
-  if (!listening_) return kNoConnection;
-  if (peers_.Size() >= limits_.maxConnections) {
-    // Room for the newcomer goes at the cost of a connection that never joined: the oldest of those
-    // that had time to send their request, else the oldest. Joined peers are at most three.
-    const std::vector<Peer*> unjoined = peers_.Unjoined();
-    auto idle = std::find_if(unjoined.begin(), unjoined.end(),
-                             [&](const Peer* p) { return nowMs - p->openedAt >= limits_.joinGraceMs; });
-    if (idle != unjoined.end())
-      peers_.Close(*idle);
-    else if (!unjoined.empty())
-      peers_.Close(unjoined.front());
-  }
-  Peer& peer = peers_.Open({}, nowMs);
+  if (!listening_ || !MakeRoom(address, nowMs)) return kNoConnection;
+  Peer& peer = peers_.Open(std::string(address), nowMs);
   peer.extra.chat = net::SlidingLimit(limits_.chatLinesPerWindow, limits_.chatWindowMs);
   return peer.id;
+}
+
+// Room for a newcomer is made only from connections that have not joined and have not begun a join
+// request either (a player on his way in is never replaced):
+//   - from an address with as many such connections as it may have, one of that address goes: the first
+//     that sent what is no join request, else the oldest; an address only ever crowds itself out;
+//   - on a host with as many connections as it takes, the first that sent what is no join request goes,
+//     else the oldest of those that had their time to send one and stayed silent; when there is none,
+//     the newcomer is turned away, so strangers cannot push out a player who has just connected.
+bool LanGame::MakeRoom(std::string_view address, std::int64_t nowMs) {
+  for (;;) {
+    const bool addressFull = peers_.UnjoinedFrom(address) >= limits_.unjoinedPerAddress;
+    if (!addressFull && peers_.Size() < limits_.maxConnections) return true;
+    Peer* garbage = nullptr;
+    Peer* idle = nullptr;
+    for (Peer* p : peers_.Unjoined()) {
+      if (addressFull && p->address != address) continue;
+      if (p->extra.reader.Dropped() > 0) {
+        garbage = p;
+        break;
+      }
+      if (!idle && p->received == 0 && (addressFull || nowMs - p->openedAt >= limits_.joinGraceMs)) idle = p;
+    }
+    if (!garbage && !idle) return false;
+    peers_.Close(garbage ? garbage : idle);
+  }
 }
 
 void LanGame::Tick(std::int64_t nowMs) {
@@ -158,7 +184,7 @@ void LanGame::Closed(ConnId conn) {
 void LanGame::Dropped(int seat) {
   if (isHost_ && seat == 0) return;
   if (isHost_ && link_ == LinkState::Waiting) {
-    ResetLobby();
+    LeaveLobby(seat);
     return;
   }
   if (!begun_) {
@@ -175,15 +201,20 @@ void LanGame::Dropped(int seat) {
   SetChat(false);
 }
 
-// An accepted client left while the host waited: the seats are numbered by acceptance, so the waiting
-// starts over; the other clients are told and see that no game is open.
-void LanGame::ResetLobby() {
-  BroadcastToClients(std::string(kAbort), 0);
-  for (int seat = 2; seat <= 4; ++seat)
-    while (Peer* p = peers_.AtSeat(seat)) peers_.Close(p);
-  clients_ = 0;
-  for (int s = 2; s <= 4; ++s) names_[s] = std::string(kComputerName);
-  if (events.peersChanged) events.peersChanged(0);
+// An accepted client left while the host waited: its seat is free. The seats are numbered by
+// acceptance, so the clients after it move up one, and every client still seated is told who left and
+// how the seats are now. "abort" is kept for a game in progress.
+void LanGame::LeaveLobby(int seat) {
+  if (seat < 2 || seat > clients_ + 1) return;
+  const std::string name = names_[seat];
+  for (const auto& p : peers_.All())
+    if (p->seat > seat) --p->seat;
+  for (int s = seat; s < 4; ++s) names_[s] = names_[s + 1];
+  names_[4] = std::string(kComputerName);
+  --clients_;
+  BroadcastToClients(PlayerLeft(seat, clients_, names_), 0);
+  if (events.playerLeft) events.playerLeft(seat, name);
+  if (events.peersChanged) events.peersChanged(clients_);
 }
 
 void LanGame::Interrupt() {
@@ -311,6 +342,24 @@ void LanGame::HandleOnClient(const LanMessage& m) {
       clients_ = s->clients;
       names_ = s->names;
       if (begun_) TakeNames();
+      if (events.peersChanged) events.peersChanged(clients_);
+      return;
+    }
+    case LanMessageKind::PlayerLeft: {
+      // A client seated before this one left before the game: this seat moves up one.
+      const std::optional<LeftMessage> left = ParsePlayerLeft(m.bytes);
+      if (!left || link_ != LinkState::SeatAssigned || dealsLaid_ > 0 || left->seat == ownSeat_) return;
+      const int seat = left->seat < ownSeat_ ? ownSeat_ - 1 : ownSeat_;
+      if (left->clients < seat - 1) return;
+      const std::string name = names_[left->seat];
+      ownSeat_ = seat;
+      clients_ = left->clients;
+      names_ = left->names;
+      if (begun_) {
+        game_.ownNumber = ownSeat_;
+        TakeNames();
+      }
+      if (events.playerLeft) events.playerLeft(left->seat, name);
       if (events.peersChanged) events.peersChanged(clients_);
       return;
     }

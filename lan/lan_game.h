@@ -36,7 +36,9 @@ using net::ConnId;
 using net::kNoConnection;
 
 struct LanLimits {
-  std::size_t maxConnections = 16;      // open connections on the host, joined or not
+  std::size_t maxConnections = 24;  // open connections on the host, joined or not
+  // Connections from one address that have not joined yet: two addresses cannot fill the host.
+  std::size_t unjoinedPerAddress = 10;
   std::int64_t joinGraceMs = 1000;      // time a newcomer is given to send its join request
   std::size_t bytesBeforeJoin = 256;    // a join request is 19 bytes
   std::int64_t joinDeadlineMs = 10000;  // from opening to the join request
@@ -49,9 +51,11 @@ struct LanLimits {
 // What the table is told. Texts are Windows-1251 as they travel; the table converts them to show them.
 struct LanEvents {
   std::function<void(int clients)> peersChanged;  // host: accepted clients; client: clients known
-  std::function<void()> seatAssigned;             // client: the waiting window closes with success
-  std::function<void()> dealLaidOut;              // a deal was sent or received and laid out
-  std::function<void()> moveApplied;              // a peer's move was replayed: redraw the table
+  // Before the game: the client at `seat` left (its name as it was); the clients after it moved up a seat.
+  std::function<void(int seat, const std::string& name)> playerLeft;
+  std::function<void()> seatAssigned;  // client: the waiting window closes with success
+  std::function<void()> dealLaidOut;   // a deal was sent or received and laid out
+  std::function<void()> moveApplied;   // a peer's move was replayed: redraw the table
   std::function<void(int seat, const std::string& text)> chatLine;
   std::function<void(bool enabled)> chatEnabledChanged;
   // The game ended because a peer left during a deal, the host sent "abort" or the machines fell out of
@@ -80,10 +84,10 @@ class LanGame {
   void Leave();
 
   // --- The transport's side -------------------------------------------------------------------
-  // Host: a connection was accepted; its id, or kNoConnection when it must be closed at once (the host
-  // is not listening). Client: the connection to the host is
-  // up; the join request goes out.
-  ConnId Opened(std::int64_t nowMs);
+  // Host: a connection from `address` was accepted; its id, or kNoConnection when it must be closed at
+  // once (the host is not listening, or every connection that could make room for it is already sending
+  // its join request). Client: the connection to the host is up; the join request goes out.
+  ConnId Opened(std::int64_t nowMs, std::string_view address = {});
   void Received(ConnId conn, std::string_view bytes, std::int64_t nowMs);
   // The peer closed the connection or it failed.
   void Closed(ConnId conn);
@@ -92,6 +96,10 @@ class LanGame {
   std::string TakeOutput(ConnId conn, std::size_t max = static_cast<std::size_t>(-1));
   std::size_t OutputSize(ConnId conn) const;
   std::vector<ConnId> Connections() const;
+  // Host: the connections that have not joined yet, oldest first. Before the host makes room for a
+  // newcomer the transport hands it what they have already sent, so a join on its way is not lost.
+  std::vector<ConnId> Unjoined() const;
+  bool Crowded(std::string_view address) const;
   // Connections this machine closes, each with the last bytes to write before it closes.
   using Closing = net::Closing;
   std::vector<Closing> TakeClosing();
@@ -173,7 +181,8 @@ class LanGame {
   void HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs);
   void HandleOnClient(const LanMessage& m);
   void Accept(Peer* peer, const std::string& name);
-  void ResetLobby();
+  void LeaveLobby(int seat);
+  bool MakeRoom(std::string_view address, std::int64_t nowMs);
   void Interrupt();
   void ProcessIncoming();
   int Replay(const Incoming& in);

@@ -45,6 +45,9 @@ LanSession::LanSession(Game& game, QObject* parent, LanLimits limits)
   e.peersChanged = [this](int clients) {
     if (peersChanged) peersChanged(clients);
   };
+  e.playerLeft = [this](int seat, const std::string& name) {
+    if (playerLeft) playerLeft(seat, Cp1251ToUtf8(name));
+  };
   e.seatAssigned = [this] {
     if (seatAssigned) seatAssigned();
   };
@@ -128,7 +131,11 @@ void LanSession::OnNewConnections() {
     // The session owns its connections: closing the server must not take a connection that is still
     // sending its last bytes ("abort") with it.
     s->setParent(this);
-    const ConnId id = lan_.Opened(Now());
+    const std::string address = net::PeerAddressOf(*s);
+    // Connections are judged by what they sent: before one is replaced to make room, what the system
+    // already holds for them is read, so a join request on its way counts.
+    if (lan_.Crowded(address)) pump_.ReadNow(lan_.Unjoined());
+    const ConnId id = lan_.Opened(Now(), address);
     if (id == kNoConnection) {
       s->abort();
       s->deleteLater();

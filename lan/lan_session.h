@@ -89,9 +89,11 @@ class LanSession : public QObject {
 
   // --- What the main window is told ---------------------------------------------------------------
   std::function<void(int clients)> peersChanged;  // host: accepted clients; client: clients known
-  std::function<void()> seatAssigned;             // client: the waiting window closes with success
-  std::function<void()> dealLaidOut;              // a deal was sent or received and laid out
-  std::function<void()> moveApplied;              // a peer's move was replayed: redraw the table
+  // Before the game: the client at `seat` left (its name in UTF-8); the clients after it moved up a seat.
+  std::function<void(int seat, const std::string& utf8)> playerLeft;
+  std::function<void()> seatAssigned;  // client: the waiting window closes with success
+  std::function<void()> dealLaidOut;   // a deal was sent or received and laid out
+  std::function<void()> moveApplied;   // a peer's move was replayed: redraw the table
   std::function<void(int seat, const std::string& utf8)> chatLine;
   std::function<void(bool enabled)> chatEnabledChanged;
   // The game ended because a peer left during a deal, the host sent "abort" or the machines fell out

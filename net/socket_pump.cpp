@@ -29,8 +29,10 @@ void SocketPump::Add(ConnId id, QTcpSocket* s) {
   connect(s, &QTcpSocket::bytesWritten, this, [this, id] { Write(id); });
   connect(s, &QTcpSocket::disconnected, this,
           [this, id] { Gone(id, QAbstractSocket::RemoteHostClosedError); });
-  connect(s, &QTcpSocket::errorOccurred, this,
-          [this, id](QAbstractSocket::SocketError error) { Gone(id, error); });
+  connect(s, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError error) {
+    // ReadNow's look at a connection with nothing to read reports a time-out: the connection is fine.
+    if (error != QAbstractSocket::SocketTimeoutError) Gone(id, error);
+  });
 }
 
 QTcpSocket* SocketPump::Socket(ConnId id) const {
