@@ -39,7 +39,8 @@ struct LanLimits {
   std::size_t maxConnections = 24;  // open connections on the host, joined or not
   // Connections from one address that have not joined yet: two addresses cannot fill the host.
   std::size_t unjoinedPerAddress = 10;
-  std::int64_t joinGraceMs = 1000;      // time a newcomer is given to send its join request
+  // A silent newcomer is not replaced for a newcomer from elsewhere before this: time to send its join.
+  std::int64_t joinGraceMs = 1000;
   std::size_t bytesBeforeJoin = 256;    // a join request is 19 bytes
   std::int64_t joinDeadlineMs = 10000;  // from opening to the join request
   std::size_t maxOutput = 64 * 1024;    // output waiting for one peer; more drops the peer
@@ -99,6 +100,7 @@ class LanGame {
   // Host: the connections that have not joined yet, oldest first. Before the host makes room for a
   // newcomer the transport hands it what they have already sent, so a join on its way is not lost.
   std::vector<ConnId> Unjoined() const;
+  // Host: a newcomer from `address` gets in only if room is made for it.
   bool Crowded(std::string_view address) const;
   // Connections this machine closes, each with the last bytes to write before it closes.
   using Closing = net::Closing;
