@@ -561,6 +561,8 @@ class ConnectionFlood {
     thread_.join();
   }
   long Attempts() const { return attempts_; }
+  // The address could not be had (a system without the whole loopback network).
+  bool Failed() const { return failed_; }
 
  private:
   void Run(const char* from, quint16 port, std::size_t keep) {
@@ -575,8 +577,18 @@ class ConnectionFlood {
     while (!stop_) {
       const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
       if (fd < 0) break;
-      if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0)
-        connect(fd, reinterpret_cast<const sockaddr*>(&host), sizeof host);
+      // Closed with a reset: no port of the address waits out a TIME_WAIT.
+      const linger reset{1, 0};
+      setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        close(fd);
+        if (attempts_ == 0) {
+          failed_ = true;
+          break;
+        }
+        continue;
+      }
+      connect(fd, reinterpret_cast<const sockaddr*>(&host), sizeof host);
       ++attempts_;
       open.push_back(fd);
       while (open.size() > keep) {
@@ -588,6 +600,7 @@ class ConnectionFlood {
   }
 
   std::atomic<bool> stop_{false};
+  std::atomic<bool> failed_{false};
   std::atomic<long> attempts_{0};
   std::thread thread_;
 };
@@ -606,7 +619,9 @@ TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConne
   long attempts = 0;
   {
     ConnectionFlood a("127.0.0.2", port_), b("127.0.0.3", port_);
-    ASSERT_TRUE(WaitFor([&] { return a.Attempts() > 1000 && b.Attempts() > 1000; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return a.Failed() || b.Failed() || (a.Attempts() > 1000 && b.Attempts() > 1000); }));
+    if (a.Failed() || b.Failed()) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
     for (int k = 0; k < 20; ++k) {
       Machine player(100 + static_cast<std::uint64_t>(k));
       player.session.StartClient(QHostAddress::LocalHost, port_, "P" + std::to_string(k));
