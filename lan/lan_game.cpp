@@ -19,22 +19,7 @@ char Digit(int n) {
 }
 }  // namespace
 
-struct LanGame::Peer {
-  ConnId id = kNoConnection;
-  MessageReader reader;
-  std::string output;
-  int seat = 0;  // host: 0 until the join request is accepted; client: 1, the host
-  std::int64_t openedAt = 0;
-  std::size_t readBeforeJoin = 0;
-  bool overflowed = false;
-  std::int64_t chatWindowStart = 0;
-  int chatLines = 0;
-  // Host, four people: the copies of this peer's moves that the host sent to the other clients, by
-  // target seat, until the peer's own copies for them arrive.
-  std::deque<std::string> relayed[5];
-};
-
-LanGame::LanGame(Game& game, LanLimits limits) : game_(game), limits_(limits) {
+LanGame::LanGame(Game& game, LanLimits limits) : game_(game), limits_(limits), peers_(limits.maxOutput) {
   for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
 }
 
@@ -42,86 +27,55 @@ LanGame::~LanGame() = default;
 
 // --- Connections --------------------------------------------------------------------------------
 
-LanGame::Peer* LanGame::Find(ConnId conn) const {
-  for (const auto& p : peers_)
-    if (p->id == conn) return p.get();
-  return nullptr;
-}
-
 LanGame::Peer* LanGame::PeerOfSeat(int seat) const {
-  for (const auto& p : peers_)
-    if (p->seat == seat && !p->overflowed) return p.get();
-  return nullptr;
-}
-
-void LanGame::Write(Peer* peer, const std::string& bytes) {
-  if (!peer || bytes.empty() || peer->overflowed) return;
-  // A peer that does not read gets no more than this; it is dropped once the call that overflowed
-  // it is over (Settle), as if its connection had broken.
-  if (peer->output.size() + bytes.size() > limits_.maxOutput) {
-    peer->overflowed = true;
-    return;
-  }
-  peer->output += bytes;
-  peakOutput_ = std::max(peakOutput_, peer->output.size());
+  return peers_.AtSeat(isHost_ ? seat : 1);
 }
 
 void LanGame::SendToSeat(int seat, const std::string& bytes) {
-  if (isHost_)
-    Write(PeerOfSeat(seat), bytes);
-  else if (!peers_.empty())
-    Write(peers_.front().get(), bytes);
+  peers_.Write(PeerOfSeat(seat), bytes);
 }
 
 void LanGame::BroadcastToClients(const std::string& bytes, int exceptSeat) {
-  for (int seat = 2; seat <= clients_ + 1; ++seat)
-    if (seat != exceptSeat) SendToSeat(seat, bytes);
-}
-
-void LanGame::Close(Peer* peer) {
-  closing_.push_back({peer->id, std::move(peer->output)});
-  std::erase_if(peers_, [peer](const auto& p) { return p.get() == peer; });
+  peers_.SendToSeats(bytes, 2, clients_ + 1, exceptSeat);
 }
 
 void LanGame::CloseAll() {
   listening_ = false;
-  while (!peers_.empty()) Close(peers_.front().get());
-  incoming_.clear();
-  pauseMs_ = 0;
+  peers_.CloseAll();
+  incoming_.Clear();
 }
 
+// A peer whose output overflowed is dropped once the call that overflowed it is over, as if its
+// connection had broken.
 void LanGame::Settle() {
-  for (;;) {
-    auto it = std::find_if(peers_.begin(), peers_.end(), [](const auto& p) { return p->overflowed; });
-    if (it == peers_.end()) return;
-    const int seat = (*it)->seat;
-    Close(it->get());
-    Dropped(seat);
-  }
+  peers_.Reap([this](int seat) { Dropped(seat); });
 }
 
 std::string LanGame::TakeOutput(ConnId conn, std::size_t max) {
-  Peer* p = Find(conn);
-  if (!p) return {};
-  const std::size_t n = std::min(max, p->output.size());
-  std::string out = p->output.substr(0, n);
-  p->output.erase(0, n);
-  return out;
+  return peers_.TakeOutput(conn, max);
 }
 
 std::size_t LanGame::OutputSize(ConnId conn) const {
-  const Peer* p = Find(conn);
-  return p ? p->output.size() : 0;
+  return peers_.OutputSize(conn);
 }
 
 std::vector<ConnId> LanGame::Connections() const {
-  std::vector<ConnId> out;
-  for (const auto& p : peers_) out.push_back(p->id);
-  return out;
+  return peers_.Ids();
+}
+
+std::vector<ConnId> LanGame::Unjoined() const {
+  std::vector<ConnId> ids;
+  for (const Peer* p : peers_.Unjoined()) ids.push_back(p->id);
+  return ids;
+}
+
+bool LanGame::Crowded(std::string_view address) const {
+  return peers_.Size() >= limits_.maxConnections ||
+         peers_.UnjoinedFrom(address) >= limits_.unjoinedPerAddress;
 }
 
 std::vector<LanGame::Closing> LanGame::TakeClosing() {
-  return std::exchange(closing_, {});
+  return peers_.TakeClosing();
 }
 
 // --- Roles --------------------------------------------------------------------------------------
@@ -153,11 +107,9 @@ ConnId LanGame::StartClient(std::string_view name, int gameKind) {
   ownName_ = Name4(CleanText(name));
   for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
   link_ = LinkState::Waiting;
-  auto peer = std::make_unique<Peer>();
-  peer->id = nextId_++;
-  peer->seat = 1;
-  peers_.push_back(std::move(peer));
-  return peers_.back()->id;
+  Peer& host = peers_.Open({}, 0);
+  host.seat = 1;
+  return host.id;
 }
 
 void LanGame::Cancel() {
@@ -175,50 +127,56 @@ void LanGame::Leave() {
   SetChat(false);
 }
 
-ConnId LanGame::Opened(std::int64_t nowMs) {
+ConnId LanGame::Opened(std::int64_t nowMs, std::string_view address) {
   if (!isHost_) {
-    Peer* host = peers_.empty() ? nullptr : peers_.front().get();
+    Peer* host = PeerOfSeat(1);
     if (!host) return kNoConnection;
     host->openedAt = nowMs;
-    if (link_ == LinkState::Waiting) Write(host, JoinRequest(gameKind_, ownName_));
+    if (link_ == LinkState::Waiting) peers_.Write(host, JoinRequest(gameKind_, ownName_));
     return host->id;
   }
-  if (!listening_) return kNoConnection;
-  if (peers_.size() >= limits_.maxConnections) {
-    // Room for the newcomer goes at the cost of a connection that never joined: the oldest of those
-    // that had time to send their request, else the oldest. Joined peers are at most three.
-    auto unjoined = [](const auto& p) { return p->seat == 0; };
-    auto idle = std::find_if(peers_.begin(), peers_.end(), [&](const auto& p) {
-      return unjoined(p) && nowMs - p->openedAt >= limits_.joinGraceMs;
-    });
-    if (idle == peers_.end()) idle = std::find_if(peers_.begin(), peers_.end(), unjoined);
-    if (idle != peers_.end()) Close(idle->get());
+  if (!listening_ || !MakeRoom(address, nowMs)) return kNoConnection;
+  Peer& peer = peers_.Open(std::string(address), nowMs);
+  peer.extra.chat = net::SlidingLimit(limits_.chatLinesPerWindow, limits_.chatWindowMs);
+  return peer.id;
+}
+
+// Room for a newcomer is made only from connections that have not joined and have not begun a join
+// request either (a player on his way in is never replaced):
+//   - from an address with as many such connections as it may have, one of that address goes: the first
+//     that sent what is no join request, else the oldest; an address only ever crowds itself out;
+//   - on a host with as many connections as it takes, the first that sent what is no join request goes,
+//     else the oldest of those that had their time to send one and stayed silent; when there is none,
+//     the newcomer is turned away, so strangers cannot push out a player who has just connected.
+bool LanGame::MakeRoom(std::string_view address, std::int64_t nowMs) {
+  for (;;) {
+    const bool addressFull = peers_.UnjoinedFrom(address) >= limits_.unjoinedPerAddress;
+    if (!addressFull && peers_.Size() < limits_.maxConnections) return true;
+    Peer* garbage = nullptr;
+    Peer* idle = nullptr;
+    for (Peer* p : peers_.Unjoined()) {
+      if (addressFull && p->address != address) continue;
+      if (p->extra.reader.Dropped() > 0) {
+        garbage = p;
+        break;
+      }
+      if (!idle && p->received == 0 && (addressFull || nowMs - p->openedAt >= limits_.joinGraceMs)) idle = p;
+    }
+    if (!garbage && !idle) return false;
+    peers_.Close(garbage ? garbage : idle);
   }
-  auto peer = std::make_unique<Peer>();
-  peer->id = nextId_++;
-  peer->openedAt = nowMs;
-  peers_.push_back(std::move(peer));
-  return peers_.back()->id;
 }
 
 void LanGame::Tick(std::int64_t nowMs) {
   if (!isHost_) return;
-  for (;;) {
-    auto late = std::find_if(peers_.begin(), peers_.end(), [&](const auto& p) {
-      return p->seat == 0 && nowMs - p->openedAt > limits_.joinDeadlineMs;
-    });
-    if (late == peers_.end()) break;
-    Close(late->get());
-  }
+  peers_.CloseLate(nowMs, limits_.joinDeadlineMs);
   Settle();
 }
 
 void LanGame::Closed(ConnId conn) {
-  Peer* peer = Find(conn);
-  if (!peer) return;
-  const int seat = peer->seat;
   // The connection is gone: nothing is left to write to it.
-  std::erase_if(peers_, [peer](const auto& p) { return p.get() == peer; });
+  const int seat = peers_.Forget(conn);
+  if (seat < 0) return;
   Dropped(seat);
   Settle();
 }
@@ -226,7 +184,7 @@ void LanGame::Closed(ConnId conn) {
 void LanGame::Dropped(int seat) {
   if (isHost_ && seat == 0) return;
   if (isHost_ && link_ == LinkState::Waiting) {
-    ResetLobby();
+    LeaveLobby(seat);
     return;
   }
   if (!begun_) {
@@ -243,18 +201,20 @@ void LanGame::Dropped(int seat) {
   SetChat(false);
 }
 
-// An accepted client left while the host waited: the seats are numbered by acceptance, so the waiting
-// starts over; the other clients are told and see that no game is open.
-void LanGame::ResetLobby() {
-  BroadcastToClients(std::string(kAbort), 0);
-  for (;;) {
-    auto seated = std::find_if(peers_.begin(), peers_.end(), [](const auto& p) { return p->seat != 0; });
-    if (seated == peers_.end()) break;
-    Close(seated->get());
-  }
-  clients_ = 0;
-  for (int s = 2; s <= 4; ++s) names_[s] = std::string(kComputerName);
-  if (events.peersChanged) events.peersChanged(0);
+// An accepted client left while the host waited: its seat is free. The seats are numbered by
+// acceptance, so the clients after it move up one, and every client still seated is told who left and
+// how the seats are now. "abort" is kept for a game in progress.
+void LanGame::LeaveLobby(int seat) {
+  if (seat < 2 || seat > clients_ + 1) return;
+  const std::string name = names_[seat];
+  for (const auto& p : peers_.All())
+    if (p->seat > seat) --p->seat;
+  for (int s = seat; s < 4; ++s) names_[s] = names_[s + 1];
+  names_[4] = std::string(kComputerName);
+  --clients_;
+  BroadcastToClients(PlayerLeft(seat, clients_, names_), 0);
+  if (events.playerLeft) events.playerLeft(seat, name);
+  if (events.peersChanged) events.peersChanged(clients_);
 }
 
 void LanGame::Interrupt() {
@@ -270,19 +230,17 @@ void LanGame::Interrupt() {
 // --- Messages -----------------------------------------------------------------------------------
 
 void LanGame::Received(ConnId conn, std::string_view bytes, std::int64_t nowMs) {
-  Peer* peer = Find(conn);
+  Peer* peer = peers_.Find(conn);
   if (!peer) return;
-  if (isHost_ && peer->seat == 0) {
-    // Before it joins a connection has nothing to say but its join request.
-    peer->readBeforeJoin += bytes.size();
-    if (peer->readBeforeJoin > limits_.bytesBeforeJoin) {
-      Close(peer);
-      return;
-    }
+  peer->received += bytes.size();
+  // Before it joins a connection has nothing to say but its join request.
+  if (isHost_ && peer->seat == 0 && peer->received > limits_.bytesBeforeJoin) {
+    peers_.Close(peer);
+    return;
   }
-  const std::size_t firstNew = incoming_.size();
-  for (const LanMessage& m : peer->reader.Feed(bytes)) {
-    if (!Find(conn)) break;  // closed by what an earlier message did
+  const std::size_t firstNew = incoming_.Items().size();
+  for (const LanMessage& m : peer->extra.reader.Feed(bytes)) {
+    if (!peers_.Find(conn)) break;  // closed by what an earlier message did
     if (isHost_)
       HandleOnHost(conn, m, nowMs);
     else
@@ -299,18 +257,19 @@ void LanGame::MarkPauses(std::size_t firstNew) {
   auto replayed = [this](const Incoming& in) {
     return in.kind == LanMessageKind::Move && (!isHost_ || in.bytes[21] == '1');
   };
-  const auto from = incoming_.begin() + static_cast<std::ptrdiff_t>(std::min(firstNew, incoming_.size()));
-  const bool several = std::count_if(from, incoming_.end(), replayed) > 1;
-  for (auto it = from; it != incoming_.end(); ++it) it->pauseAfter = several && replayed(*it);
+  std::deque<Incoming>& queued = incoming_.Items();
+  const auto from = queued.begin() + static_cast<std::ptrdiff_t>(std::min(firstNew, queued.size()));
+  const bool several = std::count_if(from, queued.end(), replayed) > 1;
+  for (auto it = from; it != queued.end(); ++it) it->pauseAfter = several && replayed(*it);
 }
 
 void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs) {
-  Peer* peer = Find(conn);
+  Peer* peer = peers_.Find(conn);
   switch (m.kind) {
     case LanMessageKind::Chat: {
       // Chat belongs to a running game; a seat's line goes to the others as the host cleaned it.
       const std::optional<ChatLine> line = ParseChat(m.bytes);
-      if (peer->seat == 0 || !begun_ || !line || line->seat != peer->seat || !ChatAllowed(peer, nowMs))
+      if (peer->seat == 0 || !begun_ || !line || line->seat != peer->seat || !peer->extra.chat.Allow(nowMs))
         return;
       BroadcastToClients(ChatMessage(line->seat, line->text), peer->seat);
       Play(sound::kNotice, false);
@@ -328,7 +287,7 @@ void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs)
       if (peer->seat == 0 || !begun_ || m.bytes[1] - '0' != peer->seat) return;
       const int target = m.bytes[21] - '0';
       if (target == 1 || (target >= 2 && target <= clients_ + 1 && target != peer->seat))
-        incoming_.push_back({m.kind, peer->seat, m.bytes, false});
+        incoming_.Push({m.kind, peer->seat, m.bytes, false});
       return;
     }
     default:
@@ -336,23 +295,12 @@ void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs)
   }
 }
 
-bool LanGame::ChatAllowed(Peer* peer, std::int64_t nowMs) {
-  if (nowMs - peer->chatWindowStart >= limits_.chatWindowMs) {
-    peer->chatWindowStart = nowMs;
-    peer->chatLines = 0;
-  }
-  return ++peer->chatLines <= limits_.chatLinesPerWindow;
-}
-
 void LanGame::Accept(Peer* peer, const std::string& name) {
   ++clients_;
   peer->seat = clients_ + 1;
   names_[peer->seat] = Name4(name);
-  Write(peer, SeatAssignment(peer->seat, names_));
-  if (clients_ >= 2) {
-    const std::string joined = PlayerJoined(clients_, names_);
-    for (int seat = 2; seat < peer->seat; ++seat) SendToSeat(seat, joined);
-  }
+  peers_.Write(peer, SeatAssignment(peer->seat, names_));
+  if (clients_ >= 2) peers_.SendToSeats(PlayerJoined(clients_, names_), 2, peer->seat - 1, 0);
   if (events.peersChanged) events.peersChanged(clients_);
 }
 
@@ -397,11 +345,29 @@ void LanGame::HandleOnClient(const LanMessage& m) {
       if (events.peersChanged) events.peersChanged(clients_);
       return;
     }
+    case LanMessageKind::PlayerLeft: {
+      // A client seated before this one left before the game: this seat moves up one.
+      const std::optional<LeftMessage> left = ParsePlayerLeft(m.bytes);
+      if (!left || link_ != LinkState::SeatAssigned || dealsLaid_ > 0 || left->seat == ownSeat_) return;
+      const int seat = left->seat < ownSeat_ ? ownSeat_ - 1 : ownSeat_;
+      if (left->clients < seat - 1) return;
+      const std::string name = names_[left->seat];
+      ownSeat_ = seat;
+      clients_ = left->clients;
+      names_ = left->names;
+      if (begun_) {
+        game_.ownNumber = ownSeat_;
+        TakeNames();
+      }
+      if (events.playerLeft) events.playerLeft(left->seat, name);
+      if (events.peersChanged) events.peersChanged(clients_);
+      return;
+    }
     case LanMessageKind::Deal:
-      if (link_ == LinkState::SeatAssigned) incoming_.push_back({m.kind, 1, m.bytes, false});
+      if (link_ == LinkState::SeatAssigned) incoming_.Push({m.kind, 1, m.bytes, false});
       return;
     case LanMessageKind::Move:
-      if (begun_) incoming_.push_back({m.kind, m.bytes[1] - '0', m.bytes, false});
+      if (begun_) incoming_.Push({m.kind, m.bytes[1] - '0', m.bytes, false});
       return;
     default:
       return;
@@ -409,36 +375,33 @@ void LanGame::HandleOnClient(const LanMessage& m) {
 }
 
 void LanGame::Resume() {
-  pauseMs_ = 0;
+  incoming_.EndPause();
   ProcessIncoming();
   Settle();
 }
 
 void LanGame::ProcessIncoming() {
-  // A sound that waits or a dialog may run the event loop inside a step: what arrives meanwhile is
-  // queued behind, never replayed in the middle of another move.
-  if (processing_) return;
-  processing_ = true;
-  while (!incoming_.empty() && pauseMs_ == 0) {
-    const Incoming in = std::move(incoming_.front());
-    incoming_.pop_front();
-    if (in.kind == LanMessageKind::Deal) {
-      if (begun_)
-        LayOutDeal(in.bytes);
-      else
-        pendingDeal_ = in.bytes;
-      continue;
-    }
-    if (!begun_) continue;
-    if (isHost_ && in.bytes[21] != '1')
-      Relay(in);
-    else
-      ApplyIncoming(in);
-  }
-  processing_ = false;
+  incoming_.Run([this](const Incoming& in) { return Replay(in); });
 }
 
-void LanGame::ApplyIncoming(const Incoming& in) {
+// One message for this machine; the pause it asks for after it.
+int LanGame::Replay(const Incoming& in) {
+  if (in.kind == LanMessageKind::Deal) {
+    if (begun_)
+      LayOutDeal(in.bytes);
+    else
+      pendingDeal_ = in.bytes;
+    return 0;
+  }
+  if (!begun_) return 0;
+  if (isHost_ && in.bytes[21] != '1') {
+    Relay(in);
+    return 0;
+  }
+  return ApplyIncoming(in);
+}
+
+int LanGame::ApplyIncoming(const Incoming& in) {
   const bool wasStarted = game_.st.StartPhase == 2;
   applying_ = true;
   const MoveCheck check = ApplyMove(game_, in.bytes, ownSeat_, clients_ + 1);
@@ -448,7 +411,7 @@ void LanGame::ApplyIncoming(const Incoming& in) {
     // The seat that acts made a step this game cannot make: the machines are out of step, and
     // waiting for each other would hang both. The game ends as when a peer leaves.
     if (check.verdict == MoveVerdict::OutOfStep) Interrupt();
-    return;
+    return 0;
   }
   ++appliedMoves_;
   if (isHost_ && clients_ == 3) SendRelays(in.sender, check.note);
@@ -456,10 +419,9 @@ void LanGame::ApplyIncoming(const Incoming& in) {
   localTurn_ = false;
   UpdateButton();
   if (events.moveApplied) events.moveApplied();
-  if (begun_ && in.pauseAfter && limits_.movePauseMs > 0) {
-    ++pausedMoves_;
-    pauseMs_ = limits_.movePauseMs;
-  }
+  if (!begun_ || !in.pauseAfter || limits_.movePauseMs <= 0) return 0;
+  ++pausedMoves_;
+  return limits_.movePauseMs;
 }
 
 // The host passes a client's move on to the other clients itself, built from the move it has just
@@ -467,21 +429,17 @@ void LanGame::ApplyIncoming(const Incoming& in) {
 // client's own copies for them are only compared.
 void LanGame::SendRelays(int sender, const MoveNote& note) {
   Peer* from = PeerOfSeat(sender);
-  for (int target = 2; target <= clients_ + 1; ++target) {
-    if (target == sender) continue;
-    const ButtonLetters letters = LettersFor(game_.st, PositionOf(ownSeat_, target), DefenderHuman());
-    std::string block = MoveMessage(note, ownSeat_, target, note.phaseAfter, letters);
-    if (block.empty()) continue;
-    block[1] = Digit(sender);
-    SendToSeat(target, block);
-    if (from) from->relayed[target].push_back(block);
+  for (AddressedMove& m : MoveForOthers(game_.st, note, ownSeat_, clients_ + 1, DefenderHuman(), sender)) {
+    m.block[1] = Digit(sender);
+    SendToSeat(m.target, m.block);
+    if (from) from->extra.relayed[m.target].push_back(std::move(m.block));
   }
 }
 
 void LanGame::Relay(const Incoming& in) {
   Peer* from = PeerOfSeat(in.sender);
   if (!from) return;
-  std::deque<std::string>& sent = from->relayed[in.bytes[21] - '0'];
+  std::deque<std::string>& sent = from->extra.relayed[in.bytes[21] - '0'];
   if (!sent.empty() && sent.front() == in.bytes) {
     sent.pop_front();
     return;
@@ -532,8 +490,7 @@ void LanGame::SetupGame() {
   localTurn_ = false;
   playSeen_ = false;
   dealsSent_ = dealsLaid_ = 0;
-  incoming_.clear();
-  pauseMs_ = 0;
+  incoming_.Clear();
 }
 
 bool LanGame::BeginGame() {
@@ -615,18 +572,12 @@ void LanGame::StartOfDealButton() {
 void LanGame::Announce(const MoveNote& note) {
   if (applying_ || !begun_) return;
   // Every other person hears of the move; computer seats are nobody's machine.
-  for (int seat = 1; seat <= clients_ + 1; ++seat)
-    if (seat != ownSeat_) SendMove(note, seat);
+  for (const AddressedMove& m : MoveForOthers(game_.st, note, ownSeat_, clients_ + 1, DefenderHuman())) {
+    SendToSeat(m.target, m.block);
+    ++sentMoves_;
+  }
   localTurn_ = true;
   followUpDue_ = true;
-}
-
-void LanGame::SendMove(const MoveNote& note, int target) {
-  const ButtonLetters letters = LettersFor(game_.st, PositionOf(ownSeat_, target), DefenderHuman());
-  const std::string block = MoveMessage(note, ownSeat_, target, note.phaseAfter, letters);
-  if (block.empty()) return;
-  SendToSeat(target, block);
-  ++sentMoves_;
 }
 
 void LanGame::AfterUserAction() {

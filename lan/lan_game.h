@@ -24,17 +24,23 @@
 #include "engine/game.h"
 #include "lan/lan_messages.h"
 #include "lan/message_reader.h"
+#include "net/peer_table.h"
+#include "net/replay_queue.h"
+#include "net/sliding_limit.h"
 
 namespace tarvel {
 
 enum class LinkState : int { Idle = 0, Waiting = 1, SeatAssigned = 2, DealSent = 3 };
 
-using ConnId = int;
-inline constexpr ConnId kNoConnection = 0;
+using net::ConnId;
+using net::kNoConnection;
 
 struct LanLimits {
-  std::size_t maxConnections = 16;      // open connections on the host, joined or not
-  std::int64_t joinGraceMs = 1000;      // time a newcomer is given to send its join request
+  std::size_t maxConnections = 24;  // open connections on the host, joined or not
+  // Connections from one address that have not joined yet: two addresses cannot fill the host.
+  std::size_t unjoinedPerAddress = 10;
+  // A silent newcomer is not replaced for a newcomer from elsewhere before this: time to send its join.
+  std::int64_t joinGraceMs = 1000;
   std::size_t bytesBeforeJoin = 256;    // a join request is 19 bytes
   std::int64_t joinDeadlineMs = 10000;  // from opening to the join request
   std::size_t maxOutput = 64 * 1024;    // output waiting for one peer; more drops the peer
@@ -46,9 +52,11 @@ struct LanLimits {
 // What the table is told. Texts are Windows-1251 as they travel; the table converts them to show them.
 struct LanEvents {
   std::function<void(int clients)> peersChanged;  // host: accepted clients; client: clients known
-  std::function<void()> seatAssigned;             // client: the waiting window closes with success
-  std::function<void()> dealLaidOut;              // a deal was sent or received and laid out
-  std::function<void()> moveApplied;              // a peer's move was replayed: redraw the table
+  // Before the game: the client at `seat` left (its name as it was); the clients after it moved up a seat.
+  std::function<void(int seat, const std::string& name)> playerLeft;
+  std::function<void()> seatAssigned;  // client: the waiting window closes with success
+  std::function<void()> dealLaidOut;   // a deal was sent or received and laid out
+  std::function<void()> moveApplied;   // a peer's move was replayed: redraw the table
   std::function<void(int seat, const std::string& text)> chatLine;
   std::function<void(bool enabled)> chatEnabledChanged;
   // The game ended because a peer left during a deal, the host sent "abort" or the machines fell out of
@@ -77,10 +85,10 @@ class LanGame {
   void Leave();
 
   // --- The transport's side -------------------------------------------------------------------
-  // Host: a connection was accepted; its id, or kNoConnection when it must be closed at once (the host
-  // is not listening). Client: the connection to the host is
-  // up; the join request goes out.
-  ConnId Opened(std::int64_t nowMs);
+  // Host: a connection from `address` was accepted; its id, or kNoConnection when it must be closed at
+  // once (the host is not listening, or every connection that could make room for it is already sending
+  // its join request). Client: the connection to the host is up; the join request goes out.
+  ConnId Opened(std::int64_t nowMs, std::string_view address = {});
   void Received(ConnId conn, std::string_view bytes, std::int64_t nowMs);
   // The peer closed the connection or it failed.
   void Closed(ConnId conn);
@@ -89,16 +97,18 @@ class LanGame {
   std::string TakeOutput(ConnId conn, std::size_t max = static_cast<std::size_t>(-1));
   std::size_t OutputSize(ConnId conn) const;
   std::vector<ConnId> Connections() const;
+  // Host: the connections that have not joined yet, oldest first. Before the host makes room for a
+  // newcomer the transport hands it what they have already sent, so a join on its way is not lost.
+  std::vector<ConnId> Unjoined() const;
+  // Host: a newcomer from `address` gets in only if room is made for it.
+  bool Crowded(std::string_view address) const;
   // Connections this machine closes, each with the last bytes to write before it closes.
-  struct Closing {
-    ConnId conn;
-    std::string lastOutput;
-  };
+  using Closing = net::Closing;
   std::vector<Closing> TakeClosing();
   // Host: true while the transport must listen for new connections.
   bool Listening() const { return listening_; }
   // A pause is due before the next queued move (0: none); Resume goes on after it.
-  int PauseMs() const { return pauseMs_; }
+  int PauseMs() const { return incoming_.PauseMs(); }
   void Resume();
   bool FollowUpDue() const { return followUpDue_; }
   // After a move of this machine: lets the computer seats of a game of two people answer, sends the
@@ -133,7 +143,7 @@ class LanGame {
   int DealsLaidOut() const { return dealsLaid_; }
   bool ChatEnabled() const { return chatEnabled_; }
   bool HumanAt(int position) const;
-  bool Busy() const { return !incoming_.empty() || pauseMs_ > 0; }
+  bool Busy() const { return !incoming_.Empty() || incoming_.PauseMs() > 0; }
 
   // Figures for tests and diagnosis.
   int SentMoves() const { return sentMoves_; }
@@ -144,11 +154,18 @@ class LanGame {
   // host sent on its behalf (a peer out of step or forging).
   int RelayMismatches() const { return relayMismatches_; }
   // Largest output that ever waited for one connection.
-  std::size_t PeakOutput() const { return peakOutput_; }
+  std::size_t PeakOutput() const { return peers_.PeakOutput(); }
   void SetMovePause(int ms) { limits_.movePauseMs = ms; }
 
  private:
-  struct Peer;
+  struct PeerState {
+    MessageReader reader;
+    net::SlidingLimit chat;
+    // Host, four people: the copies of this peer's moves that the host sent to the other clients, by
+    // target seat, until the peer's own copies for them arrive.
+    std::deque<std::string> relayed[5];
+  };
+  using Peer = net::PeerTable<PeerState>::Peer;
   struct Incoming {
     LanMessageKind kind;
     int sender;  // network seat
@@ -156,12 +173,9 @@ class LanGame {
     bool pauseAfter;
   };
 
-  Peer* Find(ConnId conn) const;
   Peer* PeerOfSeat(int seat) const;
-  void Write(Peer* peer, const std::string& bytes);
   void SendToSeat(int seat, const std::string& bytes);
   void BroadcastToClients(const std::string& bytes, int exceptSeat);
-  void Close(Peer* peer);
   void CloseAll();
   void Settle();
   void Dropped(int seat);
@@ -169,11 +183,12 @@ class LanGame {
   void HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs);
   void HandleOnClient(const LanMessage& m);
   void Accept(Peer* peer, const std::string& name);
-  bool ChatAllowed(Peer* peer, std::int64_t nowMs);
-  void ResetLobby();
+  void LeaveLobby(int seat);
+  bool MakeRoom(std::string_view address, std::int64_t nowMs);
   void Interrupt();
   void ProcessIncoming();
-  void ApplyIncoming(const Incoming& in);
+  int Replay(const Incoming& in);
+  int ApplyIncoming(const Incoming& in);
   void MarkPauses(std::size_t firstNew);
   void Relay(const Incoming& in);
   void SendRelays(int sender, const MoveNote& note);
@@ -183,7 +198,6 @@ class LanGame {
   void SendDeal();
   void LayOutDeal(const std::string& bytes);
   void StartOfDealButton();
-  void SendMove(const MoveNote& note, int target);
   void DriveComputers();
   void UpdateButton();
   bool DefenderHuman() const;
@@ -209,23 +223,18 @@ class LanGame {
   bool playSeen_ = false;  // the current deal's "To Begin" stage is over on this machine
   int dealsSent_ = 0;
   int dealsLaid_ = 0;
-  int pauseMs_ = 0;
   std::string ownName_;
   SeatNames names_;
   std::string pendingDeal_;
 
-  ConnId nextId_ = 1;
-  std::vector<std::unique_ptr<Peer>> peers_;  // host: every client connection; client: the host
-  std::vector<Closing> closing_;
-  std::deque<Incoming> incoming_;
-  bool processing_ = false;
+  net::PeerTable<PeerState> peers_;  // host: every client connection; client: the host
+  net::ReplayQueue<Incoming> incoming_;
 
   int sentMoves_ = 0;
   int pausedMoves_ = 0;
   int refusedMoves_ = 0;
   int appliedMoves_ = 0;
   int relayMismatches_ = 0;
-  std::size_t peakOutput_ = 0;
 };
 
 }  // namespace tarvel

@@ -8,6 +8,7 @@ namespace tarvel {
 namespace {
 constexpr std::string_view kJoinTag = "connect1";
 constexpr std::string_view kAssignTag = "connect2+";
+constexpr std::string_view kLeftTag = "connect0+";
 constexpr Byte kFiveOn = 0xC8;   // "И"
 constexpr Byte kFiveOff = 0xCB;  // "Л"
 
@@ -60,6 +61,23 @@ std::string SeatAssignment(int seat, const SeatNames& names) {
 
 std::string PlayerJoined(int clients, const SeatNames& names) {
   return "connect" + std::string(1, static_cast<char>('0' + clients + 1)) + "+" + NamesBlock(names);
+}
+
+std::string PlayerLeft(int seat, int clients, const SeatNames& names) {
+  return std::string(kLeftTag) + static_cast<char>('0' + seat) + static_cast<char>('0' + clients) +
+         NamesBlock(names);
+}
+
+std::optional<LeftMessage> ParsePlayerLeft(std::string_view text) {
+  if (text.size() != 27 || text.substr(0, 9) != kLeftTag) return std::nullopt;
+  LeftMessage m;
+  m.seat = text[9] - '0';
+  m.clients = text[10] - '0';
+  // The seat that left was one of the clients seated before it left.
+  if (m.seat < 2 || m.seat > 4 || m.clients < 0 || m.clients > 2 || m.seat > m.clients + 2)
+    return std::nullopt;
+  m.names = NamesFrom(text.substr(11));
+  return m;
 }
 
 std::optional<SeatMessage> ParseSeatMessage(std::string_view text) {

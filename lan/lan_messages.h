@@ -45,6 +45,18 @@ struct SeatMessage {
 };
 std::optional<SeatMessage> ParseSeatMessage(std::string_view text);
 
+// "connect0+" + the seat of the client that left + the clients still seated + the four names as they
+// are now: 27 characters. The host sends it to the seated clients when a client leaves before the game
+// begins; the clients after the one that left move up a seat. A peer that does not know it drops it
+// as bytes that begin no message.
+std::string PlayerLeft(int seat, int clients, const SeatNames& names);
+struct LeftMessage {
+  int seat = 0;     // 2-4
+  int clients = 0;  // 0-2
+  SeatNames names;
+};
+std::optional<LeftMessage> ParsePlayerLeft(std::string_view text);
+
 // The deal: "b" + 36 cards + 36 rank digits + `OptFirstMove` digit + "И" (first bout of five on) or
 // "Л": 111 characters, from the stock of a freshly dealt game state.
 std::string DealMessage(const GameState& st, const RuleSwitches& rules);

@@ -9,13 +9,7 @@
 namespace tarvel {
 
 namespace {
-// Bytes taken from a socket per read event; the rest waits for the next turn of the event loop, so a
-// flooding peer cannot hold the window.
-constexpr qint64 kReadChunk = 4096;
-// What a socket may hold in its own buffers, in and out; the game bounds what waits beyond that.
-constexpr qint64 kSocketBuffer = 16 * 1024;
 constexpr int kTickMs = 1000;
-
 }  // namespace
 
 QString InterruptedMessage(const std::function<QString(int row)>& tr) {
@@ -23,8 +17,19 @@ QString InterruptedMessage(const std::function<QString(int row)>& tr) {
          tr(text_row::kPressOkForMainMenu);
 }
 
-LanSession::LanSession(Game& game, QObject* parent, LanLimits limits) : QObject(parent), lan_(game, limits) {
+LanSession::LanSession(Game& game, QObject* parent, LanLimits limits)
+    : QObject(parent), lan_(game, limits), pump_(this) {
   clock_.start();
+  pump_.received = [this](ConnId id, std::string_view bytes) {
+    lan_.Received(id, bytes, Now());
+    Service();
+  };
+  pump_.gone = [this](ConnId id, QAbstractSocket::SocketError) {
+    lan_.Closed(id);
+    Service();
+  };
+  pump_.takeOutput = [this](ConnId id, std::size_t max) { return lan_.TakeOutput(id, max); };
+  pump_.outputSize = [this](ConnId id) { return lan_.OutputSize(id); };
   pauseTimer_.setSingleShot(true);
   connect(&pauseTimer_, &QTimer::timeout, this, [this] {
     lan_.Resume();
@@ -39,6 +44,9 @@ LanSession::LanSession(Game& game, QObject* parent, LanLimits limits) : QObject(
   LanEvents& e = lan_.events;
   e.peersChanged = [this](int clients) {
     if (peersChanged) peersChanged(clients);
+  };
+  e.playerLeft = [this](int seat, const std::string& name) {
+    if (playerLeft) playerLeft(seat, Cp1251ToUtf8(name));
   };
   e.seatAssigned = [this] {
     if (seatAssigned) seatAssigned();
@@ -65,34 +73,17 @@ LanSession::LanSession(Game& game, QObject* parent, LanLimits limits) : QObject(
   };
 }
 
-LanSession::~LanSession() {
-  for (auto& [id, s] : sockets_) s->disconnect(this);
-}
+LanSession::~LanSession() = default;
 
 quint16 LanSession::ListeningPort() const {
   return server_ ? server_->serverPort() : 0;
 }
 
 qint64 LanSession::QueuedBytes() const {
-  qint64 n = 0;
-  for (const auto& [id, s] : sockets_)
-    n += s->bytesToWrite() + s->bytesAvailable() + static_cast<qint64>(lan_.OutputSize(id));
-  return n;
+  return pump_.QueuedBytes();
 }
 
 // --- Sockets ----------------------------------------------------------------------------------------
-
-void LanSession::Track(ConnId id, QTcpSocket* s) {
-  sockets_[id] = s;
-  // Moves are a few bytes each: send them at once instead of waiting to fill a segment.
-  s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  // Unread bytes stay in the system's buffer, where TCP makes a flooding peer wait.
-  s->setReadBufferSize(kSocketBuffer);
-  connect(s, &QTcpSocket::readyRead, this, [this, id] { ReadSome(id); });
-  connect(s, &QTcpSocket::bytesWritten, this, [this, id] { WriteSome(id); });
-  connect(s, &QTcpSocket::disconnected, this, [this, id] { OnGone(id); });
-  connect(s, &QTcpSocket::errorOccurred, this, [this, id](QAbstractSocket::SocketError) { OnGone(id); });
-}
 
 bool LanSession::StartHost(quint16 port, const std::string& name, int gameKind) {
   lan_.Leave();
@@ -115,7 +106,7 @@ void LanSession::StartClient(const QHostAddress& host, quint16 port, const std::
   Service();
   const ConnId id = lan_.StartClient(name, gameKind);
   auto* s = new QTcpSocket(this);
-  Track(id, s);
+  pump_.Add(id, s);
   connect(s, &QTcpSocket::connected, this, [this] {
     lan_.Opened(Now());
     Service();
@@ -140,80 +131,33 @@ void LanSession::OnNewConnections() {
     // The session owns its connections: closing the server must not take a connection that is still
     // sending its last bytes ("abort") with it.
     s->setParent(this);
-    const ConnId id = lan_.Opened(Now());
+    const std::string address = net::PeerAddressOf(*s);
+    // Connections are judged by what they sent: before one is replaced to make room, what the system
+    // already holds for them is read, so a join request on its way counts.
+    if (lan_.Crowded(address)) pump_.ReadNow(lan_.Unjoined());
+    const ConnId id = lan_.Opened(Now(), address);
     if (id == kNoConnection) {
       s->abort();
       s->deleteLater();
       continue;
     }
-    Track(id, s);
+    pump_.Add(id, s);
     Service();  // the connection it replaced, if any, closes
   }
-}
-
-void LanSession::ReadSome(ConnId id) {
-  readQueued_.erase(id);
-  auto it = sockets_.find(id);
-  if (it == sockets_.end()) return;
-  QTcpSocket* s = it->second;
-  const QByteArray data = s->read(kReadChunk);
-  if (!data.isEmpty())
-    lan_.Received(id, std::string_view(data.constData(), static_cast<std::size_t>(data.size())), Now());
-  Service();
-  // More is waiting: read it on the next turn of the event loop, after the window has had its own.
-  it = sockets_.find(id);
-  if (it != sockets_.end() && it->second->bytesAvailable() > 0 && readQueued_.insert(id).second)
-    QTimer::singleShot(0, this, [this, id] { ReadSome(id); });
-}
-
-void LanSession::WriteSome(ConnId id) {
-  auto it = sockets_.find(id);
-  if (it == sockets_.end()) return;
-  QTcpSocket* s = it->second;
-  while (s->bytesToWrite() < kSocketBuffer && lan_.OutputSize(id) > 0) {
-    const std::string chunk =
-        lan_.TakeOutput(id, static_cast<std::size_t>(kSocketBuffer - s->bytesToWrite()));
-    s->write(chunk.data(), static_cast<qint64>(chunk.size()));
-  }
-}
-
-void LanSession::OnGone(ConnId id) {
-  auto it = sockets_.find(id);
-  if (it == sockets_.end()) return;
-  QTcpSocket* s = it->second;
-  sockets_.erase(it);
-  s->disconnect(this);
-  s->deleteLater();
-  lan_.Closed(id);
-  Service();
 }
 
 void LanSession::Service() {
   if (servicing_) return;
   servicing_ = true;
-  for (LanGame::Closing& c : lan_.TakeClosing()) {
-    auto it = sockets_.find(c.conn);
-    if (it == sockets_.end()) continue;
-    QTcpSocket* s = it->second;
-    sockets_.erase(it);
-    s->disconnect(this);
-    // What was written (an "abort") still goes out before the connection closes.
-    if (!c.lastOutput.empty()) s->write(c.lastOutput.data(), static_cast<qint64>(c.lastOutput.size()));
-    s->flush();
-    if (s->state() == QAbstractSocket::UnconnectedState) {
-      s->deleteLater();
-    } else {
-      connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
-      s->disconnectFromHost();
-    }
-  }
-  for (ConnId id : lan_.Connections()) WriteSome(id);
+  // What was written (an "abort") still goes out before a connection closes.
+  pump_.Close(lan_.TakeClosing());
+  pump_.Flush();
   if (server_ && !lan_.Listening()) {
     server_->close();
     server_->deleteLater();
     server_ = nullptr;
   }
-  if (lan_.Link() == LinkState::Idle && sockets_.empty()) tickTimer_.stop();
+  if (lan_.Link() == LinkState::Idle && pump_.Ids().empty()) tickTimer_.stop();
   if (lan_.PauseMs() > 0 && !pauseTimer_.isActive()) pauseTimer_.start(lan_.PauseMs());
   if (lan_.FollowUpDue() && !followUpQueued_) {
     followUpQueued_ = true;

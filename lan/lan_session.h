@@ -19,14 +19,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "engine/game.h"
 #include "lan/lan_game.h"
+#include "net/socket_pump.h"
 
 class QTcpServer;
-class QTcpSocket;
 
 namespace tarvel {
 
@@ -91,9 +89,11 @@ class LanSession : public QObject {
 
   // --- What the main window is told ---------------------------------------------------------------
   std::function<void(int clients)> peersChanged;  // host: accepted clients; client: clients known
-  std::function<void()> seatAssigned;             // client: the waiting window closes with success
-  std::function<void()> dealLaidOut;              // a deal was sent or received and laid out
-  std::function<void()> moveApplied;              // a peer's move was replayed: redraw the table
+  // Before the game: the client at `seat` left (its name in UTF-8); the clients after it moved up a seat.
+  std::function<void(int seat, const std::string& utf8)> playerLeft;
+  std::function<void()> seatAssigned;  // client: the waiting window closes with success
+  std::function<void()> dealLaidOut;   // a deal was sent or received and laid out
+  std::function<void()> moveApplied;   // a peer's move was replayed: redraw the table
   std::function<void(int seat, const std::string& utf8)> chatLine;
   std::function<void(bool enabled)> chatEnabledChanged;
   // The game ended because a peer left during a deal, the host sent "abort" or the machines fell out
@@ -115,10 +115,6 @@ class LanSession : public QObject {
 
  private:
   void OnNewConnections();
-  void Track(ConnId id, QTcpSocket* socket);
-  void ReadSome(ConnId id);
-  void WriteSome(ConnId id);
-  void OnGone(ConnId id);
   // After every call into the game: bytes out, connections closed, the listening socket, the pause
   // and the follow-up.
   void Service();
@@ -126,8 +122,7 @@ class LanSession : public QObject {
 
   LanGame lan_;
   QTcpServer* server_ = nullptr;
-  std::unordered_map<ConnId, QTcpSocket*> sockets_;
-  std::unordered_set<ConnId> readQueued_;
+  net::SocketPump pump_;
   QElapsedTimer clock_;
   QTimer pauseTimer_;
   QTimer tickTimer_;

@@ -19,6 +19,7 @@ constexpr Pattern kPatterns[] = {
     {"connect2+", LanMessageKind::SeatAssignment, 26},
     {"connect3+", LanMessageKind::PlayerJoined, 25},
     {"connect4+", LanMessageKind::PlayerJoined, 25},
+    {"connect0+", LanMessageKind::PlayerLeft, 27},
     {"b", LanMessageKind::Deal, 111},
     {"abort", LanMessageKind::Abort, 5},
 };
@@ -53,6 +54,10 @@ bool Plausible(LanMessageKind kind, std::size_t i, char c) {
       return b == 0xC8 || b == 0xCB;
     case LanMessageKind::Chat:
       return i != 1 || SeatDigit(c);
+    case LanMessageKind::PlayerLeft:
+      if (i == 9) return c >= '2' && c <= '4';
+      if (i == 10) return c >= '0' && c <= '2';
+      return true;
     default:
       return true;
   }

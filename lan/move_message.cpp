@@ -146,6 +146,18 @@ std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, 
   return m;
 }
 
+std::vector<AddressedMove> MoveForOthers(const GameState& st, const MoveNote& note, int viewSeat, int people,
+                                         bool defenderHuman, int except) {
+  std::vector<AddressedMove> out;
+  for (int target = 1; target <= people; ++target) {
+    if (target == viewSeat || target == except) continue;
+    const ButtonLetters letters = LettersFor(st, PositionOf(viewSeat, target), defenderHuman);
+    std::string block = MoveMessage(note, viewSeat, target, note.phaseAfter, letters);
+    if (!block.empty()) out.push_back({target, std::move(block)});
+  }
+  return out;
+}
+
 MoveCheck CheckMove(const Game& g, std::string_view block, int ownSeat, int people) {
   MoveCheck check;
   const std::optional<ParsedBlock> p = Parse(block, ownSeat);

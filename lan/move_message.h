@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/game.h"
 
@@ -36,6 +37,18 @@ struct ButtonLetters {
 // receiver's own position as the one that acted (a receiver never gets its own moves back).
 std::string MoveMessage(const MoveNote& note, int senderSeat, int receiverSeat, int phase,
                         ButtonLetters letters);
+
+// A move block and the network seat it goes to.
+struct AddressedMove {
+  int target = 0;
+  std::string block;
+};
+// The move `note` that the machine of network seat `viewSeat` saw made (positions in `st`, that machine's
+// game after the move) announced to every person's seat 1..`people` but `viewSeat` and `except`, each
+// from the receiver's own point of view, with the receiver's button letters. The blocks name `viewSeat`
+// as sender; a host passing on another seat's move writes that seat into them.
+std::vector<AddressedMove> MoveForOthers(const GameState& st, const MoveNote& note, int viewSeat, int people,
+                                         bool defenderHuman, int except = 0);
 
 // Close phases of the bout: the take or the discard waits for one machine's button.
 bool IsClosePhase(const GameState& st);

@@ -1,32 +1,20 @@
 #include "server/game_servers.h"
 
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "net/socket_pump.h"
 #include "server/tournament_games.h"
 
 namespace tarvel::services {
-
-namespace {
-
-// The caller's IPv4 address without the IPv6 mapping a dual-stack socket gives it, as the seat list
-// keeps it.
-std::string PeerAddress(const QTcpSocket* socket) {
-  const QHostAddress peer = socket->peerAddress();
-  bool ok = false;
-  const quint32 v4 = peer.toIPv4Address(&ok);
-  return (ok ? QHostAddress(v4).toString() : peer.toString()).toStdString();
-}
-
-}  // namespace
 
 struct GameServers::Table {
   int number = 0;
   std::unique_ptr<QTcpServer> server;
   std::unique_ptr<tournament::TableReferee> referee;
-  QHash<tournament::ConnId, QTcpSocket*> sockets;
+  // One read takes at most a slice: a flood is handled a bounded slice at a time.
+  net::SocketPump pump{net::SocketPump::Limits{kReadSlice, kReadSlice, 5000}};
 };
 
 GameServers::GameServers(Storage& storage, tournament::RefereeLimits limits,
@@ -73,16 +61,29 @@ GameServers::GameServers(Storage& storage, tournament::RefereeLimits limits,
       }
     };
     e.log = log_;
+    Table* tbl = table.get();
+    tbl->pump.received = [this, tbl](tournament::ConnId id, std::string_view bytes) {
+      // An announce here may evict the oldest silent connections of a crowded table: their own announces
+      // are read first.
+      if (tbl->referee->Connections() > limits_.maxConnections) ReadWaiting(*tbl);
+      tbl->referee->Received(id, bytes, Now());
+      Flush(*tbl);
+    };
+    tbl->pump.gone = [this, tbl](tournament::ConnId id, QAbstractSocket::SocketError) {
+      tbl->referee->Closed(id, Now());
+      Flush(*tbl);
+    };
+    tbl->pump.takeOutput = [tbl](tournament::ConnId id, std::size_t max) {
+      return tbl->referee->TakeOutput(id, max);
+    };
+    tbl->pump.outputSize = [tbl](tournament::ConnId id) { return tbl->referee->OutputSize(id); };
     tables_[t] = std::move(table);
   }
   connect(&ticker_, &QTimer::timeout, this, &GameServers::Tick);
   ticker_.start(250);
 }
 
-GameServers::~GameServers() {
-  for (int t = 1; t <= tournament::kTables; ++t)
-    for (QTcpSocket* s : tables_[t]->sockets) s->disconnect(this);
-}
+GameServers::~GameServers() = default;
 
 quint16 GameServers::Listen(const QHostAddress& host, quint16 firstPort) {
   const auto tryBase = [&](quint16 base) {
@@ -125,16 +126,13 @@ std::size_t GameServers::Waiting(const std::string& address) const {
 void GameServers::ReadWaiting(Table& table) {
   if (readingWaiting_) return;  // their handlers, run from here, would come back
   readingWaiting_ = true;
-  for (tournament::ConnId id : table.referee->Unannounced()) {
-    const QPointer<QTcpSocket> socket = table.sockets.value(id);
-    if (socket && socket->state() == QAbstractSocket::ConnectedState) socket->waitForReadyRead(0);
-  }
+  table.pump.ReadNow(table.referee->Unannounced());
   readingWaiting_ = false;
 }
 
 void GameServers::Accept(Table& table) {
   while (QTcpSocket* socket = table.server->nextPendingConnection()) {
-    const std::string address = PeerAddress(socket);
+    const std::string address = net::PeerAddressOf(*socket);
     if (Waiting(address) >= limits_.waitingPerAddress) {
       log_("table " + std::to_string(table.number) + ": a connection from " + address +
            " is refused: too many at the tables");
@@ -149,56 +147,17 @@ void GameServers::Accept(Table& table) {
       socket->deleteLater();
       continue;
     }
-    // One read takes at most this much: a flood is handled a bounded slice at a time.
-    socket->setReadBufferSize(kReadSlice);
-    table.sockets.insert(id, socket);
-    connect(socket, &QTcpSocket::readyRead, this, [this, &table, socket, id] {
-      if (table.sockets.value(id) != socket) return;
-      // An announce here may evict the oldest silent connections of a crowded table: their own announces
-      // are read first.
-      if (table.referee->Connections() > limits_.maxConnections) ReadWaiting(table);
-      table.referee->Received(id, socket->readAll().toStdString(), Now());
-      Flush(table);
-    });
-    connect(socket, &QTcpSocket::disconnected, this, [this, &table, socket, id] {
-      if (table.sockets.value(id) != socket) return;
-      table.sockets.remove(id);
-      socket->deleteLater();
-      table.referee->Closed(id, Now());
-      Flush(table);
-    });
+    table.pump.Add(id, socket);
   }
   Flush(table);
 }
 
-// Writes what the referee has for every socket, and closes the sockets it is done with once their last
-// bytes are written.
+// Writes what the referee has for every socket as far as the sockets take it (the referee bounds what
+// waits for a peer that reads nothing, and drops it), and closes the sockets it is done with once their
+// last bytes are written.
 void GameServers::Flush(Table& table) {
-  for (const tournament::TableReferee::Closing& c : table.referee->TakeClosing()) {
-    QTcpSocket* socket = table.sockets.take(c.conn);
-    if (!socket) continue;
-    socket->disconnect(this);
-    // Nothing more is read from it: a peer that keeps sending fills a small buffer and the system's
-    // window, and costs no more work.
-    socket->setReadBufferSize(1);
-    if (!c.lastOutput.empty()) socket->write(c.lastOutput.data(), static_cast<qint64>(c.lastOutput.size()));
-    if (socket->state() == QAbstractSocket::UnconnectedState) {
-      socket->deleteLater();
-      continue;
-    }
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    // A peer that does not take its last bytes is cut off.
-    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
-    socket->disconnectFromHost();
-  }
-  // A peer that reads nothing is dropped before its unwritten bytes grow past the referee's bound.
-  std::vector<QTcpSocket*> stuck;
-  for (auto it = table.sockets.cbegin(); it != table.sockets.cend(); ++it) {
-    const std::string out = table.referee->TakeOutput(it.key());
-    if (!out.empty()) it.value()->write(out.data(), static_cast<qint64>(out.size()));
-    if (static_cast<std::size_t>(it.value()->bytesToWrite()) > limits_.maxOutput) stuck.push_back(it.value());
-  }
-  for (QTcpSocket* socket : stuck) socket->abort();  // its disconnected handler tells the referee
+  table.pump.Close(table.referee->TakeClosing());
+  table.pump.Flush();
 }
 
 void GameServers::Tick() {

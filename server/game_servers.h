@@ -1,10 +1,9 @@
 #pragma once
 // The tournament's ten game servers: table t listens on the first port + t - 1, as the table list
 // announces. Each table's TableReferee decides everything; this class only moves bytes between its
-// sockets and the referee, runs the referee's clock, writes a finished game into the standings and
-// frees the seats the referee names.
+// sockets and the referee (through a socket pump per table), runs the referee's clock, writes a finished game
+// into the standings and frees the seats the referee names.
 #include <QElapsedTimer>
-#include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
@@ -16,7 +15,6 @@
 #include "tournament/table_referee.h"
 
 class QTcpServer;
-class QTcpSocket;
 
 namespace tarvel::services {
 

@@ -10,22 +10,6 @@
 
 namespace tarvel::tournament {
 
-struct TableReferee::Conn {
-  ConnId id = kNoConnection;
-  std::string address;
-  std::int64_t openedAt = 0;
-  int seat = 0;  // 0 until announced
-  FrameReader reader{false};
-  std::string output;
-  int badFrames = 0;
-  bool dead = false;  // its output overflowed: gone at the end of the call
-  std::deque<std::int64_t> chatTimes;
-  int chatDropped = 0;  // lines dropped since the last one let through
-  // Copies of the sender's last move still expected for other seats, by target seat; the server has
-  // passed on its own replay already, so a matching copy is taken without effect.
-  std::map<int, std::string> pendingCopies;
-};
-
 // Keeps the announcement of the step a view makes for its own seat.
 struct TableReferee::Catcher : Presenter {
   std::vector<MoveNote> notes;
@@ -33,76 +17,48 @@ struct TableReferee::Catcher : Presenter {
 };
 
 TableReferee::TableReferee(int table, RefereeLimits limits, std::uint64_t seed)
-    : table_(table), limits_(limits), random_(seed == 0 ? DealRandom() : DealRandom(seed)) {}
+    : table_(table),
+      limits_(limits),
+      random_(seed == 0 ? DealRandom() : DealRandom(seed)),
+      conns_(limits.maxOutput) {}
 
 TableReferee::~TableReferee() = default;
-
-TableReferee::Conn* TableReferee::Find(ConnId conn) const {
-  for (const auto& c : conns_)
-    if (c->id == conn) return c.get();
-  return nullptr;
-}
-
-TableReferee::Conn* TableReferee::AtSeat(int seat) const {
-  for (const auto& c : conns_)
-    if (c->seat == seat && !c->dead) return c.get();
-  return nullptr;
-}
 
 void TableReferee::Log(const std::string& text) {
   if (events.log) events.log("table " + std::to_string(table_) + ": " + text);
 }
 
 void TableReferee::Send(Conn* c, const std::string& bytes) {
-  if (!c || c->dead) return;
-  if (c->output.size() + bytes.size() > limits_.maxOutput) {
+  if (!c || c->dropped) return;
+  if (!conns_.Write(c, bytes))
     Log("seat " + std::to_string(c->seat) + " reads nothing; its connection is dropped");
-    c->dead = true;
-    c->output.clear();
-    return;
-  }
-  c->output += bytes;
 }
 
 void TableReferee::SendToSeats(const std::string& bytes, int exceptSeat) {
   for (int seat = 1; seat <= 4; ++seat)
-    if (seat != exceptSeat) Send(AtSeat(seat), bytes);
+    if (seat != exceptSeat) Send(conns_.AtSeat(seat), bytes);
 }
 
-void TableReferee::Close(Conn* c) {
-  closing_.push_back({c->id, std::move(c->output)});
-  std::erase_if(conns_, [c](const std::unique_ptr<Conn>& p) { return p.get() == c; });
-}
-
-// Connections dropped for their output are handled as closed by their peers.
+// Connections dropped for their output or their conduct are handled as closed by their peers.
 void TableReferee::Reap(std::int64_t nowMs) {
-  for (;;) {
-    auto it = std::find_if(conns_.begin(), conns_.end(), [](const auto& c) { return c->dead; });
-    if (it == conns_.end()) return;
-    const int seat = (*it)->seat;
-    Close(it->get());
+  conns_.Reap([&](int seat) {
     if (seat) SeatGone(seat, Ending::Left, nowMs);
-  }
+  });
 }
 
 std::size_t TableReferee::Waiting(const std::string& address) const {
-  return static_cast<std::size_t>(std::count_if(conns_.begin(), conns_.end(), [&](const auto& c) {
-    return c->seat == 0 && !c->dead && c->address == address;
-  }));
+  return conns_.UnjoinedFrom(address);
 }
 
 std::vector<ConnId> TableReferee::Unannounced() const {
   std::vector<ConnId> ids;
-  for (const auto& c : conns_)
-    if (c->seat == 0 && !c->dead) ids.push_back(c->id);
+  for (const Conn* c : conns_.Unjoined()) ids.push_back(c->id);
   return ids;
 }
 
-// conns_ keeps the order of opening.
 TableReferee::Conn* TableReferee::OldestUnannounced() const {
-  for (const auto& c : conns_)
-    if (c->seat == 0 && !c->dead) return c.get();
-  return nullptr;
+  const std::vector<Conn*> waiting = conns_.Unjoined();
+  return waiting.empty() ? nullptr : waiting.front();
 }
 
 ConnId TableReferee::Opened(const std::string& address, std::int64_t nowMs) {
@@ -110,7 +66,7 @@ ConnId TableReferee::Opened(const std::string& address, std::int64_t nowMs) {
     Log("a connection from " + address + " is refused: too many from there");
     return kNoConnection;
   }
-  if (conns_.size() >= 2 * limits_.maxConnections) {
+  if (conns_.Size() >= 2 * limits_.maxConnections) {
     // The oldest silent connection has had the longest to announce itself; announced ones stay.
     Conn* oldest = OldestUnannounced();
     if (!oldest) {
@@ -118,25 +74,22 @@ ConnId TableReferee::Opened(const std::string& address, std::int64_t nowMs) {
       return kNoConnection;
     }
     Log("a connection from " + oldest->address + " that never announced itself makes room for a newcomer");
-    Close(oldest);
+    conns_.Close(oldest);
   }
-  auto c = std::make_unique<Conn>();
-  c->id = nextId_++;
-  c->address = address;
-  c->openedAt = nowMs;
-  conns_.push_back(std::move(c));
-  return conns_.back()->id;
+  Conn& c = conns_.Open(address, nowMs);
+  c.extra.chat = net::SlidingLimit(limits_.chatLinesPerWindow, limits_.chatWindowMs);
+  return c.id;
 }
 
 void TableReferee::Received(ConnId conn, std::string_view bytes, std::int64_t nowMs) {
   // A slice at a time: once a frame has closed the connection, the rest of a flood is not even cut up.
   constexpr std::size_t kSlice = 32 * kFrameLength;
   for (std::size_t at = 0; at < bytes.size(); at += kSlice) {
-    Conn* c = Find(conn);
-    if (!c || c->dead) break;
-    for (const ReadFrame& f : c->reader.Feed(bytes.substr(at, kSlice))) {
-      c = Find(conn);  // a frame may have closed it
-      if (!c || c->dead) break;
+    Conn* c = conns_.Find(conn);
+    if (!c || c->dropped) break;
+    for (const ReadFrame& f : c->extra.reader.Feed(bytes.substr(at, kSlice))) {
+      c = conns_.Find(conn);  // a frame may have closed it
+      if (!c || c->dropped) break;
       Handle(c, f, nowMs);
     }
   }
@@ -144,23 +97,14 @@ void TableReferee::Received(ConnId conn, std::string_view bytes, std::int64_t no
 }
 
 void TableReferee::Closed(ConnId conn, std::int64_t nowMs) {
-  Conn* c = Find(conn);
-  if (!c) return;
-  const int seat = c->seat;
-  c->output.clear();
-  Close(c);
-  if (seat) SeatGone(seat, Ending::Left, nowMs);
+  const int seat = conns_.Forget(conn);
+  if (seat > 0) SeatGone(seat, Ending::Left, nowMs);
   Reap(nowMs);
 }
 
 void TableReferee::Tick(std::int64_t nowMs) {
-  std::vector<ConnId> late;
-  for (const auto& c : conns_)
-    if (c->seat == 0 && nowMs - c->openedAt > limits_.joinDeadlineMs) late.push_back(c->id);
-  for (ConnId id : late) {
+  for (std::size_t n = conns_.CloseLate(nowMs, limits_.joinDeadlineMs); n > 0; --n)
     Log("a connection did not announce its seat in time");
-    Close(Find(id));
-  }
   CheckClaims(nowMs);
   if (clockSeat_ && nowMs > deadline_) {
     const int seat = clockSeat_;
@@ -184,7 +128,7 @@ void TableReferee::CheckClaims(std::int64_t nowMs) {
   lastClaimCheck_ = nowMs;
   const std::array<std::string, 5> held = events.heldSeats();
   for (int seat = 1; seat <= 4; ++seat) {
-    if (held[seat].empty() || AtSeat(seat)) {
+    if (held[seat].empty() || conns_.AtSeat(seat)) {
       claimNick_[seat].clear();
     } else if (held[seat] != claimNick_[seat]) {
       claimNick_[seat] = held[seat];
@@ -194,27 +138,18 @@ void TableReferee::CheckClaims(std::int64_t nowMs) {
       if (events.clearSeats) events.clearSeats(seat);
       for (int later = seat; later <= 4; ++later) {
         claimNick_[later].clear();
-        if (Conn* c = AtSeat(later)) Close(c);
+        conns_.Close(conns_.AtSeat(later));
       }
       return;
     }
   }
 }
 
-std::string TableReferee::TakeOutput(ConnId conn) {
-  Conn* c = Find(conn);
-  return c ? std::exchange(c->output, {}) : std::string();
-}
-
-std::vector<TableReferee::Closing> TableReferee::TakeClosing() {
-  return std::exchange(closing_, {});
-}
-
 void TableReferee::Bad(Conn* c, const std::string& why) {
   Log("seat " + std::to_string(c->seat) + " sent " + why + "; dropped");
-  if (++c->badFrames > limits_.badFramesAllowed) {
+  if (++c->extra.badFrames > limits_.badFramesAllowed) {
     Log("seat " + std::to_string(c->seat) + " sent too many bad frames; its connection is closed");
-    c->dead = true;
+    c->dropped = true;
   }
 }
 
@@ -224,8 +159,7 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
     // Before its announce frame a connection may send nothing else.
     if (!frame || frame->kind != ClientFrameKind::Announce) {
       Log("a connection sent something before announcing its seat; closed");
-      Close(c);
-      return;
+      return conns_.Close(c);
     }
     Announce(c, frame->seat, nowMs);
     return;
@@ -244,7 +178,7 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
       return Chat(c, frame->text, nowMs);
     case ClientFrameKind::Leave: {
       const int seat = c->seat;
-      Close(c);
+      conns_.Close(c);
       return SeatGone(seat, Ending::Left, nowMs);
     }
     case ClientFrameKind::TimeOut:
@@ -266,37 +200,37 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
 void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
   if (phase_ != TablePhase::Gathering) {
     Log("seat " + std::to_string(seat) + " is announced during a game; the newcomer is closed");
-    return Close(c);
+    return conns_.Close(c);
   }
   const std::optional<std::string> nick =
       events.seatHolder ? events.seatHolder(seat, c->address) : std::nullopt;
   if (!nick) {
     Log("a connection from " + c->address + " claims seat " + std::to_string(seat) +
         ", which is not its own");
-    return Close(c);
+    return conns_.Close(c);
   }
-  if (Conn* earlier = AtSeat(seat)) {
+  if (Conn* earlier = conns_.AtSeat(seat)) {
     // The seat changed hands since its first announce (its player gave it up and never said so here):
     // the newcomer is the one the seat list names. The same player twice keeps his first connection.
     if (*nick == nicks_[seat]) {
       Log("seat " + std::to_string(seat) + " is announced twice; the newcomer is closed");
-      return Close(c);
+      return conns_.Close(c);
     }
     Log("seat " + std::to_string(seat) + " went from " + nicks_[seat] + " to " + *nick);
-    Close(earlier);
+    conns_.Close(earlier);
   }
   c->seat = seat;
   nicks_[seat] = *nick;
   Log(*nick + " is at seat " + std::to_string(seat));
   // The seat's holder got in over a full table: strangers that never announced themselves make room.
-  while (conns_.size() > limits_.maxConnections) {
+  while (conns_.Size() > limits_.maxConnections) {
     Conn* oldest = OldestUnannounced();
     if (!oldest) break;
     Log("a connection from " + oldest->address + " that never announced itself makes room for " + *nick);
-    Close(oldest);
+    conns_.Close(oldest);
   }
   for (int s = 1; s <= 4; ++s)
-    if (!AtSeat(s)) return;
+    if (!conns_.AtSeat(s)) return;
   Deal(nowMs);
 }
 
@@ -306,8 +240,8 @@ void TableReferee::Deal(std::int64_t nowMs) {
     catchers_[seat] = std::make_unique<Catcher>();
     views_[seat] = std::make_unique<Game>(catchers_[seat].get(), nullptr);
     StartTournamentDeal(*views_[seat], deal, seat);
-    AtSeat(seat)->pendingCopies.clear();
-    Send(AtSeat(seat), deal);
+    conns_.AtSeat(seat)->extra.pendingCopies.clear();
+    Send(conns_.AtSeat(seat), deal);
   }
   phase_ = TablePhase::Playing;
   Log("dealt to " + nicks_[1] + ", " + nicks_[2] + ", " + nicks_[3] + ", " + nicks_[4]);
@@ -327,12 +261,12 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
   const int sender = c->seat;
   const int target = block[kMoveLength - 1] - '0';
   // A copy of the move just passed on, meant for another seat (the last move of the deal, too).
-  if (auto it = c->pendingCopies.find(target);
-      it != c->pendingCopies.end() && it->second.substr(4, 15) == block.substr(4, 15)) {
-    c->pendingCopies.erase(it);
+  std::map<int, std::string>& copies = c->extra.pendingCopies;
+  if (auto it = copies.find(target); it != copies.end() && it->second.substr(4, 15) == block.substr(4, 15)) {
+    copies.erase(it);
     return;
   }
-  c->pendingCopies.clear();
+  copies.clear();
   if (phase_ != TablePhase::Playing) {
     ++droppedMoves_;
     return Bad(c, "a move with no deal in play");
@@ -362,13 +296,12 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
   };
   if (catcher.notes.size() != 1) return broken("no single announcement");
   const MoveNote note = catcher.notes.front();
-  for (int seat = 1; seat <= 4; ++seat) {
-    if (seat == sender) continue;
-    const ButtonLetters letters = LettersFor(own.st, PositionOf(sender, seat), true);
-    const std::string relay = MoveMessage(note, sender, seat, note.phaseAfter, letters);
-    if (relay.empty() || !ApplyMove(*views_[seat], relay, seat, 4)) return broken(relay);
-    Send(AtSeat(seat), MoveFrame(relay, sender));
-    if (seat != target) c->pendingCopies[seat] = relay;
+  const std::vector<AddressedMove> relays = MoveForOthers(own.st, note, sender, 4, true);
+  if (relays.size() != 3) return broken("a move the other seats cannot all be told");
+  for (const AddressedMove& relay : relays) {
+    if (!ApplyMove(*views_[relay.target], relay.block, relay.target, 4)) return broken(relay.block);
+    Send(conns_.AtSeat(relay.target), MoveFrame(relay.block, sender));
+    if (relay.target != target) copies[relay.target] = relay.block;
   }
   ++relayedMoves_;
   if (views_[1]->st.DealOver) {
@@ -383,17 +316,13 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
 }
 
 void TableReferee::Chat(Conn* c, const std::string& text, std::int64_t nowMs) {
-  while (!c->chatTimes.empty() && nowMs - c->chatTimes.front() > limits_.chatWindowMs)
-    c->chatTimes.pop_front();
-  if (static_cast<int>(c->chatTimes.size()) >= limits_.chatLinesPerWindow) {
-    if (++c->chatDropped > limits_.chatLinesPerWindow) {
+  if (!c->extra.chat.Allow(nowMs)) {
+    if (c->extra.chat.RefusedInARow() > limits_.chatLinesPerWindow) {
       Log("seat " + std::to_string(c->seat) + " floods the chat; its connection is closed");
-      c->dead = true;
+      c->dropped = true;
     }
     return;
   }
-  c->chatDropped = 0;
-  c->chatTimes.push_back(nowMs);
   SendToSeats(ChatFrame(text, c->seat), c->seat);
 }
 
@@ -415,8 +344,7 @@ void TableReferee::SeatGone(int seat, Ending how, std::int64_t nowMs) {
       // The seat and every later one are free again; their players must take seats anew.
       Log("seat " + std::to_string(seat) + " left before the deal");
       if (events.clearSeats) events.clearSeats(seat);
-      for (int later = seat + 1; later <= 4; ++later)
-        if (Conn* c = AtSeat(later)) Close(c);
+      for (int later = seat + 1; later <= 4; ++later) conns_.Close(conns_.AtSeat(later));
       return;
     }
     case TablePhase::Playing:
@@ -440,7 +368,7 @@ void TableReferee::Forfeit(int seat, Ending how) {
 
 void TableReferee::EndGame() {
   if (events.clearSeats) events.clearSeats(1);
-  while (!conns_.empty()) Close(conns_.front().get());
+  conns_.CloseAll();
   phase_ = TablePhase::Gathering;
   clockSeat_ = 0;
   nicks_ = {};

@@ -23,13 +23,15 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "net/peer_table.h"
+#include "net/sliding_limit.h"
 #include "tournament/frame_reader.h"
 #include "tournament/frames.h"
 
 namespace tarvel::tournament {
 
-using ConnId = int;
-inline constexpr ConnId kNoConnection = 0;
+using net::ConnId;
+using net::kNoConnection;
 
 struct RefereeLimits {
   std::int64_t moveMs = kMoveSeconds * 1000;  // every action, and seat 1's result after the deal
@@ -97,18 +99,18 @@ class TableReferee {
   void Closed(ConnId conn, std::int64_t nowMs);
   void Tick(std::int64_t nowMs);
 
-  std::string TakeOutput(ConnId conn);
-  struct Closing {
-    ConnId conn;
-    std::string lastOutput;
-  };
-  std::vector<Closing> TakeClosing();
+  std::string TakeOutput(ConnId conn, std::size_t max = static_cast<std::size_t>(-1)) {
+    return conns_.TakeOutput(conn, max);
+  }
+  std::size_t OutputSize(ConnId conn) const { return conns_.OutputSize(conn); }
+  using Closing = net::Closing;
+  std::vector<Closing> TakeClosing() { return conns_.TakeClosing(); }
 
   TablePhase Phase() const { return phase_; }
   // The seat whose clock runs (0 when none) and when it runs out.
   int ClockSeat() const { return clockSeat_; }
   std::int64_t ClockDeadline() const { return deadline_; }
-  std::size_t Connections() const { return conns_.size(); }
+  std::size_t Connections() const { return conns_.Size(); }
   // Connections from `address` that have not announced themselves yet.
   std::size_t Waiting(const std::string& address) const;
   // The connections that have not announced themselves yet, oldest first: the transport reads what they
@@ -120,14 +122,20 @@ class TableReferee {
   const Game* View(int seat) const { return seat >= 1 && seat <= 4 ? views_[seat].get() : nullptr; }
 
  private:
-  struct Conn;
+  struct PeerState {
+    FrameReader reader{false};
+    int badFrames = 0;
+    // Chat lines let through lately; a seat that sends as many again while refused is flooding.
+    net::SlidingLimit chat;
+    // Copies of the sender's last move still expected for other seats, by target seat; the server has
+    // passed on its own replay already, so a matching copy is taken without effect.
+    std::map<int, std::string> pendingCopies;
+  };
+  using Conn = net::PeerTable<PeerState>::Peer;
   struct Catcher;
 
-  Conn* Find(ConnId conn) const;
-  Conn* AtSeat(int seat) const;
   void Send(Conn* c, const std::string& bytes);
   void SendToSeats(const std::string& bytes, int exceptSeat);
-  void Close(Conn* c);
   void Log(const std::string& text);
   void Reap(std::int64_t nowMs);
   Conn* OldestUnannounced() const;
@@ -150,9 +158,7 @@ class TableReferee {
   RefereeLimits limits_;
   DealRandom random_;
   TablePhase phase_ = TablePhase::Gathering;
-  std::vector<std::unique_ptr<Conn>> conns_;
-  std::vector<Closing> closing_;
-  ConnId nextId_ = 1;
+  net::PeerTable<PeerState> conns_;
   std::array<std::string, 5> nicks_;
   std::array<std::unique_ptr<Catcher>, 5> catchers_;
   std::array<std::unique_ptr<Game>, 5> views_;

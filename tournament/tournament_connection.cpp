@@ -1,22 +1,31 @@
 #include "tournament/tournament_connection.h"
 
+#include <QTcpSocket>
+
 namespace tarvel::tournament {
 
 TournamentConnection::TournamentConnection(TournamentLink& link, QObject* parent)
-    : QObject(parent), link_(link) {
+    : QObject(parent), link_(link), pump_(this) {
   clock_.setInterval(1000);
   pause_.setSingleShot(true);
-  connect(&socket_, &QTcpSocket::connected, this, [this] {
-    link_.Connected();
-    Flush();
-    clock_.start();
-  });
-  connect(&socket_, &QTcpSocket::readyRead, this, [this] {
-    const QByteArray bytes = socket_.readAll();
-    link_.Received(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  pump_.received = [this](net::ConnId, std::string_view bytes) {
+    link_.Received(bytes);
     Flush();
     Pause();
-  });
+  };
+  pump_.gone = [this](net::ConnId, QAbstractSocket::SocketError error) {
+    clock_.stop();
+    if (closing_) return;
+    // The server closing the connection is a drop; anything else is an error.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+      link_.Dropped();
+      return;
+    }
+    closing_ = true;
+    if (failed) failed();
+  };
+  pump_.takeOutput = [this](net::ConnId, std::size_t max) { return link_.TakeOutput(max); };
+  pump_.outputSize = [this](net::ConnId) { return link_.OutputSize(); };
   connect(&pause_, &QTimer::timeout, this, [this] {
     link_.Resume();
     Flush();
@@ -26,28 +35,28 @@ TournamentConnection::TournamentConnection(TournamentLink& link, QObject* parent
     link_.Tick();
     Flush();
   });
-  connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-    // The server closing the connection is a drop, told by `disconnected`; anything else is an error.
-    if (error == QAbstractSocket::RemoteHostClosedError || closing_) return;
-    closing_ = true;
-    clock_.stop();
-    socket_.abort();
-    if (failed) failed();
-  });
-  connect(&socket_, &QTcpSocket::disconnected, this, [this] {
-    clock_.stop();
-    if (!closing_) link_.Dropped();
-  });
 }
 
 TournamentConnection::~TournamentConnection() {
-  socket_.disconnect(this);
-  socket_.abort();
+  pump_.AbortAll();
 }
 
 void TournamentConnection::Open(const QString& host, quint16 port) {
+  pump_.AbortAll();
   closing_ = false;
-  socket_.connectToHost(host, port);
+  auto* socket = new QTcpSocket;
+  pump_.Add(kServer, socket);
+  connect(socket, &QTcpSocket::connected, this, [this] {
+    link_.Connected();
+    Flush();
+    clock_.start();
+  });
+  socket->connectToHost(host, port);
+}
+
+bool TournamentConnection::IsOpen() const {
+  const QTcpSocket* socket = pump_.Socket(kServer);
+  return socket && socket->state() == QAbstractSocket::ConnectedState;
 }
 
 void TournamentConnection::Pause() {
@@ -55,19 +64,21 @@ void TournamentConnection::Pause() {
 }
 
 void TournamentConnection::Flush() {
-  const std::string out = link_.TakeOutput();
-  if (!out.empty() && socket_.state() == QAbstractSocket::ConnectedState)
-    socket_.write(out.data(), static_cast<qint64>(out.size()));
+  if (IsOpen()) pump_.Flush();
   if (link_.CloseWanted() && !closing_) Close();
 }
 
 void TournamentConnection::Close() {
   closing_ = true;
   clock_.stop();
-  const std::string out = link_.TakeOutput();
-  if (!out.empty() && socket_.state() == QAbstractSocket::ConnectedState)
-    socket_.write(out.data(), static_cast<qint64>(out.size()));
-  socket_.disconnectFromHost();
+  std::vector<net::Closing> closing;
+  if (IsOpen()) {
+    closing.push_back({kServer, link_.TakeOutput()});
+  } else if (pump_.Socket(kServer)) {
+    link_.TakeOutput();  // nothing can reach the server any more
+    closing.push_back({kServer, {}});
+  }
+  pump_.Close(std::move(closing));
 }
 
 }  // namespace tarvel::tournament

@@ -4,10 +4,10 @@
 // arrived together. An error on the connection is not shown here: `failed` tells the lobby, whose
 // one-second check announces it and clears the seats.
 #include <QObject>
-#include <QTcpSocket>
 #include <QTimer>
 #include <functional>
 
+#include "net/socket_pump.h"
 #include "tournament/tournament_link.h"
 
 namespace tarvel::tournament {
@@ -23,15 +23,16 @@ class TournamentConnection : public QObject {
   void Flush();
   // Writes what is pending and closes.
   void Close();
-  bool IsOpen() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+  bool IsOpen() const;
 
   std::function<void()> failed;
 
  private:
+  static constexpr net::ConnId kServer = 1;
   void Pause();
 
   TournamentLink& link_;
-  QTcpSocket socket_;
+  net::SocketPump pump_;
   QTimer clock_;
   QTimer pause_;
   bool closing_ = false;

@@ -22,76 +22,71 @@ void TournamentLink::Connected() {
 }
 
 void TournamentLink::Received(std::string_view bytes) {
-  for (ReadFrame& f : reader_.Feed(bytes)) queue_.push_back(std::move(f));
+  for (ReadFrame& f : reader_.Feed(bytes)) queue_.Push(std::move(f));
   Process();
 }
 
 void TournamentLink::Resume() {
-  pauseMs_ = 0;
+  queue_.EndPause();
   Process();
 }
 
 void TournamentLink::Process() {
-  while (pauseMs_ == 0 && !queue_.empty()) {
-    const ReadFrame f = std::move(queue_.front());
-    queue_.pop_front();
-    Handle(f);
-  }
+  queue_.Run([this](const ReadFrame& f) { return Handle(f); });
 }
 
-void TournamentLink::Handle(const ReadFrame& f) {
+int TournamentLink::Handle(const ReadFrame& f) {
   if (f.deal) {
-    if (dealt_ || link_ == Link::Over || !StartTournamentDeal(game_, f.bytes, seat_)) return;
+    if (dealt_ || link_ == Link::Over || !StartTournamentDeal(game_, f.bytes, seat_)) return 0;
     dealt_ = true;
     if (events.dealLaidOut) events.dealLaidOut();
     StartClock();
-    return;
+    return 0;
   }
   const std::optional<ServerFrame> frame = ParseServerFrame(f.bytes);
-  if (!frame) return;
+  if (!frame) return 0;
   switch (frame->kind) {
     case ServerFrameKind::Move: {
-      if (!dealt_ || gameOver_) return;
+      if (!dealt_ || gameOver_) return 0;
       applying_ = true;
       const MoveCheck check = ApplyMove(game_, frame->text, seat_, 4);
       applying_ = false;
       if (!check) {
         ++refused_;
-        return;
+        return 0;
       }
       if (events.moveApplied) events.moveApplied();
       StartClock();
-      if (f.pauseAfter) pauseMs_ = kMovePauseMs;
-      return;
+      return f.pauseAfter ? kMovePauseMs : 0;
     }
     case ServerFrameKind::Chat:
       if (frame->seat != seat_ && events.chatLine) events.chatLine(frame->seat, frame->text);
-      return;
+      return 0;
     case ServerFrameKind::End:
       link_ = Link::Over;
       gameOver_ = true;
       StopClock();
       if (events.gameEnded) events.gameEnded(GameEnd::Over, 0);
-      return;
+      return 0;
     case ServerFrameKind::Left:
-      if (link_ == Link::Over) return;
-      End(GameEnd::Left, frame->seat, "WWrongs", true);
-      return;
+      if (link_ != Link::Over) End(GameEnd::Left, frame->seat, "WWrongs", true);
+      return 0;
     case ServerFrameKind::TimeUp:
-      if (link_ == Link::Over) return;
-      End(GameEnd::TimeUp, frame->seat, "WKoGutX", true);
-      return;
+      if (link_ != Link::Over) End(GameEnd::TimeUp, frame->seat, "WKoGutX", true);
+      return 0;
   }
+  return 0;
 }
 
 void TournamentLink::Dropped() {
   // What the server sent before it closed still counts: an end frame waiting behind a move's pause
   // ends the game as it says, and the drop is then no loss.
+  // (From inside a frame's handling the outer replay goes on with the queue.)
   do {
-    pauseMs_ = 0;
+    queue_.EndPause();
     Process();
-  } while (!queue_.empty());
-  pauseMs_ = 0;
+  } while (!queue_.Empty() && !queue_.Running());
+  queue_.EndPause();
   if (link_ == Link::Over || !dealt_) return;
   End(GameEnd::Lost, 0, nullptr, false);
 }
@@ -107,12 +102,8 @@ void TournamentLink::End(GameEnd end, int seat, const char* effect, bool close) 
 
 void TournamentLink::Announce(const MoveNote& note) {
   if (applying_ || !dealt_ || gameOver_) return;
-  for (int target = 1; target <= 4; ++target) {
-    if (target == seat_) continue;
-    const ButtonLetters letters = LettersFor(game_.st, PositionOf(seat_, target), true);
-    const std::string block = MoveMessage(note, seat_, target, note.phaseAfter, letters);
-    if (!block.empty()) output_ += MoveFrame(block, seat_);
-  }
+  for (const AddressedMove& m : MoveForOthers(game_.st, note, seat_, 4, true))
+    output_ += MoveFrame(m.block, seat_);
   StartClock();
 }
 

@@ -4,13 +4,13 @@
 // game. The transport (a socket, or a test in memory) passes on what the server sent and drains
 // TakeOutput; the table calls Tick every second and Announce for every move made on this machine.
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/game.h"
+#include "net/replay_queue.h"
 #include "tournament/frame_reader.h"
 #include "tournament/lobby_rules.h"
 
@@ -59,10 +59,16 @@ class TournamentLink {
   void ExitToMenu();
 
   std::string TakeOutput() { return std::exchange(output_, {}); }
+  std::string TakeOutput(std::size_t max) {
+    std::string out = output_.substr(0, max);
+    output_.erase(0, out.size());
+    return out;
+  }
+  std::size_t OutputSize() const { return output_.size(); }
   // The connection is to be closed once the output is written.
   bool CloseWanted() const { return closeWanted_; }
   // A pause is due before the next queued move (0: none); Resume goes on after it.
-  int PauseMs() const { return pauseMs_; }
+  int PauseMs() const { return queue_.PauseMs(); }
   void Resume();
 
   Link LinkState() const { return link_; }
@@ -76,7 +82,8 @@ class TournamentLink {
   int RefusedMoves() const { return refused_; }
 
  private:
-  void Handle(const ReadFrame& f);
+  // One frame from the server; the pause it asks for after it.
+  int Handle(const ReadFrame& f);
   void Process();
   void StartClock();
   void StopClock();
@@ -86,14 +93,13 @@ class TournamentLink {
   Game& game_;
   int seat_;
   FrameReader reader_{true};
-  std::deque<ReadFrame> queue_;
+  net::ReplayQueue<ReadFrame> queue_;
   std::string output_;
   Link link_ = Link::Connecting;
   bool dealt_ = false;
   bool gameOver_ = false;
   bool closeWanted_ = false;
   bool applying_ = false;
-  int pauseMs_ = 0;
   int clockPosition_ = 0;
   int seconds_ = 0;
   int refused_ = 0;

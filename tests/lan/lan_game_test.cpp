@@ -327,21 +327,106 @@ TEST(LanGameInMemory, EveryWayOfLeaving) {
   }
 }
 
-TEST(LanGameInMemory, AClientLeavingTheLobbyStartsTheWaitingOver) {
+// Whoever leaves the lobby, from whichever seat, frees only his own seat: the clients after him move up
+// one and every machine still there is told who left; a newcomer takes the last seat and the game that
+// follows plays as if the seats had been taken in that order.
+TEST(LanGameInMemory, AClientLeavingTheLobbyFreesOnlyHisSeat) {
+  for (int leaver = 0; leaver < 3; ++leaver) {
+    SCOPED_TRACE("the client at seat " + std::to_string(leaver + 2) + " leaves");
+    Switchboard net(7 + static_cast<std::uint64_t>(leaver));
+    std::vector<std::pair<int, std::string>> toldHost;
+    net.host->lan.events.playerLeft = [&](int seat, const std::string& name) {
+      toldHost.push_back({seat, name});
+    };
+    for (const char* name : {"One", "Two", "Thre"}) net.Join(net.Connect(name));
+    ASSERT_EQ(net.host->lan.ClientCount(), 3);
+    std::vector<Machine*> stay;
+    std::vector<std::pair<int, std::string>> toldClients;
+    for (int i = 0; i < 3; ++i) {
+      Machine& c = *net.clients[static_cast<std::size_t>(i)];
+      if (i == leaver) continue;
+      stay.push_back(&c);
+      c.lan.events.playerLeft = [&](int seat, const std::string& name) {
+        toldClients.push_back({seat, name});
+      };
+    }
+    const std::string gone = Name4(leaver == 0 ? "One" : leaver == 1 ? "Two" : "Thre");
+    net.clients[static_cast<std::size_t>(leaver)]->lan.Cancel();
+    net.Run();
+    EXPECT_EQ(net.host->lan.ClientCount(), 2);
+    EXPECT_EQ(net.host->lan.Link(), LinkState::Waiting);
+    EXPECT_EQ(toldHost, (std::vector<std::pair<int, std::string>>{{leaver + 2, gone}}));
+    EXPECT_EQ(toldClients, (std::vector<std::pair<int, std::string>>(2, {leaver + 2, gone})));
+    for (std::size_t i = 0; i < stay.size(); ++i) {
+      Machine& c = *stay[i];
+      EXPECT_TRUE(c.open);
+      EXPECT_EQ(c.interrupted, 0);
+      EXPECT_EQ(c.Seat(), static_cast<int>(i) + 2);
+      EXPECT_EQ(c.lan.ClientCount(), 2);
+      EXPECT_EQ(c.lan.Names(), net.host->lan.Names());
+    }
+    EXPECT_EQ(net.host->lan.Names()[4], std::string(kComputerName));
+    Machine& late = net.Connect("Late");
+    net.Join(late);
+    ASSERT_EQ(late.Seat(), 4);
+    for (Machine* c : stay) EXPECT_EQ(c->lan.Names(), late.lan.Names());
+    std::erase_if(net.clients, [&](const auto& c) { return !c->open; });
+    ASSERT_TRUE(net.host->lan.BeginGame());
+    net.Run();
+    for (auto& c : net.clients) ASSERT_EQ(c->deals, 1);
+    PlayDeal(net);
+  }
+}
+
+// A stranger who joins and closes again, as often as he likes, never touches the players seated.
+TEST(LanGameInMemory, JoinAndCloseByAnOutsiderKeepsTheOthersSeated) {
   Switchboard net;
   Machine& first = net.Connect("One");
-  Machine& second = net.Connect("Two");
   net.Join(first);
-  net.Join(second);
-  ASSERT_EQ(net.host->lan.ClientCount(), 2);
-  second.lan.Cancel();
-  net.Run();
-  // The seats are numbered by acceptance, so the waiting starts over; the first client, already at
-  // its table waiting for the deal, is told and goes back to the menu.
-  EXPECT_EQ(net.host->lan.ClientCount(), 0);
-  EXPECT_EQ(net.host->lan.Link(), LinkState::Waiting);
-  EXPECT_EQ(first.interrupted, 1);
-  EXPECT_FALSE(first.open);
+  for (int round = 0; round < 50; ++round) {
+    Machine& outsider = net.Connect("Evil");
+    net.Join(outsider);
+    ASSERT_EQ(outsider.Seat(), 3);
+    outsider.lan.Leave();
+    net.Run();
+    ASSERT_EQ(net.host->lan.ClientCount(), 1) << round;
+  }
+  EXPECT_TRUE(first.open);
+  EXPECT_EQ(first.interrupted, 0);
+  EXPECT_EQ(first.Seat(), 2);
+  EXPECT_TRUE(net.host->lan.CanBegin());
+}
+
+// Room for newcomers is made only from connections that have not begun a join request, and one address
+// cannot hold more than a few connections that have not joined.
+TEST(LanGameInMemory, AJoinOnItsWayInIsNeverReplacedByNewcomers) {
+  LanLimits limits;
+  limits.unjoinedPerAddress = 4;
+  Switchboard net(1, limits);
+  LanGame& host = net.host->lan;
+  const std::string join = JoinRequest(kThisGameKind, "Real");
+  const ConnId player = host.Opened(net.now, "10.0.0.1");
+  host.Received(player, join.substr(0, 7), net.now);  // the rest is still on its way
+  std::vector<ConnId> flood;
+  for (int i = 0; i < 200; ++i) {
+    const ConnId id = host.Opened(net.now, i % 2 ? "10.6.6.6" : "10.6.6.7");
+    if (id != kNoConnection && i % 3 == 0) host.Received(id, "garbage", net.now);
+    flood.push_back(id);
+  }
+  const std::vector<ConnId> open = host.Connections();
+  EXPECT_NE(std::find(open.begin(), open.end(), player), open.end());
+  EXPECT_EQ(host.Unjoined().size(), 1 + 2 * limits.unjoinedPerAddress);
+  host.Received(player, join.substr(7), net.now);
+  EXPECT_EQ(host.ClientCount(), 1);
+  // Connections that are all on their way in are never replaced: a newcomer from their address waits
+  // outside until one of them is done.
+  for (std::size_t i = 0; i < limits.unjoinedPerAddress; ++i) {
+    const ConnId id = host.Opened(net.now, "10.0.0.2");
+    ASSERT_NE(id, kNoConnection);
+    host.Received(id, "kex", net.now);
+  }
+  EXPECT_EQ(host.Opened(net.now, "10.0.0.2"), kNoConnection);
+  EXPECT_NE(host.Opened(net.now, "10.0.0.3"), kNoConnection);
 }
 
 TEST(LanGameInMemory, TheHostCancellingSendsAWaitingClientBackToTheMenu) {
@@ -483,7 +568,8 @@ TEST(LanGameInMemory, ConnectionsThatNeverJoinAreClosed) {
   // A bounded number of connections: a newcomer takes the place of one that never joined, the oldest
   // that had time to, so idle connections never keep a real client out.
   std::vector<ConnId> idle;
-  for (int i = 0; i < 20; ++i) idle.push_back(net.host->lan.Opened(net.now));
+  for (std::size_t i = 0; i < limits.maxConnections + 4; ++i)
+    idle.push_back(net.host->lan.Opened(net.now, "10.0.0." + std::to_string(i % 8)));
   EXPECT_EQ(net.host->lan.Connections().size(), limits.maxConnections);
   net.now += limits.joinGraceMs;
   const ConnId young = net.host->lan.Opened(net.now);

@@ -58,6 +58,26 @@ TEST(SeatMessages, FixedLengthsAndNamesInSeatOrder) {
   EXPECT_FALSE(ParseSeatMessage("connect5+" + joined.substr(9)));
 }
 
+TEST(SeatMessages, APlayerWhoLeftTheLobbyIsNamedWithTheSeatsAsTheyAreNow) {
+  SeatNames names;
+  names[1] = "Al";
+  names[2] = "Cyril";
+  names[3] = names[4] = std::string(kComputerName);
+  const std::string left = PlayerLeft(2, 1, names);
+  EXPECT_EQ(left, "connect0+21Al  CyriPC  PC  ");
+  const auto l = ParsePlayerLeft(left);
+  ASSERT_TRUE(l);
+  EXPECT_EQ(l->seat, 2);
+  EXPECT_EQ(l->clients, 1);
+  EXPECT_EQ(l->names[2], "Cyri");
+  // Seat 1 is the host, who never leaves a lobby; a seat past those that were taken never left one.
+  for (const char* bad :
+       {"connect0+11Al  CyriPC  PC  ", "connect0+50Al  CyriPC  PC  ", "connect0+40Al  CyriPC  PC  ",
+        "connect0+23Al  CyriPC  PC  ", "connect0+21Al  CyriPC  PC ", "connect2+21Al  CyriPC  PC  "})
+    EXPECT_FALSE(ParsePlayerLeft(bad)) << bad;
+  EXPECT_TRUE(ParsePlayerLeft("connect0+42Al  CyriPC  PC  "));
+}
+
 GameState DealtState(std::uint64_t seed) {
   Game g(nullptr, nullptr, nullptr, seed);
   NewDeal(g, false);

@@ -1,14 +1,22 @@
 #include "lan/lan_session.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <atomic>
+#include <deque>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "lan/seat_table.h"
 #include "tests/lan/lan_fixtures.h"
@@ -540,6 +548,129 @@ TEST_F(LanSessionTest, ASeatedClientThatNeverReadsIsDroppedAndTheHostStaysSmall)
             << peak << " bytes\n";
   EXPECT_EQ(host_->interrupted, 1);
   EXPECT_LE(peak, 16 * 1024 + 64 * 1024 + 64 * 1024);
+}
+
+// Connections opened from `from` at the host's port as fast as one thread can, never sending a byte; the
+// latest `keep` stay open, older ones are closed by the flood itself.
+class ConnectionFlood {
+ public:
+  ConnectionFlood(const char* from, quint16 port, std::size_t keep = 64)
+      : thread_([this, from, port, keep] { Run(from, port, keep); }) {}
+  ~ConnectionFlood() {
+    stop_ = true;
+    thread_.join();
+  }
+  long Attempts() const { return attempts_; }
+  // The address could not be had (a system without the whole loopback network).
+  bool Failed() const { return failed_; }
+
+ private:
+  void Run(const char* from, quint16 port, std::size_t keep) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    sockaddr_in host{};
+    host.sin_family = AF_INET;
+    host.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &host.sin_addr);
+    std::deque<int> open;
+    while (!stop_) {
+      const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      if (fd < 0) break;
+      // Closed with a reset: no port of the address waits out a TIME_WAIT.
+      const linger reset{1, 0};
+      setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        close(fd);
+        if (attempts_ == 0) {
+          failed_ = true;
+          break;
+        }
+        continue;
+      }
+      connect(fd, reinterpret_cast<const sockaddr*>(&host), sizeof host);
+      ++attempts_;
+      open.push_back(fd);
+      while (open.size() > keep) {
+        close(open.front());
+        open.pop_front();
+      }
+    }
+    for (int fd : open) close(fd);
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> failed_{false};
+  std::atomic<long> attempts_{0};
+  std::thread thread_;
+};
+
+// Two threads flood the host with connections that never send a byte, from two addresses of their own,
+// while twenty players one after another join and leave again: every one of them is seated, and the
+// players' leaving never costs the host its lobby.
+TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConnections) {
+  host_ = std::make_unique<Machine>(1);
+  ASSERT_TRUE(host_->session.StartHost(0, "Host"));
+  port_ = host_->session.ListeningPort();
+  auto seated = std::make_unique<Machine>(2);
+  seated->session.StartClient(QHostAddress::LocalHost, port_, "Stay");
+  ASSERT_TRUE(WaitFor([&] { return seated->session.Link() == LinkState::SeatAssigned; }));
+  int joined = 0;
+  long attempts = 0;
+  {
+    ConnectionFlood a("127.0.0.2", port_), b("127.0.0.3", port_);
+    ASSERT_TRUE(
+        WaitFor([&] { return a.Failed() || b.Failed() || (a.Attempts() > 1000 && b.Attempts() > 1000); }));
+    if (a.Failed() || b.Failed()) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+    for (int k = 0; k < 20; ++k) {
+      Machine player(100 + static_cast<std::uint64_t>(k));
+      player.session.StartClient(QHostAddress::LocalHost, port_, "P" + std::to_string(k));
+      // Seated, or turned away: the host closed the connection before it was judged.
+      ASSERT_TRUE(WaitFor([&] {
+        return player.session.Link() == LinkState::SeatAssigned ||
+               player.session.Core().Connections().empty();
+      }));
+      if (player.session.Link() == LinkState::SeatAssigned) {
+        ++joined;
+        EXPECT_EQ(player.Seat(), 3);
+      }
+      player.session.Cancel();
+      ASSERT_TRUE(WaitFor([&] { return host_->session.ClientCount() == 1; }));
+    }
+    attempts = a.Attempts() + b.Attempts();
+  }
+  std::cout << "while two threads opened " << attempts << " connections: " << joined
+            << " of 20 joins seated\n";
+  EXPECT_EQ(joined, 20);
+  EXPECT_EQ(seated->interrupted, 0);
+  EXPECT_EQ(seated->Seat(), 2);
+  EXPECT_EQ(seated->session.Link(), LinkState::SeatAssigned);
+}
+
+// A stranger who joins over TCP and closes at once, again and again, never empties the lobby.
+TEST_F(LanSessionTest, JoinAndCloseByAnOutsiderKeepsTheOthersSeated) {
+  Join(2);
+  const std::string join = JoinRequest(kThisGameKind, "Evil");
+  for (int round = 0; round < 20; ++round) {
+    QTcpSocket outsider;
+    outsider.connectToHost(QHostAddress::LocalHost, port_);
+    ASSERT_TRUE(WaitFor([&] { return outsider.state() == QAbstractSocket::ConnectedState; }));
+    outsider.write(join.data(), static_cast<qint64>(join.size()));
+    ASSERT_TRUE(WaitFor([&] { return host_->session.ClientCount() == 3; }));
+    outsider.abort();
+    ASSERT_TRUE(WaitFor([&] { return host_->session.ClientCount() == 2; }));
+  }
+  for (auto& c : clients_) {
+    EXPECT_EQ(c->interrupted, 0);
+    EXPECT_EQ(c->session.ClientCount(), 2);
+  }
+  // The seats the outsider took and left are free for a real third client, and the game begins.
+  auto third = std::make_unique<Machine>(77);
+  third->session.StartClient(QHostAddress::LocalHost, port_, "Real");
+  ASSERT_TRUE(WaitFor([&] { return third->session.Link() == LinkState::SeatAssigned; }));
+  EXPECT_EQ(third->Seat(), 4);
+  clients_.push_back(std::move(third));
+  Begin();
 }
 
 }  // namespace

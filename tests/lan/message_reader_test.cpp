@@ -12,6 +12,7 @@ const std::string kMoveB = "h2iiigiiiiii107iiii061";
 const std::string kJoin = "kex1625connect1Al  ";
 const std::string kAssign = "connect2+2Al  Bo  PC  PC  ";
 const std::string kJoined = "connect3+Al  Bo  Cy  PC  ";
+const std::string kLeft = "connect0+21Al  Cy  PC  PC  ";
 const std::string kChat = "s3hello\r\n";
 const std::string kDeal = [] {
   std::string d = "b";
@@ -40,13 +41,14 @@ TEST(MessageReader, MovesOfOneReadPauseOnlyWhenSeveral) {
 }
 
 TEST(MessageReader, AnySplitOfAStreamGivesTheSameMessages) {
-  const std::vector<std::string> sent = {kJoin, kAssign, kJoined, kChat, kDeal, kMoveA, "abort", kMoveB};
+  const std::vector<std::string> sent = {kJoin,  kAssign, kJoined, kChat, kDeal,
+                                         kMoveA, "abort", kLeft,   kMoveB};
   std::string stream;
   for (const std::string& s : sent) stream += s;
-  const std::vector<LanMessageKind> kinds = {LanMessageKind::Join,         LanMessageKind::SeatAssignment,
-                                             LanMessageKind::PlayerJoined, LanMessageKind::Chat,
-                                             LanMessageKind::Deal,         LanMessageKind::Move,
-                                             LanMessageKind::Abort,        LanMessageKind::Move};
+  const std::vector<LanMessageKind> kinds = {
+      LanMessageKind::Join,  LanMessageKind::SeatAssignment, LanMessageKind::PlayerJoined,
+      LanMessageKind::Chat,  LanMessageKind::Deal,           LanMessageKind::Move,
+      LanMessageKind::Abort, LanMessageKind::PlayerLeft,     LanMessageKind::Move};
   std::mt19937 random(7);
   for (int trial = 0; trial < 200; ++trial) {
     MessageReader r;

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const LanMessage& m : reader.Feed(input.substr(at, piece))) {
       ParseJoinRequest(m.bytes, kThisGameKind);
       ParseSeatMessage(m.bytes);
+      ParsePlayerLeft(m.bytes);
       ParseChat(m.bytes);
       for (int seat = 1; seat <= 4; ++seat) {
         ParseDeal(m.bytes, seat);
