@@ -175,6 +175,9 @@ TEST(Replies, TournamentRecordsAndDefaults) {
   EXPECT_EQ(ReadNumberReply("$5$9").value, 9);
   EXPECT_FALSE(ReadNumberReply("fail").done);
   EXPECT_EQ(ReadNumberReply("fail").value, -1);
+  // A negative number is no place, count or size: the default -1 and not done.
+  EXPECT_FALSE(ReadNumberReply("$-3").done);
+  EXPECT_EQ(ReadNumberReply("$-3").value, -1);
 }
 
 TEST(Replies, StatisticsReadTheirEighteenTokens) {
