@@ -55,7 +55,7 @@ std::optional<ServiceClient::Prepared> ServiceClient::Prepare(Request id,
                                                               const CommandParams& params) const {
   const std::optional<BuiltRequest> built = BuildRequest(id, params, values);
   if (!built) return std::nullopt;
-  const std::string address = address_ ? address_(built->spec->service) : std::string();
+  const std::string address = address_ ? address_(built->description->service) : std::string();
   const QUrl url(QString::fromStdString(address));
   if (address.empty() || !url.isValid() || url.host().isEmpty()) return std::nullopt;
   Prepared p;
@@ -63,7 +63,7 @@ std::optional<ServiceClient::Prepared> ServiceClient::Prepare(Request id,
   p.request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kUserAgent.data(), kUserAgent.size()));
   p.request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArray(kFormContentType.data(), kFormContentType.size()));
-  p.timeout_ms = built->spec->timeout_ms > 0 ? built->spec->timeout_ms : defaultTimeoutMs_;
+  p.timeout_ms = built->description->timeout_ms > 0 ? built->description->timeout_ms : defaultTimeoutMs_;
   p.request.setTransferTimeout(p.timeout_ms);
   p.body = QByteArray(built->body.data(), static_cast<qsizetype>(built->body.size()));
   return p;
