@@ -395,7 +395,6 @@ void TFormAccount::ShowResults(bool read, int place, bool placeRead) {
     results_[static_cast<std::size_t>(i)]->setText(account_.LoggedIn() ? (known ? values[i] : NoConnect())
                                                                        : QString());
   }
-  if (account_.LoggedIn() && place < 0 && placeRead) results_[5]->setText(QStringLiteral("—"));
 }
 
 void TFormAccount::ShowPicture(QLabel* label, const std::string& nick) {
