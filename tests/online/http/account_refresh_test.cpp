@@ -76,18 +76,16 @@ TEST_F(AccountRefreshTest, FillsTheAccountAndShowsEachAnswerOfTheLatestRefreshOn
   EXPECT_EQ(account.User.Info.About, "plays at night");
   EXPECT_EQ(account.User.R04, 0);
 
-  // A refresh that is gone before its answers come: they touch nothing.
+  // A refresh that is gone before its answers come: they touch nothing. Its requests went out first, so
+  // their answers come in while a later refresh waits for its own.
   shown.clear();
   {
     AccountRefresh gone(account, client_, show);
     gone.Start();
   }
-  const std::uint64_t sent = client_.RequestsSent();
-  ASSERT_TRUE(test::WaitFor([&] {
-    // One more request through the same client shows the earlier answers have been delivered.
-    return RequestClubSize(client_).done;
-  }));
-  EXPECT_GT(client_.RequestsSent(), sent);
+  AccountRefresh later(account, client_, {});
+  later.Start();
+  ASSERT_TRUE(test::WaitFor([&] { return later.Waiting() == 0; }));
   EXPECT_TRUE(shown.empty());
 }
 
