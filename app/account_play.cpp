@@ -52,14 +52,6 @@ bool AccountPlay::Charge(const online::RatedGameHooks& hooks) {
   return false;
 }
 
-bool AccountPlay::Settle(int p, int b, const std::function<bool()>& askRepeat) {
-  std::optional<online::TKexGame> pending;
-  while (!online::SettleRatedGame(services_, account_.User, account_.Game, p, b, pending)) {
-    if (!askRepeat || !askRepeat()) return false;
-  }
-  return true;
-}
-
 std::optional<std::string> AccountPlay::StatsValue(int mode) {
   online::Read<int> read;
   if (mode == 6 && account_.LoggedIn()) {

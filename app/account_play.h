@@ -1,7 +1,8 @@
 #pragma once
 // The online account of this run, owned by the main window: the account state and the services client
 // every online window shares, the log-in remembered in KexUser.kex (in the parent of the program
-// directory), and the two ends of a rated game: the advance charge before it, the settlement after it.
+// directory), and the advance charge before a rated game (its settlement is part of the end of the
+// series, online/series_close.h).
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,9 +28,6 @@ class AccountPlay {
   // Before a rated game: the results are read and charged in advance (up to three tries). False: the
   // state falls back to 1 and no game may start.
   bool Charge(const online::RatedGameHooks& hooks);
-  // After it: the settlement of the game's score p and the cycle score b, asking whether to repeat while
-  // it fails. True when the services took it.
-  bool Settle(int p, int b, const std::function<bool()>& askRepeat);
 
   // The values of the menu's statistics display that come from the account service: mode 6 the balance of
   // the logged-in account, mode 7 the club's size. Nothing for other modes or when the request failed.

@@ -13,6 +13,7 @@
 #include "app/rated_summary.h"
 #include "engine/sounds.h"
 #include "lan/seat_table.h"
+#include "online/series_close.h"
 #include "records/club_file.h"
 #include "records/club_list.h"
 #include "settings/cp1251.h"
@@ -505,31 +506,9 @@ void MainWindow::NetworkGameInterrupted() {
 void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   timer_.stop();
   if (game_.kind == GameKind::Tournament) return tournament_->SeriesEnded(outcome);
-  SeriesEndInput input;
+  FinishedSeries series;
+  SeriesEndInput& input = series.Records;
   input.Kind = options_.LanMode ? PlayKind::Lan : PlayKind::Local;
-  input.LoggedInToAccount = account_.Account().LoggedIn();
-  const bool rated = game_.ratedOnline;
-  bool accountCycleDone = false;
-  if (rated) {
-    // The game is settled on the account; while the services cannot take it, the player may repeat.
-    input.Kind = PlayKind::Account;
-    const online::TKexGame before = account_.Account().Game;  // as it stood before the advance charge
-    const bool settled = account_.Settle(outcome.seriesScore, outcome.totalScore, [this] {
-      return dialogs.ask && dialogs.ask(Q(texts_.Text(text_row::kCouldNotConnect)) + "\n\r" +
-                                        Q(texts_.Text(text_row::kRepeat)));
-    });
-    // A settlement that completed the cycle has put the account's cycle deals back to 0.
-    accountCycleDone = settled && account_.Account().Game.KonL == 0;
-    input.AccountRating = account_.Account().Game.Rating;
-    game_.ratedOnline = false;
-    if (dialogs.message)
-      dialogs.message(
-          RatedGameSummary(texts_, before, account_.Account().Game, outcome.seriesScore, settled));
-  }
-  online::SeriesFacts report{online::SeriesKind::Local, outcome.dealsPlayed, outcome.seriesScore,
-                             outcome.gameComplete};
-  if (game_.kind == GameKind::Network)
-    report.Kind = lan_.OwnSeat() == 1 ? online::SeriesKind::LanHost : online::SeriesKind::LanGuest;
   input.Counters = {outcome.konAll, game_.st.KonAtStart, game_.st.ScoreAtStart, outcome.seriesScore,
                     club_.Rating};
   input.GameComplete = outcome.gameComplete;
@@ -538,7 +517,13 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
   input.HintsUsed = hintsInSeries_;
   input.PasswordCode = club_.PasswordCode;
   input.ClubWritable = club_.Writable(ClubInUse());
+  series.Rated = game_.ratedOnline;
+  series.DealsPlayed = outcome.dealsPlayed;
+  series.CycleScore = outcome.totalScore;
+  series.Online = online_ != nullptr;
+  series.TopTenAvailable = options_.TopTenAvailable;
   if (game_.kind == GameKind::Network) {
+    series.LanSeat = lan_.OwnSeat();
     // The history names the four players by table position, the user's seat first.
     for (int position = 1; position <= 4; ++position) {
       // The names travel in Windows-1251; the history takes UTF-8.
@@ -550,42 +535,29 @@ void MainWindow::OnSeriesEnded(const SeriesOutcome& outcome) {
     lan_.Leave();
     chat_->hide();
   }
-  const SeriesEnd end = EndSeries(programDir_, input, StampOf(std::time(nullptr)));
-  for (const RecordsMessage& m : end.Messages)
+  game_.ratedOnline = false;
+  const auto ask = [this](const TextLine& question) {
+    return dialogs.ask &&
+           dialogs.ask(Q(ComposeLine(question, [this](int row) { return std::string(texts_.Text(row)); })));
+  };
+  const online::TKexGame before = account_.Account().Game;  // a rated game: as it stood after the charge
+  const ClosedSeries closed =
+      CloseSeries(programDir_, series, account_.Account(), club_,
+                  {account_.Services(), online_ ? &online_->Sender() : nullptr}, ask, std::time(nullptr));
+  if (series.Rated && dialogs.message)
+    dialogs.message(
+        RatedGameSummary(texts_, before, account_.Account().Game, outcome.seriesScore, closed.Settled));
+  for (const RecordsMessage& m : closed.Records.Messages)
     if (dialogs.message) dialogs.message(Q(m.Compose([this](int row) { return Tr(row); })));
-  // The player's counters as the club now holds them: the next series goes on from there.
-  if (!rated) {
-    club_.Deals = outcome.konAll;
-    club_.Score = end.TotalScore;
-    club_.Rating = end.NewRating;
+  for (const std::string& sound : closed.Records.Sounds) sounds_.PlayEffect(sound, false);
+  if (closed.Records.EndWindow && dialogs.endGame) dialogs.endGame(*closed.Records.EndWindow);
+  if (closed.AccountCycle) {
+    const std::optional<EndGameWindow> window =
+        SubmitAccountCycle(account_.Services(), account_.Account().User, *closed.AccountCycle, ask);
+    if (window && dialogs.endGame) dialogs.endGame(*window);
   }
-  if (end.NewSlot > 0) club_.Slot = end.NewSlot;
-  for (const std::string& sound : end.Sounds) sounds_.PlayEffect(sound, false);
-  if (end.EndWindow && dialogs.endGame) dialogs.endGame(*end.EndWindow);
-  if (online_) {
-    if (accountCycleDone) SubmitAccountCycle(outcome.totalScore);
-    // A local cycle may go to the world's top ten, unless the player plays for the account rating.
-    if (end.OfferOnlineTopTen && !rated && options_.TopTenAvailable) online_->OpenRecordSend(end.TopTenScore);
-    online_->ReportSeries(report);
-  }
+  if (closed.WorldTopTen && online_) online_->OpenRecordSend(*closed.WorldTopTen);
   ShowMenu();
-}
-
-void MainWindow::SubmitAccountCycle(int score) {
-  online::TKexUser& user = account_.Account().User;
-  online::RequestSender& services = account_.Services();
-  int place = online::RequestSubmitAccountRecord(services, user, score);
-  while (place <= 0) {
-    const QString question =
-        Q(texts_.Text(text_row::kUnableToWriteResult)) + " " + Q(texts_.Text(text_row::kRepeat));
-    if (!dialogs.ask || !dialogs.ask(question)) return;
-    place = online::RequestSubmitAccountRecord(services, user, score);
-  }
-  // The services have credited the place's reward: the balance is read again.
-  const int reward = online::RewardForPlace(place);
-  if (const online::Read<int> balance = online::RequestBalance(services, user.Nick); balance.done)
-    user.R04 = balance.value;
-  if (dialogs.endGame) dialogs.endGame(EndGameWindowFor(place, score, PlayKind::Account, true, reward));
 }
 
 void MainWindow::LeaveDuringDeal() {

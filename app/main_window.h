@@ -105,9 +105,6 @@ class MainWindow : public QWidget, private CounterSource {
   // The records, chat and news side of the online club; null until the program's windows are installed.
   OnlineClub* Online() { return online_.get(); }
   void SetOnlineClub(std::unique_ptr<OnlineClub> club);
-  // A completed account cycle goes to the account table; the place and its reward are shown, and a
-  // failed submission is offered again.
-  void SubmitAccountCycle(int score);
   RadioAndMusic& RadioMusic() { return *radio_; }
   // The tournament game at this table, and the table made ready for its deal.
   TournamentTable& Tournament() { return *tournament_; }

@@ -59,6 +59,8 @@ class OnlineClub : public QObject {
   std::function<void(QDialog& window)> run;
 
   std::string NewsUrl() const;
+  // The club's services client, for the flows that send their own requests (the end of a series).
+  online::RequestSender& Sender() { return sender_; }
 
  private:
   WindowContext& ctx_;

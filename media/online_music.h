@@ -17,7 +17,8 @@
 
 namespace tarvel {
 
-// The music's state, as the buttons show it.
+// The online music player's state: the playlist, whether it plays, the volume and the current song, as
+// the buttons show it.
 struct TMyMediaPL {
   bool Create = false;  // the player is there
   std::vector<online::PlaylistSong> Songs;

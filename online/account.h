@@ -9,7 +9,7 @@
 
 namespace tarvel::online {
 
-using TInfo14 = ContactPage;
+using TInfo14 = ContactPage;  // the account's contact page: two names, "about me" and eleven contacts
 using TKexGame = GameResults;
 using TKexTop10 = RatingRow;
 

@@ -62,14 +62,20 @@ Read<AccountRecord> RequestLogIn(RequestSender& sender, const std::string& nick,
   return reply ? ReadLogIn(*reply) : Read<AccountRecord>{};
 }
 
+RequestCall<int> ClubSizeCall() {
+  return {Request::ClubSize, {}, {}, ReadNumberReply};
+}
+
 Read<int> RequestClubSize(RequestSender& sender) {
-  const std::optional<std::string> reply = sender.Send(Request::ClubSize, {});
-  return reply ? ReadNumberReply(*reply) : Read<int>{};
+  return Perform(sender, ClubSizeCall());
+}
+
+RequestCall<TKexGame> ResultsCall(const std::string& nick, const std::string& pw) {
+  return {Request::Results, {nick, pw}, GameKey(), ReadResults};
 }
 
 Read<TKexGame> RequestResults(RequestSender& sender, const std::string& nick, const std::string& pw) {
-  const std::optional<std::string> reply = sender.Send(Request::Results, {nick, pw}, GameKey());
-  return reply ? ReadResults(*reply) : Read<TKexGame>{};
+  return Perform(sender, ResultsCall(nick, pw));
 }
 
 bool RequestSaveResults(RequestSender& sender, const std::string& nick, const std::string& pw,
@@ -77,20 +83,28 @@ bool RequestSaveResults(RequestSender& sender, const std::string& nick, const st
   return Confirmed(sender.Send(Request::SaveResults, ResultValues(nick, pw, game), GameKey()));
 }
 
+RequestCall<int> RatingPlaceCall(double rating) {
+  return {Request::RatingPlace, {RequestReal(rating)}, GameKey(), ReadNumberReply};
+}
+
 Read<int> RequestRatingPlace(RequestSender& sender, double rating) {
-  const std::optional<std::string> reply =
-      sender.Send(Request::RatingPlace, {RequestReal(rating)}, GameKey());
-  return reply ? ReadNumberReply(*reply) : Read<int>{};
+  return Perform(sender, RatingPlaceCall(rating));
+}
+
+RequestCall<RatingTopTen> RatingTopTenCall() {
+  return {Request::RatingTopTen, {}, GameKey(), ReadRatingTopTen};
 }
 
 Read<RatingTopTen> RequestRatingTopTen(RequestSender& sender) {
-  const std::optional<std::string> reply = sender.Send(Request::RatingTopTen, {}, GameKey());
-  return reply ? ReadRatingTopTen(*reply) : Read<RatingTopTen>{};
+  return Perform(sender, RatingTopTenCall());
+}
+
+RequestCall<TInfo14> ContactPageCall(const std::string& nick) {
+  return {Request::ContactPage, {nick}, {}, ReadContactPage};
 }
 
 Read<TInfo14> RequestContactPage(RequestSender& sender, const std::string& nick) {
-  const std::optional<std::string> reply = sender.Send(Request::ContactPage, {nick});
-  return reply ? ReadContactPage(*reply) : Read<TInfo14>{};
+  return Perform(sender, ContactPageCall(nick));
 }
 
 bool RequestSaveContactPage(RequestSender& sender, const std::string& nick, const std::string& pw,
@@ -101,9 +115,12 @@ bool RequestSaveContactPage(RequestSender& sender, const std::string& nick, cons
   return Confirmed(sender.Send(Request::SaveContactPage, values));
 }
 
+RequestCall<int> BalanceCall(const std::string& nick) {
+  return {Request::Balance, {nick}, {}, ReadBalance};
+}
+
 Read<int> RequestBalance(RequestSender& sender, const std::string& nick) {
-  const std::optional<std::string> reply = sender.Send(Request::Balance, {nick});
-  return reply ? ReadBalance(*reply) : Read<int>{};
+  return Perform(sender, BalanceCall(nick));
 }
 
 TKexGame AdvanceCharge(const TKexGame& read) {

@@ -13,12 +13,37 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "online/account.h"
 #include "online/reply_rules.h"
 #include "online/request_sender.h"
 
 namespace tarvel::online {
+
+// One request with its values and the reader of its reply, made now (Perform) or later (an
+// AsyncRequestSender), so that both ways send the same fields and read the reply by the same rule.
+template <typename T>
+struct RequestCall {
+  Request id;
+  std::vector<std::string> values;
+  CommandParams params;
+  Read<T> (*read)(std::string_view reply);
+};
+
+template <typename T>
+Read<T> Perform(RequestSender& sender, const RequestCall<T>& call) {
+  const std::optional<std::string> reply = sender.Send(call.id, call.values, call.params);
+  return reply ? call.read(*reply) : Read<T>{};
+}
+
+RequestCall<int> ClubSizeCall();
+RequestCall<TKexGame> ResultsCall(const std::string& nick, const std::string& pw);
+RequestCall<int> RatingPlaceCall(double rating);
+RequestCall<RatingTopTen> RatingTopTenCall();
+RequestCall<TInfo14> ContactPageCall(const std::string& nick);
+RequestCall<int> BalanceCall(const std::string& nick);
 
 enum class RegisterOutcome { Created, NickTaken, Failed };
 

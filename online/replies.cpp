@@ -1,5 +1,7 @@
 #include "online/replies.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "online/reply_rules.h"
@@ -14,6 +16,7 @@ class Tokens {
  public:
   explicit Tokens(std::string_view record) : tokens_(SplitTokens(record)) {}
   bool ok() const { return ok_; }
+  bool Has(std::size_t i) const { return TokenAt(tokens_, i).has_value(); }
 
   void Text(std::size_t i, std::string& out) const {
     if (const auto t = TokenAt(tokens_, i)) out = std::string(*t);
@@ -51,6 +54,200 @@ class Tokens {
   bool ok_ = true;
 };
 
+// How one token of a record travels, read and written by the same entry.
+enum class TokenKind { Int, Real, Name, Text, Free, Sex, Number };
+
+template <typename R>
+struct TokenField {
+  TokenKind kind;
+  int& (*integer)(R&) = nullptr;
+  double& (*real)(R&) = nullptr;
+  std::string& (*text)(R&) = nullptr;
+  char& (*character)(R&) = nullptr;
+};
+
+template <typename M>
+struct MemberOf;
+template <typename C, typename T>
+struct MemberOf<T C::*> {
+  using Class = C;
+};
+template <auto M>
+using ClassOf = typename MemberOf<decltype(M)>::Class;
+
+// A 32-bit integer.
+template <auto M>
+constexpr TokenField<ClassOf<M>> Int() {
+  return {TokenKind::Int, +[](ClassOf<M>& r) -> int& { return r.*M; }};
+}
+// A real, written with "." and read with any separator.
+template <auto M>
+constexpr TokenField<ClassOf<M>> Real() {
+  return {TokenKind::Real, nullptr, +[](ClassOf<M>& r) -> double& { return r.*M; }};
+}
+// A name (nick, city, country, e-mail): "#" when empty.
+template <auto M>
+constexpr TokenField<ClassOf<M>> Name() {
+  return {TokenKind::Name, nullptr, nullptr, +[](ClassOf<M>& r) -> std::string& { return r.*M; }};
+}
+// A token kept as it is stored (the record tables keep their texts encoded).
+template <auto M>
+constexpr TokenField<ClassOf<M>> Text() {
+  return {TokenKind::Text, nullptr, nullptr, +[](ClassOf<M>& r) -> std::string& { return r.*M; }};
+}
+// A free text: "_" for each space, "#" when empty.
+template <auto M>
+constexpr TokenField<ClassOf<M>> Free() {
+  return {TokenKind::Free, nullptr, nullptr, +[](ClassOf<M>& r) -> std::string& { return r.*M; }};
+}
+// A sex or flag: one character ("M" for none when written).
+template <auto M>
+constexpr TokenField<ClassOf<M>> Sex() {
+  return {TokenKind::Sex, nullptr, nullptr, nullptr, +[](ClassOf<M>& r) -> char& { return r.*M; }};
+}
+// A number the writer gives (a place, a table's number) and the reader passes over.
+template <typename R>
+constexpr TokenField<R> Number() {
+  return {TokenKind::Number};
+}
+
+// Reads fields[i] from token first + i.
+template <typename R, std::size_t N>
+void ReadFields(Tokens& t, std::size_t first, const std::array<TokenField<R>, N>& fields, R& r) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const TokenField<R>& f = fields[i];
+    const std::size_t at = first + i;
+    switch (f.kind) {
+      case TokenKind::Int:
+        t.Int(at, f.integer(r));
+        break;
+      case TokenKind::Real:
+        t.Real(at, f.real(r));
+        break;
+      case TokenKind::Name:
+        t.Name(at, f.text(r));
+        break;
+      case TokenKind::Text:
+        t.Text(at, f.text(r));
+        break;
+      case TokenKind::Free:
+        t.Free(at, f.text(r));
+        break;
+      case TokenKind::Sex:
+        t.Char(at, f.character(r));
+        break;
+      case TokenKind::Number:
+        break;
+    }
+  }
+}
+
+// Appends the tokens of `fields`; `number` stands for the Number field.
+template <typename R, std::size_t N>
+void WriteFields(const std::array<TokenField<R>, N>& fields, const R& record,
+                 std::vector<std::string>& tokens, int number = 0) {
+  R& r = const_cast<R&>(record);  // the accessors are shared with the reader; nothing is changed here
+  for (const TokenField<R>& f : fields) {
+    switch (f.kind) {
+      case TokenKind::Int:
+        tokens.push_back(std::to_string(f.integer(r)));
+        break;
+      case TokenKind::Real:
+        tokens.push_back(FormatReal(f.real(r)));
+        break;
+      case TokenKind::Name:
+        tokens.push_back(EncodeNameToken(f.text(r)));
+        break;
+      case TokenKind::Text:
+        tokens.push_back(f.text(r));
+        break;
+      case TokenKind::Free:
+        tokens.push_back(EncodeFreeText(f.text(r)));
+        break;
+      case TokenKind::Sex:
+        tokens.push_back(std::string(1, f.character(r) == 0 ? 'M' : f.character(r)));
+        break;
+      case TokenKind::Number:
+        tokens.push_back(std::to_string(number));
+        break;
+    }
+  }
+}
+
+template <typename R, std::size_t N>
+std::vector<std::string> Written(const std::array<TokenField<R>, N>& fields, const R& record) {
+  std::vector<std::string> tokens;
+  WriteFields(fields, record, tokens);
+  return tokens;
+}
+
+// ---- the records, token 1 first ----
+
+constexpr std::array<TokenField<AccountRecord>, 12> kLogInFields = {
+    Name<&AccountRecord::City>(), Name<&AccountRecord::Country1>(), Name<&AccountRecord::Country2>(),
+    Sex<&AccountRecord::Sex>(),   Name<&AccountRecord::EMail>(),    Name<&AccountRecord::DateR>(),
+    Name<&AccountRecord::R01>(),  Name<&AccountRecord::R02>(),      Name<&AccountRecord::R03>(),
+    Int<&AccountRecord::R04>(),   Int<&AccountRecord::R05>(),       Int<&AccountRecord::R06>()};
+
+constexpr std::array<TokenField<GameResults>, 8> kResultsFields = {
+    Int<&GameResults::Kon>(),      Int<&GameResults::Best>(), Real<&GameResults::Rating>(),
+    Int<&GameResults::Sessions>(), Int<&GameResults::KonL>(), Int<&GameResults::Score>(),
+    Int<&GameResults::R1>(),       Name<&GameResults::R2>()};
+
+// The rating's rows as written: the reader keeps the later of the two countries (RatingRow).
+constexpr std::array<TokenField<RatingRowOut>, 7> kRatingRowFields = {
+    Number<RatingRowOut>(),          Name<&RatingRowOut::Nick>(),     Name<&RatingRowOut::City>(),
+    Name<&RatingRowOut::Country1>(), Name<&RatingRowOut::Country2>(), Sex<&RatingRowOut::Sex>(),
+    Real<&RatingRowOut::Rating>()};
+
+// Token 1 is the row's place, 2 its id in the table (which the game does not read).
+constexpr std::array<TokenField<KexRecord>, 10> kRecordRowFields = {
+    Int<&KexRecord::Place>(),    Number<KexRecord>(),      Int<&KexRecord::Score>(), Text<&KexRecord::Nick>(),
+    Text<&KexRecord::Country>(), Text<&KexRecord::City>(), Text<&KexRecord::R07>(),  Text<&KexRecord::R08>(),
+    Text<&KexRecord::R09>(),     Text<&KexRecord::R10>()};
+
+template <std::size_t I>
+constexpr TokenField<KexStat> StatX() {
+  return {TokenKind::Int, +[](KexStat& s) -> int& { return s.StatX[I]; }};
+}
+constexpr std::array<TokenField<KexStat>, 18> kStatisticsFields = {Int<&KexStat::Stat1>(),
+                                                                   Int<&KexStat::Stat2>(),
+                                                                   Int<&KexStat::Stat3>(),
+                                                                   Name<&KexStat::Stat4>(),
+                                                                   StatX<1>(),
+                                                                   StatX<2>(),
+                                                                   StatX<3>(),
+                                                                   StatX<4>(),
+                                                                   StatX<5>(),
+                                                                   StatX<6>(),
+                                                                   StatX<7>(),
+                                                                   StatX<8>(),
+                                                                   StatX<9>(),
+                                                                   StatX<10>(),
+                                                                   StatX<11>(),
+                                                                   StatX<12>(),
+                                                                   Int<&KexStat::StatY>(),
+                                                                   Name<&KexStat::StatZ>()};
+
+constexpr std::array<TokenField<KexClient>, 8> kClientFields = {
+    Name<&KexClient::Nick>(),    Int<&KexClient::Score>(), Int<&KexClient::Kon>(), Int<&KexClient::Rating>(),
+    Name<&KexClient::Country>(), Name<&KexClient::City>(), Sex<&KexClient::Sex>(), Name<&KexClient::IP>()};
+
+// Token 1 is the table's number; the four seats follow, eight tokens each.
+constexpr std::array<TokenField<KexTable>, 6> kTableFields = {Number<KexTable>(),     Name<&KexTable::IP>(),
+                                                              Int<&KexTable::Port>(), Name<&KexTable::Free>(),
+                                                              Int<&KexTable::R1>(),   Name<&KexTable::R2>()};
+
+constexpr std::array<TokenField<ServerState>, 2> kServerStateFields = {Sex<&ServerState::Flag>(),
+                                                                       Free<&ServerState::Message>()};
+
+constexpr std::array<TokenField<Standing>, 3> kStandingFields = {
+    Int<&Standing::Score>(), Int<&Standing::Kon>(), Int<&Standing::Rating>()};
+
+constexpr std::array<TokenField<TournamentRow>, 6> kTournamentRowFields = {
+    Int<&TournamentRow::Place>(),    Text<&TournamentRow::Nick>(), Text<&TournamentRow::City>(),
+    Text<&TournamentRow::Country>(), Sex<&TournamentRow::Sex>(),   Int<&TournamentRow::Score>()};
+
 // Reads the record of a record reply into a copy of the defaults; the copy is taken only when every
 // number read.
 template <typename T, typename Fill>
@@ -86,74 +283,40 @@ Read<Rows> ReadListReply(std::string_view reply, Rows defaults, Fill fill) {
   return r;
 }
 
-std::string Sex(char c) {
-  return std::string(1, c == 0 ? 'M' : c);
-}
-
 }  // namespace
 
 Read<AccountRecord> ReadLogIn(std::string_view reply) {
   if (ReadMarker(reply) == Marker::Refused) return {};
-  return ReadRecordReply<AccountRecord>(reply, [](Tokens& t, AccountRecord& a) {
-    t.Name(1, a.City);
-    t.Name(2, a.Country1);
-    t.Name(3, a.Country2);
-    t.Char(4, a.Sex);
-    t.Name(5, a.EMail);
-    t.Name(6, a.DateR);
-    t.Name(7, a.R01);
-    t.Name(8, a.R02);
-    t.Name(9, a.R03);
-    t.Int(10, a.R04);
-    t.Int(11, a.R05);
-    t.Int(12, a.R06);
-  });
+  return ReadRecordReply<AccountRecord>(
+      reply, [](Tokens& t, AccountRecord& a) { ReadFields(t, 1, kLogInFields, a); });
 }
 
 std::string WriteLogIn(const AccountRecord& a) {
-  return WriteMarkedRecord(
-      Marker::Ok,
-      {EncodeNameToken(a.City), EncodeNameToken(a.Country1), EncodeNameToken(a.Country2), Sex(a.Sex),
-       EncodeNameToken(a.EMail), EncodeNameToken(a.DateR), EncodeNameToken(a.R01), EncodeNameToken(a.R02),
-       EncodeNameToken(a.R03), std::to_string(a.R04), std::to_string(a.R05), std::to_string(a.R06)});
+  return WriteMarkedRecord(Marker::Ok, Written(kLogInFields, a));
 }
 
 Read<GameResults> ReadResults(std::string_view reply) {
-  return ReadRecordReply<GameResults>(reply, [](Tokens& t, GameResults& g) {
-    t.Int(1, g.Kon);
-    t.Int(2, g.Best);
-    t.Real(3, g.Rating);
-    t.Int(4, g.Sessions);
-    t.Int(5, g.KonL);
-    t.Int(6, g.Score);
-    t.Int(7, g.R1);
-    t.Name(8, g.R2);
-  });
+  return ReadRecordReply<GameResults>(reply,
+                                      [](Tokens& t, GameResults& g) { ReadFields(t, 1, kResultsFields, g); });
 }
 
 std::string WriteResults(const GameResults& g) {
-  return WriteRecord({std::to_string(g.Kon), std::to_string(g.Best), FormatReal(g.Rating),
-                      std::to_string(g.Sessions), std::to_string(g.KonL), std::to_string(g.Score),
-                      std::to_string(g.R1), EncodeNameToken(g.R2)});
+  return WriteRecord(Written(kResultsFields, g));
 }
 
 Read<RatingTopTen> ReadRatingTopTen(std::string_view reply) {
   return ReadListReply(reply, RatingTopTen{}, [](Tokens& t, RatingRow& row) {
-    t.Name(2, row.Nick);
-    t.Name(3, row.City);
-    t.Name(4, row.Country);
-    t.Name(5, row.Country);
-    t.Char(6, row.Sex);
-    t.Real(7, row.Rating);
+    RatingRowOut read{0, row.Nick, row.City, row.Country, row.Country, row.Sex, row.Rating};
+    ReadFields(t, 1, kRatingRowFields, read);
+    row = {read.Nick, read.City, t.Has(5) ? read.Country2 : read.Country1, read.Sex, read.Rating};
   });
 }
 
 std::string WriteRatingTopTen(const std::vector<RatingRowOut>& rows) {
   std::vector<std::vector<std::string>> records;
   for (const RatingRowOut& r : rows) {
-    records.push_back({std::to_string(r.Place), EncodeNameToken(r.Nick), EncodeNameToken(r.City),
-                       EncodeNameToken(r.Country1), EncodeNameToken(r.Country2), Sex(r.Sex),
-                       FormatReal(r.Rating)});
+    records.emplace_back();
+    WriteFields(kRatingRowFields, r, records.back(), r.Place);
   }
   return WriteList(records);
 }
@@ -209,47 +372,26 @@ std::string WriteBalance(int balance) {
 Read<RecordRows> ReadRecordList(std::string_view reply, int table) {
   RecordRows defaults;
   for (KexRecord& row : defaults) row.GID = table;
-  return ReadListReply(reply, defaults, [](Tokens& t, KexRecord& row) {
-    t.Int(1, row.Place);
-    t.Int(3, row.Score);
-    t.Text(4, row.Nick);
-    t.Text(5, row.Country);
-    t.Text(6, row.City);
-    t.Text(7, row.R07);
-    t.Text(8, row.R08);
-    t.Text(9, row.R09);
-    t.Text(10, row.R10);
-  });
+  return ReadListReply(reply, defaults,
+                       [](Tokens& t, KexRecord& row) { ReadFields(t, 1, kRecordRowFields, row); });
 }
 
 std::string WriteRecordList(const std::vector<KexRecord>& rows) {
   std::vector<std::vector<std::string>> records;
   for (const KexRecord& r : rows) {
-    records.push_back({std::to_string(r.Place), std::to_string(r.RID), std::to_string(r.Score), r.Nick,
-                       r.Country, r.City, r.R07, r.R08, r.R09, r.R10});
+    records.emplace_back();
+    WriteFields(kRecordRowFields, r, records.back(), r.RID);
   }
   return WriteList(records);
 }
 
 Read<KexStat> ReadStatistics(std::string_view reply) {
-  return ReadRecordReply<KexStat>(reply, [](Tokens& t, KexStat& s) {
-    t.Int(1, s.Stat1);
-    t.Int(2, s.Stat2);
-    t.Int(3, s.Stat3);
-    t.Name(4, s.Stat4);
-    for (std::size_t i = 1; i <= 12; ++i) t.Int(4 + i, s.StatX[i]);
-    t.Int(17, s.StatY);
-    t.Name(18, s.StatZ);
-  });
+  return ReadRecordReply<KexStat>(reply,
+                                  [](Tokens& t, KexStat& s) { ReadFields(t, 1, kStatisticsFields, s); });
 }
 
 std::string WriteStatistics(const KexStat& s) {
-  std::vector<std::string> tokens{std::to_string(s.Stat1), std::to_string(s.Stat2), std::to_string(s.Stat3),
-                                  EncodeNameToken(s.Stat4)};
-  for (std::size_t i = 1; i <= 12; ++i) tokens.push_back(std::to_string(s.StatX[i]));
-  tokens.push_back(std::to_string(s.StatY));
-  tokens.push_back(EncodeNameToken(s.StatZ));
-  return WriteRecord(tokens);
+  return WriteRecord(Written(kStatisticsFields, s));
 }
 
 Read<int> ReadNumberReply(std::string_view reply) {
@@ -266,25 +408,6 @@ KexClient FreeSeat() {
   return KexClient{"X", 0, 0, 0, "X", "X", 'M', "X"};
 }
 
-namespace {
-void ReadClient(Tokens& t, std::size_t first, KexClient& c) {
-  t.Text(first, c.Nick);
-  t.Int(first + 1, c.Score);
-  t.Int(first + 2, c.Kon);
-  t.Int(first + 3, c.Rating);
-  t.Text(first + 4, c.Country);
-  t.Text(first + 5, c.City);
-  t.Char(first + 6, c.Sex);
-  t.Text(first + 7, c.IP);
-}
-void WriteClient(const KexClient& c, std::vector<std::string>& tokens) {
-  for (std::string t :
-       {EncodeNameToken(c.Nick), std::to_string(c.Score), std::to_string(c.Kon), std::to_string(c.Rating),
-        EncodeNameToken(c.Country), EncodeNameToken(c.City), Sex(c.Sex), EncodeNameToken(c.IP)})
-    tokens.push_back(std::move(t));
-}
-}  // namespace
-
 Read<TableRows> ReadTableList(std::string_view reply) {
   Read<TableRows> r;
   TableRows tables;
@@ -292,12 +415,10 @@ Read<TableRows> ReadTableList(std::string_view reply) {
   for (std::size_t i = 0; i < records.size(); ++i) {
     KexTable& table = tables[10 - i];
     Tokens t(records[i]);
-    t.Text(2, table.IP);
-    t.Int(3, table.Port);
-    t.Text(4, table.Free);
-    t.Int(5, table.R1);
-    t.Text(6, table.R2);
-    for (std::size_t seat = 1; seat <= 4; ++seat) ReadClient(t, 7 + 8 * (seat - 1), table.Seats[seat]);
+    ReadFields(t, 1, kTableFields, table);
+    for (std::size_t seat = 1; seat <= 4; ++seat)
+      ReadFields(t, kTableFields.size() + 1 + kClientFields.size() * (seat - 1), kClientFields,
+                 table.Seats[seat]);
     if (!t.ok()) return r;
   }
   r.done = true;
@@ -309,66 +430,51 @@ std::string WriteTableList(const TableRows& tables) {
   std::vector<std::vector<std::string>> records;
   for (std::size_t number = 10; number >= 1; --number) {
     const KexTable& table = tables[number];
-    std::vector<std::string> tokens{std::to_string(number),     EncodeNameToken(table.IP),
-                                    std::to_string(table.Port), EncodeNameToken(table.Free),
-                                    std::to_string(table.R1),   EncodeNameToken(table.R2)};
-    for (std::size_t seat = 1; seat <= 4; ++seat) WriteClient(table.Seats[seat], tokens);
+    std::vector<std::string> tokens;
+    WriteFields(kTableFields, table, tokens, static_cast<int>(number));
+    for (std::size_t seat = 1; seat <= 4; ++seat) WriteFields(kClientFields, table.Seats[seat], tokens);
     records.push_back(std::move(tokens));
   }
   return WriteList(records);
 }
 
 Read<ServerState> ReadServerState(std::string_view reply) {
-  return ReadRecordReply<ServerState>(reply, [](Tokens& t, ServerState& s) {
-    t.Char(1, s.Flag);
-    t.Free(2, s.Message);
-  });
+  return ReadRecordReply<ServerState>(
+      reply, [](Tokens& t, ServerState& s) { ReadFields(t, 1, kServerStateFields, s); });
 }
 
 std::string WriteServerState(const ServerState& state) {
-  return WriteRecord({std::string(1, state.Flag), EncodeFreeText(state.Message)});
+  return WriteRecord(Written(kServerStateFields, state));
 }
 
 Read<KexClient> ReadSeat(std::string_view reply) {
-  Read<KexClient> r = ReadRecordReply<KexClient>(reply, [](Tokens& t, KexClient& c) { ReadClient(t, 1, c); });
-  return r;
+  return ReadRecordReply<KexClient>(reply,
+                                    [](Tokens& t, KexClient& c) { ReadFields(t, 1, kClientFields, c); });
 }
 
 std::string WriteSeat(const KexClient& client) {
-  std::vector<std::string> tokens;
-  WriteClient(client, tokens);
-  return WriteRecord(tokens);
+  return WriteRecord(Written(kClientFields, client));
 }
 
 Read<Standing> ReadStanding(std::string_view reply) {
-  Read<Standing> r = ReadRecordReply<Standing>(reply, [](Tokens& t, Standing& s) {
-    t.Int(1, s.Score);
-    t.Int(2, s.Kon);
-    t.Int(3, s.Rating);
-  });
-  return r;
+  return ReadRecordReply<Standing>(reply,
+                                   [](Tokens& t, Standing& s) { ReadFields(t, 1, kStandingFields, s); });
 }
 
 std::string WriteStanding(const Standing& s) {
-  return WriteRecord({std::to_string(s.Score), std::to_string(s.Kon), std::to_string(s.Rating)});
+  return WriteRecord(Written(kStandingFields, s));
 }
 
 Read<TournamentRows> ReadTournamentTopTen(std::string_view reply) {
-  return ReadListReply(reply, TournamentRows{}, [](Tokens& t, TournamentRow& row) {
-    t.Int(1, row.Place);
-    t.Text(2, row.Nick);
-    t.Text(3, row.City);
-    t.Text(4, row.Country);
-    t.Char(5, row.Sex);
-    t.Int(6, row.Score);
-  });
+  return ReadListReply(reply, TournamentRows{},
+                       [](Tokens& t, TournamentRow& row) { ReadFields(t, 1, kTournamentRowFields, row); });
 }
 
 std::string WriteTournamentTopTen(const std::vector<TournamentRow>& rows) {
   std::vector<std::vector<std::string>> records;
   for (const TournamentRow& r : rows) {
-    records.push_back(
-        {std::to_string(r.Place), r.Nick, r.City, r.Country, Sex(r.Sex), std::to_string(r.Score)});
+    records.emplace_back();
+    WriteFields(kTournamentRowFields, r, records.back());
   }
   return WriteList(records);
 }

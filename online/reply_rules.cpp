@@ -33,15 +33,15 @@ std::vector<std::string_view> ReadList(std::string_view reply, std::size_t most)
 std::optional<int> ReadNumber(std::string_view reply) {
   const std::size_t last = reply.rfind('$');
   if (last == std::string_view::npos) return std::nullopt;
-  std::string_view rest = reply.substr(last + 1);
-  std::size_t end = rest.empty() || rest[0] != '-' ? 0 : 1;
-  const std::size_t digits_start = end;
+  // Only digits count: a "-" after the "$" is no number, so "$-3" falls back to the caller's default
+  // instead of passing for a place, a count or a size of -3.
+  const std::string_view rest = reply.substr(last + 1);
+  std::size_t end = 0;
   while (end < rest.size() && rest[end] >= '0' && rest[end] <= '9') ++end;
-  if (end == digits_start || end - digits_start > 10) return std::nullopt;
+  if (end == 0 || end > 10) return std::nullopt;
   long long value = 0;
-  for (std::size_t i = digits_start; i < end; ++i) value = value * 10 + (rest[i] - '0');
-  if (digits_start == 1) value = -value;
-  if (value < -2147483648LL || value > 2147483647LL) return std::nullopt;
+  for (std::size_t i = 0; i < end; ++i) value = value * 10 + (rest[i] - '0');
+  if (value > 2147483647LL) return std::nullopt;
   return static_cast<int>(value);
 }
 

@@ -7,7 +7,7 @@
 //                    counts. The server always puts its marker first.
 //   record           the first "$" opens a record up to the next "$" or the end; tokens as SplitTokens.
 //   list             every "$" opens a record up to the next "*" or the end; a caller takes at most ten.
-//   number           the digits (an optional "-" first) right after the last "$".
+//   number           the digits right after the last "$"; a "-" there is no number (the caller's default).
 //   text             the reply whole.
 //   acknowledgement  after the last "$", up to the first "#": "ok" as its second and third characters.
 #include <optional>
@@ -28,7 +28,8 @@ std::optional<std::string_view> ReadRecord(std::string_view reply);
 // Up to `most` records, each from a "$" to the next "*" or the end.
 std::vector<std::string_view> ReadList(std::string_view reply, std::size_t most);
 
-// The number after the last "$"; nothing when there is no "$", no digit follows it or it is out of range.
+// The number after the last "$"; nothing when there is no "$", no digit follows it (a "-" included) or it
+// is out of range.
 std::optional<int> ReadNumber(std::string_view reply);
 
 // True when the reply acknowledges ("$ ok#").

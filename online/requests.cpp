@@ -7,7 +7,7 @@
 namespace tarvel::online {
 namespace {
 
-using F = FieldSpec;
+using F = FieldDescription;
 
 constexpr F kRegister[] = {{"nick"},  {"pw"},  {"city"}, {"country1"}, {"country2"}, {"sex"}, {"email"},
                            {"dater"}, {"R01"}, {"R02"},  {"R03"},      {"R04"},      {"R05"}, {"R06"}};
@@ -65,7 +65,7 @@ constexpr F kTournamentTopTen[] = {{"top10{k}{G}", "0"}, {"nick", "z"}};
 using S = Service;
 using R = ReplyRule;
 
-constexpr RequestSpec kRequests[] = {
+constexpr RequestDescription kRequests[] = {
     {Request::Register, "register", S::Accounts, Form::Body, kRegister, R::Marker, 0},
     {Request::LogIn, "log in", S::Accounts, Form::List, kLogIn, R::MarkedRecord, 0},
     {Request::ClubSize, "club size", S::Accounts, Form::Body, kClubSize, R::Number, 0},
@@ -201,12 +201,12 @@ bool ValueTravelsInBody(std::string_view v) {
 
 }  // namespace
 
-std::span<const RequestSpec> AllRequests() {
+std::span<const RequestDescription> AllRequests() {
   return kRequests;
 }
 
-const RequestSpec& Spec(Request id) {
-  for (const RequestSpec& s : kRequests) {
+const RequestDescription& Description(Request id) {
+  for (const RequestDescription& s : kRequests) {
     if (s.id == id) return s;
   }
   return kRequests[0];  // every Request has its entry; the catalogue test checks it
@@ -226,16 +226,16 @@ std::string_view ServicePath(Service service) {
   return {};
 }
 
-std::string FieldName(const FieldSpec& field, const CommandParams& params) {
+std::string FieldName(const FieldDescription& field, const CommandParams& params) {
   return Expand(field.name, params).value_or(std::string());
 }
 
 std::optional<BuiltRequest> BuildRequest(Request id, const CommandParams& params,
                                          const std::vector<std::string>& values) {
   BuiltRequest built;
-  built.spec = &Spec(id);
+  built.description = &Description(id);
   std::size_t next = 0;
-  for (const FieldSpec& f : built.spec->fields) {
+  for (const FieldDescription& f : built.description->fields) {
     std::optional<std::string> name = Expand(f.name, params);
     if (!name) return std::nullopt;
     std::string value;
@@ -248,7 +248,7 @@ std::optional<BuiltRequest> BuildRequest(Request id, const CommandParams& params
       value = values[next++];
     }
     if (!built.body.empty()) built.body += '&';
-    if (built.spec->form == Form::Body) {
+    if (built.description->form == Form::Body) {
       if (!ValueTravelsInBody(value) || !ValueTravelsInBody(f.closer)) return std::nullopt;
       built.body += *name + "=" + value + std::string(f.closer);
     } else {
@@ -260,10 +260,10 @@ std::optional<BuiltRequest> BuildRequest(Request id, const CommandParams& params
   return built;
 }
 
-std::string_view DecodedRequest::Value(std::string_view spec_name) const {
-  if (spec == nullptr) return {};
-  for (std::size_t i = 0; i < spec->fields.size() && i < fields.size(); ++i) {
-    if (spec->fields[i].name == spec_name) return fields[i].second;
+std::string_view DecodedRequest::Value(std::string_view pattern) const {
+  if (description == nullptr) return {};
+  for (std::size_t i = 0; i < description->fields.size() && i < fields.size(); ++i) {
+    if (description->fields[i].name == pattern) return fields[i].second;
   }
   return {};
 }
@@ -271,24 +271,24 @@ std::string_view DecodedRequest::Value(std::string_view spec_name) const {
 std::optional<DecodedRequest> DecodeRequest(Service service, std::string_view body) {
   const std::optional<std::vector<FormPair>> pairs = SplitForm(body);
   if (!pairs) return std::nullopt;
-  for (const RequestSpec& spec : kRequests) {
-    if (spec.service != service || spec.fields.size() != pairs->size()) continue;
+  for (const RequestDescription& description : kRequests) {
+    if (description.service != service || description.fields.size() != pairs->size()) continue;
     CommandParams params;
     bool seat_set = false, rank_set = false, kind_set = false, key_set = false;
     bool names_match = true;
     for (std::size_t i = 0; i < pairs->size() && names_match; ++i) {
       names_match =
-          Match(spec.fields[i].name, (*pairs)[i].name, params, seat_set, rank_set, kind_set, key_set);
+          Match(description.fields[i].name, (*pairs)[i].name, params, seat_set, rank_set, kind_set, key_set);
     }
     if (!names_match) continue;
     // The names are one request's; from here on a bad value refuses the request.
     DecodedRequest decoded;
-    decoded.spec = &spec;
+    decoded.description = &description;
     decoded.params = params;
     for (std::size_t i = 0; i < pairs->size(); ++i) {
-      const FieldSpec& f = spec.fields[i];
-      std::optional<std::string> value =
-          spec.form == Form::List ? DecodeListValue((*pairs)[i].value) : DecodeBodyValue((*pairs)[i].value);
+      const FieldDescription& f = description.fields[i];
+      std::optional<std::string> value = description.form == Form::List ? DecodeListValue((*pairs)[i].value)
+                                                                        : DecodeBodyValue((*pairs)[i].value);
       if (!value) return std::nullopt;
       if (!f.closer.empty()) {
         if (value->size() < f.closer.size() ||

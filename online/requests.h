@@ -73,7 +73,7 @@ enum class Request {
   TournamentTopTen,
 };
 
-struct FieldSpec {
+struct FieldDescription {
   std::string_view name;
   // A fixed value ("0", "{G}", "z"); empty: the caller gives the value.
   std::string_view fixed = {};
@@ -81,12 +81,12 @@ struct FieldSpec {
   std::string_view closer = {};
 };
 
-struct RequestSpec {
+struct RequestDescription {
   Request id;
   std::string_view title;  // for logs: "log in", "submit record"
   Service service;
   Form form;
-  std::span<const FieldSpec> fields;
+  std::span<const FieldDescription> fields;
   ReplyRule rule;
   int timeout_ms;  // 0: the HTTP client's default
 };
@@ -99,17 +99,17 @@ struct CommandParams {
   std::string key = std::string(kGameKey);
 };
 
-std::span<const RequestSpec> AllRequests();
-const RequestSpec& Spec(Request id);
+std::span<const RequestDescription> AllRequests();
+const RequestDescription& Description(Request id);
 
 // The path of a service under a tarvel-services address ("accounts", "records", "stats", "tournament").
 std::string_view ServicePath(Service service);
 
 // The name of field `field` with its placeholders filled in.
-std::string FieldName(const FieldSpec& field, const CommandParams& params);
+std::string FieldName(const FieldDescription& field, const CommandParams& params);
 
 struct BuiltRequest {
-  const RequestSpec* spec = nullptr;
+  const RequestDescription* description = nullptr;
   std::vector<std::pair<std::string, std::string>> fields;  // names and Windows-1251 values
   std::string body;                                         // the bytes to post
 };
@@ -123,11 +123,11 @@ std::optional<BuiltRequest> BuildRequest(Request id, const CommandParams& params
 // A request as the server received it: what it is, what its placeholders were and every field's
 // value (Windows-1251, the closer taken off) in the order of its request's fields.
 struct DecodedRequest {
-  const RequestSpec* spec = nullptr;
+  const RequestDescription* description = nullptr;
   CommandParams params;
   std::vector<std::pair<std::string, std::string>> fields;
-  // The value of the field whose name pattern is `spec_name` ("nick", "{key}best"); empty when absent.
-  std::string_view Value(std::string_view spec_name) const;
+  // The value of the field whose name pattern is `pattern` ("nick", "{key}best"); empty when absent.
+  std::string_view Value(std::string_view pattern) const;
 };
 
 // Recognises a posted body of `service`: the names must be exactly one request's names in order, fixed

@@ -21,20 +21,34 @@ std::vector<std::string> SubmitRecordValues(int table, const RecordAuthor& autho
           r10.empty() ? std::string("#") : std::string(r10)};
 }
 
-std::string FilterChatText(std::string_view text, std::size_t longest) {
+namespace {
+
+// Letters, digits and the characters of `kept` stay; everything else (spaces too) becomes "_".
+std::string Filtered(std::string_view text, std::size_t longest, const char* kept) {
   std::string out;
   for (const char c : text.substr(0, longest)) {
     const auto u = static_cast<unsigned char>(c);
-    const bool kept = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-                      CyrillicLetter(c) || (u != 0 && std::strchr("!(),-.@_", c) != nullptr);
-    out.push_back(kept ? c : '_');
+    const bool stays = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
+                       CyrillicLetter(c) || (u != 0 && std::strchr(kept, c) != nullptr);
+    out.push_back(stays ? c : '_');
   }
   return out;
 }
 
+constexpr const char* kChatCharacters = "!(),-.@_";
+// A time and a date keep their own separators: none of them splits a record or a request body.
+constexpr const char* kStampCharacters = "!(),-.@_:/";
+
+}  // namespace
+
+std::string FilterChatText(std::string_view text, std::size_t longest) {
+  return Filtered(text, longest, kChatCharacters);
+}
+
 std::string ChatStamp(std::string_view time, std::string_view date, std::string_view title) {
   // Each part is short on every system; the bound keeps the stamp within what the records service keeps.
-  return FilterChatText(time, 16) + "_" + FilterChatText(date, 16) + "_" + FilterChatText(title, 24);
+  return Filtered(time, 16, kStampCharacters) + "_" + Filtered(date, 16, kStampCharacters) + "_" +
+         FilterChatText(title, 24);
 }
 
 std::string ShownChatText(std::string_view stored) {
@@ -42,6 +56,11 @@ std::string ShownChatText(std::string_view stored) {
   for (char& c : out)
     if (c == '_') c = ' ';
   return out;
+}
+
+std::string ChatHeader(const KexRecord& message) {
+  // A nick or a city may hold "_" of its own; only the stamp's "_" stand for spaces.
+  return message.City + " : " + ShownChatText(message.R09) + " " + message.R08 + " : " + message.Nick;
 }
 
 int NewestMessage(const Read<RecordRows>& chat) {

@@ -36,10 +36,13 @@ std::vector<std::string> SubmitRecordValues(int table, const RecordAuthor& autho
 // digit or one of ! ( ) , - . @ _ becomes "_" (spaces too); at most `longest` characters are kept.
 std::string FilterChatText(std::string_view text, std::size_t longest = kChatLineLength);
 // "R09" of a chat line: time "_" date "_" title, each filtered, so a time such as "9:05 PM" stays one
-// token for every reader.
+// token for every reader; the time and the date keep their ":" and "/" ("21:05:33_13.12.2026_Tarvel").
 std::string ChatStamp(std::string_view time, std::string_view date, std::string_view title);
 // A stored chat text as shown: every "_" a space.
 std::string ShownChatText(std::string_view stored);
+// The header line of a chat message: city " : " stamp " " version " : " nick; only the stamp is shown
+// with spaces for its "_", the city and the nick as they are.
+std::string ChatHeader(const KexRecord& message);
 
 // The newest message is the first row of the chat's list; 0 when the list could not be read.
 int NewestMessage(const Read<RecordRows>& chat);

@@ -161,7 +161,8 @@ Services::Step Services::Guarded(const online::DecodedRequest& request, const st
     return step();
   } catch (const StorageFailure& e) {
     std::fprintf(stderr, "tarvel-services: %.*s: database: %s\n",
-                 static_cast<int>(request.spec->title.size()), request.spec->title.data(), e.what());
+                 static_cast<int>(request.description->title.size()), request.description->title.data(),
+                 e.what());
     return StorageFailed();
   }
 }
@@ -193,7 +194,7 @@ void Services::Continue(RequestPtr request, Step step, bool here, std::function<
     step = Guarded(*request, [&] { return step.then(result); });
   }
   if (step.answer) {
-    step.answer->title = request->spec->title;
+    step.answer->title = request->description->title;
     return done(std::move(*step.answer));
   }
   // The hash runs on a worker; the loop answers others meanwhile and takes the result back by the poster.
@@ -209,7 +210,7 @@ void Services::Continue(RequestPtr request, Step step, bool here, std::function<
   if (!queued) {
     Answer busy = StorageFailed();
     busy.retry_after = work_.retry_after;
-    busy.title = request->spec->title;
+    busy.title = request->description->title;
     (*finish)(std::move(busy));
   }
 }
@@ -244,7 +245,7 @@ void Services::SweepThrottles() {
 }
 
 Services::Step Services::Dispatch(const online::DecodedRequest& r, std::string_view address) {
-  switch (r.spec->id) {
+  switch (r.description->id) {
     case Request::Register:
       return Register(r, address);
     case Request::LogIn:

@@ -36,6 +36,12 @@ struct Migration {
   std::initializer_list<const char*> statements;
 };
 
+// Columns named after the record fields they keep: accounts r01-r03 the account's three spare texts
+// ("xxx" when new), r05 and r06 its two spare numbers (balance is R04); records r07 the sex, r08 the
+// program's version, r09 a chat line's time stamp and r10 its text ("#" in the other tables); stats stat1
+// the starts, stat2 the first starts, stat3 the likes, stat4 the last liker's nick, x1-x12 the game counts
+// (x1 deals and x2 cycles with the computer, x3 the points people won and x4 those they lost there, x5
+// network and x6 online games, x7-x12 spare), staty and statz spare.
 const Migration kMigrations[] = {
     {1,
      {"CREATE TABLE accounts (nick TEXT PRIMARY KEY, pw_hash TEXT NOT NULL, city TEXT NOT NULL, "

@@ -32,7 +32,8 @@ CalendarDate OrthodoxEaster(int year);
 // Western Easter (the Gregorian computus).
 CalendarDate WesternEaster(int year);
 
-// One of today's holidays taken apart.
+// One of today's holidays taken apart: the year of its first event, the region, the picture and the
+// name in every language.
 struct TInfoX {
   std::string Year;                               // "0000" or the year of the first event
   std::string Region;                             // "ALL", "RUS", "RU-", "USA", ...

@@ -1,6 +1,6 @@
 #pragma once
-// The program's own texts that the text table has no row for (the mode and about windows, the online
-// windows' titles, the menu's hints), in the ten languages of the text table.
+// The program's own texts of its windows (the mode and about windows, the online windows' titles, the
+// menu's hints): rows 641-669 of the text table, in the order of this enumeration.
 #include <QString>
 
 namespace tarvel {

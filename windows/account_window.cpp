@@ -58,6 +58,35 @@ QString Real(double v) {
 TFormAccount::TFormAccount(WindowContext& context, online::Account& account, online::ServiceClient& services,
                            std::filesystem::path kexUserFile, QWidget* parent)
     : AuxWindow(context, parent), account_(account), services_(services), file_(std::move(kexUserFile)) {
+  online::AccountRefresh::Show show;
+  show.topTen = [this](const online::Read<online::RatingTopTen>& top) { ShowTopTen(top); };
+  show.firstPage = [this](const online::Read<online::TInfo14>& page) {
+    QString text;
+    int i = 0;
+    for (const std::string* field : online::WireOrder(page.value)) {
+      if (page.done && !field->empty())
+        text += Context().Tr(text_row::kYourName + i) + ": " + Shown(*field) + "\n";
+      ++i;
+    }
+    firstPage_->setText(page.done ? text : NoConnect());
+  };
+  show.clubSize = [this](const online::Read<int>& size) {
+    clubSize_->setText(Context().Tr(text_row::kClubMembers) +
+                       (size.done ? QString::number(size.value) : NoConnect()));
+  };
+  show.results = [this](bool read, const online::Read<int>& place) {
+    ShowResults(read, place.value, place.done);
+  };
+  show.ownPage = [this](const online::Read<online::TInfo14>&) {
+    int i = 0;
+    for (const std::string* field : online::WireOrder(account_.User.Info))
+      contact_[static_cast<std::size_t>(i++)]->setText(Shown(*field));
+  };
+  show.balance = [this](const online::Read<int>& balance) {
+    balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") +
+                      (balance.done ? QString::number(account_.User.R04) : NoConnect()));
+  };
+  refresh_ = std::make_unique<online::AccountRefresh>(account_, services_, std::move(show));
   const auto tr = [&](int row) { return context.Tr(row); };
   setWindowTitle(tr(text_row::kMyAccount));
   SetClientSize(kWidth, kHeight);
@@ -366,7 +395,6 @@ void TFormAccount::ShowResults(bool read, int place, bool placeRead) {
     results_[static_cast<std::size_t>(i)]->setText(account_.LoggedIn() ? (known ? values[i] : NoConnect())
                                                                        : QString());
   }
-  if (account_.LoggedIn() && place < 0 && placeRead) results_[5]->setText(QStringLiteral("—"));
 }
 
 void TFormAccount::ShowPicture(QLabel* label, const std::string& nick) {
@@ -374,17 +402,20 @@ void TFormAccount::ShowPicture(QLabel* label, const std::string& nick) {
   label->setFrameStyle(QFrame::Box | QFrame::Plain);
   if (nick.empty()) return;
   const QString url = online::PictureUrl(Context().options.AccountServiceUrl(), Cp1251ToUtf8(nick));
-  const std::optional<QByteArray> jpeg = url.isEmpty() ? std::nullopt : services_.Fetch(url);
-  QPixmap picture;
-  if (jpeg && picture.loadFromData(*jpeg, "JPG"))
-    label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  else
-    label->setText(jpeg ? QString() : NoConnect());
+  const int round = refreshRound_;
+  const auto show = [this, label, round](std::optional<QByteArray> jpeg) {
+    if (round != refreshRound_) return;  // a newer refresh owns the label
+    QPixmap picture;
+    if (jpeg && picture.loadFromData(*jpeg, "JPG"))
+      label->setPixmap(picture.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+      label->setText(jpeg ? QString() : NoConnect());
+  };
+  if (url.isEmpty()) return show(std::nullopt);
+  services_.FetchLater(url, this, show);
 }
 
-void TFormAccount::Refresh() {
-  // The rating's top ten, its first player's picture and page, the club's size.
-  const online::Read<online::RatingTopTen> top = online::RequestRatingTopTen(services_);
+void TFormAccount::ShowTopTen(const online::Read<online::RatingTopTen>& top) {
   for (int i = 1; i <= 10; ++i) {
     const online::TKexTop10& r = top.value[static_cast<std::size_t>(i)];
     auto& row = topRows_[static_cast<std::size_t>(i)];
@@ -407,55 +438,22 @@ void TFormAccount::Refresh() {
     row[4]->setText(shown ? Real(r.Rating) : QString());
   }
   if (!top.done) {
-    // The services do not answer: the rest would only wait as long again for nothing.
     firstPicture_->clear();
     firstPicture_->setText(NoConnect());
-    firstPage_->clear();
-    clubSize_->setText(Context().Tr(text_row::kClubMembers) + NoConnect());
-    ShowResults(false, 0, false);
-    ownPicture_->clear();
-    balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") + NoConnect());
     return;
   }
-  const std::string first = top.value[1].Nick;
-  ShowPicture(firstPicture_, first == "#" ? std::string() : first);
-  QString firstPage;
-  if (!first.empty() && first != "#") {
-    const online::Read<online::TInfo14> page = online::RequestContactPage(services_, first);
-    if (page.done) {
-      int i = 0;
-      for (const std::string* field : online::WireOrder(page.value)) {
-        if (!field->empty()) firstPage += Context().Tr(text_row::kYourName + i) + ": " + Shown(*field) + "\n";
-        ++i;
-      }
-    }
-  }
-  firstPage_->setText(firstPage);
-  const online::Read<int> size = online::RequestClubSize(services_);
-  clubSize_->setText(Context().Tr(text_row::kClubMembers) +
-                     (size.done ? QString::number(size.value) : NoConnect()));
+  ShowPicture(firstPicture_, online::FirstRated(top.value));
+}
 
-  if (!account_.LoggedIn()) {
-    ShowResults(false, 0, false);
-    ShowPicture(ownPicture_, {});
-    return;
-  }
-  online::TKexUser& u = account_.User;
-  const online::Read<online::TKexGame> results = online::RequestResults(services_, u.Nick, u.Pw);
-  if (results.done) account_.Game = results.value;
-  const online::Read<int> place =
-      results.done ? online::RequestRatingPlace(services_, account_.Game.Rating) : online::Read<int>{};
-  ShowResults(results.done, place.value, place.done);
-  ShowPicture(ownPicture_, u.Nick);
-  const online::Read<online::TInfo14> page = online::RequestContactPage(services_, u.Nick);
-  if (page.done) u.Info = page.value;
-  int i = 0;
-  for (const std::string* field : online::WireOrder(u.Info))
-    contact_[static_cast<std::size_t>(i++)]->setText(Shown(*field));
-  const online::Read<int> balance = online::RequestBalance(services_, u.Nick);
-  if (balance.done) u.R04 = balance.value;
-  balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": ") +
-                    (balance.done ? QString::number(u.R04) : NoConnect()));
+void TFormAccount::Refresh() {
+  // Every read goes out at once; each part of the window fills as its answer comes, and a failed read
+  // shows "No Connect" where its values go.
+  ++refreshRound_;
+  firstPage_->clear();
+  const bool in = account_.LoggedIn();
+  ShowPicture(ownPicture_, in ? account_.User.Nick : std::string());
+  if (!in) balance_->setText(Context().Tr(text_row::kKexs) + QStringLiteral(": "));
+  refresh_->Start();
 }
 
 void TFormAccount::AfterLogIn() {

@@ -9,15 +9,18 @@
 //   about me  the contact page editor
 //   Kexs      the balance and the transfer to another member
 // Opening reads the top ten, the club size and, when logged in, the results, the rating place, the own
-// picture and contact page. A failed read shows "No Connect" in place of its values. The window closes in
-// the account state it leaves; state 3 asks the caller for a rated game.
+// picture and contact page, all at once and without holding the window (online/account_refresh.h); each
+// part fills as its answer comes, and a failed read shows "No Connect" in place of its values. The window
+// closes in the account state it leaves; state 3 asks the caller for a rated game.
 #include <QDialog>
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "online/account.h"
+#include "online/account_refresh.h"
 #include "online/http/service_client.h"
 #include "windows/aux_window.h"
 
@@ -36,8 +39,10 @@ class TFormAccount : public AuxWindow {
   TFormAccount(WindowContext& context, online::Account& account, online::ServiceClient& services,
                std::filesystem::path kexUserFile, QWidget* parent = nullptr);
 
-  // Reads everything the window shows from the services.
+  // Sends every read of what the window shows to the services; the window fills as the answers come.
   void Refresh();
+  // Reads of the latest Refresh still awaited (tests wait for 0).
+  int RefreshWaiting() const { return refresh_->Waiting(); }
   void ShowPage(Page page);
 
   // The handlers, as the clicks call them.
@@ -62,6 +67,7 @@ class TFormAccount : public AuxWindow {
   void ShowAccount();
   void ShowResults(bool read, int place, bool placeRead);
   void ShowPicture(QLabel* label, const std::string& nick);
+  void ShowTopTen(const online::Read<online::RatingTopTen>& top);
   void SetState(online::AccountState state);
   void AfterLogIn();
   void showEvent(QShowEvent* event) override;
@@ -75,6 +81,8 @@ class TFormAccount : public AuxWindow {
   online::Account& account_;
   online::ServiceClient& services_;
   std::filesystem::path file_;
+  std::unique_ptr<online::AccountRefresh> refresh_;
+  int refreshRound_ = 0;  // pictures of an older refresh are not shown
 
   Page page_ = Page::Account;
   std::array<std::vector<QWidget*>, 4> pages_;

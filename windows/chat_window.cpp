@@ -149,7 +149,7 @@ void TFormChat::PaintContents(QPainter& p) {
     const QPixmap face =
         Context().pictures.Named(r.R07 == "M" ? QStringLiteral("FaceMan16") : QStringLiteral("FaceWoman16"));
     if (!face.isNull()) p.drawPixmap(QRect(90, y + 4, 16, 16), face);
-    const QString header = Shown(r.City) + " : " + Shown(r.R09) + " " + Q(r.R08) + " : " + Shown(r.Nick);
+    const QString header = Q(Cp1251ToUtf8(online::ChatHeader(r)));
     p.drawText(QRect(115, y + 4, 525, 18), Qt::AlignLeft | Qt::AlignVCenter,
                p.fontMetrics().elidedText(header, Qt::ElideRight, 525));
     p.setFont(DesignFont(13, false));

@@ -25,6 +25,7 @@
 
 #include "engine/cards.h"
 #include "settings/cp1251.h"
+#include "settings/option_rules.h"
 #include "settings/text_rows.h"
 #include "table/cursors.h"
 #include "table/kex_cards_button.h"
@@ -58,9 +59,6 @@ constexpr std::array<int, 2> kTableDesignRows = {text_row::kDesignCustomizable, 
 constexpr std::array<int, 4> kAuxDesignRows = {text_row::kDesignGrayConcise,
                                                text_row::kDesignGrayAristocratic,
                                                text_row::kDesignGrayRedRibbons, text_row::kDesignPurple};
-// The auxiliary design list: items 0-2 give `AuxDesign`, item 3 is the special design.
-constexpr std::array<int, 3> kAuxDesignOfItem = {2, 1, 3};
-constexpr int kSpecialAuxItem = 3;
 
 int WindowSizeRow(int size) {
   switch (size) {
@@ -77,11 +75,7 @@ int WindowSizeRow(int size) {
   }
 }
 
-// Deck backs 8-11 come in ten pictures drawn at random; the others change by the weekday or stay fixed.
-bool IsRandomBackSet(int set) {
-  return set >= 8 && set <= 11;
-}
-enum DeckMode { kChangeDecks = 0, kAlwaysOne = 1, kRandom = 2 };
+enum DeckModeButton { kChangeDecks = 0, kAlwaysOne = 1, kRandom = 2 };
 
 // The four preview cards: a number card, two court cards and an ace, so every style of a set shows.
 constexpr int kPreviewStep = 63;
@@ -831,10 +825,8 @@ void OptionsDialog::CardSetChosen(int index) {
 }
 
 void OptionsDialog::DeckBackChosen(int index) {
-  options_.DeckBack = index;
-  if (index != 0 && !libraries_.Open(kDeckBackLibrary)) {
+  if (!ChooseDeckBack(options_, index, [this] { return libraries_.Open(kDeckBackLibrary); })) {
     effects_.ShowMessage(MissingFileMessage(kDeckBackLibrary, options_.Language));
-    options_.DeckBack = 0;
     Filling filling(filling_);
     deckList_->setCurrentIndex(0);
   }
@@ -849,17 +841,13 @@ void OptionsDialog::DeckModeChosen(int id) {
 
 void OptionsDialog::ApplyDeckRules() {
   Filling filling(filling_);
-  const bool random = IsRandomBackSet(options_.DeckBack);
-  deckMode_[kChangeDecks]->setEnabled(!random);
-  deckMode_[kAlwaysOne]->setEnabled(!random);
-  deckMode_[kRandom]->setEnabled(random);
-  if (random) {
-    deckMode_[kRandom]->setChecked(true);
-    options_.DeckBackFixed = false;
-  } else if (deckMode_[kRandom]->isChecked()) {
-    deckMode_[kChangeDecks]->setChecked(true);
-    options_.DeckBackFixed = false;
-  }
+  DeckMode checked = DeckMode::ChangeDecks;
+  for (int i = kChangeDecks; i <= kRandom; ++i)
+    if (deckMode_[i]->isChecked()) checked = static_cast<DeckMode>(i);
+  const DeckModes modes = tarvel::ApplyDeckRules(options_, checked);
+  for (int i = kChangeDecks; i <= kRandom; ++i)
+    deckMode_[i]->setEnabled(modes.Enabled[static_cast<std::size_t>(i)]);
+  deckMode_[static_cast<int>(modes.Checked)]->setChecked(true);
 }
 
 std::string* OptionsDialog::FontName(int slot) const {
@@ -920,14 +908,11 @@ void OptionsDialog::DefaultFonts() {
 }
 
 void OptionsDialog::BackgroundChosen() {
-  if (backgroundList_->currentIndex() >= 0) options_.Background = backgroundList_->currentIndex() + 1;
-  options_.BackgroundVariant = std::max(0, variantList_->currentIndex());
-  const bool needsLibrary =
-      options_.Background != 0 && !IsBuiltInBackground(options_.Background, options_.BackgroundVariant);
-  if (needsLibrary && !libraries_.Open(kBackgroundLibrary)) {
+  const int background =
+      backgroundList_->currentIndex() >= 0 ? backgroundList_->currentIndex() + 1 : options_.Background;
+  if (!ChooseBackground(options_, background, std::max(0, variantList_->currentIndex()), IsBuiltInBackground,
+                        [this] { return libraries_.Open(kBackgroundLibrary); })) {
     effects_.ShowMessage(MissingFileMessage(kBackgroundLibrary, options_.Language));
-    options_.Background = 2;
-    options_.BackgroundVariant = 0;
     Filling filling(filling_);
     backgroundList_->setCurrentIndex(1);
     variantList_->setCurrentIndex(0);
@@ -936,22 +921,10 @@ void OptionsDialog::BackgroundChosen() {
   if (options_.MenuDesign != 1) effects_.BackgroundChanged();
 }
 
-bool OptionsDialog::DesignNeedsGraphics() const {
-  return options_.MenuDesign == 1 || options_.TableDesign == 1 || options_.AuxDesign == 1 ||
-         options_.AuxDesign == 3 || options_.AuxDesignSpecial;
-}
-
 void OptionsDialog::DesignChosen() {
-  options_.MenuDesign = menuDesignList_->currentIndex() == 1 ? 1 : 0;
-  options_.TableDesign = tableDesignList_->currentIndex() == 1 ? 1 : 0;
-  const int aux = auxDesignList_->currentIndex();
-  options_.AuxDesignSpecial = aux == kSpecialAuxItem;
-  if (aux >= 0 && aux < kSpecialAuxItem) options_.AuxDesign = kAuxDesignOfItem[aux];
-  if (DesignNeedsGraphics() && !libraries_.Open(kGraphicsLibrary)) {
-    options_.MenuDesign = 0;
-    options_.TableDesign = 0;
-    options_.AuxDesign = 2;
-    options_.AuxDesignSpecial = false;
+  const DesignItems items{menuDesignList_->currentIndex(), tableDesignList_->currentIndex(),
+                          auxDesignList_->currentIndex()};
+  if (!ChooseDesigns(options_, items, [this] { return libraries_.Open(kGraphicsLibrary); })) {
     {
       Filling filling(filling_);
       menuDesignList_->setCurrentIndex(0);

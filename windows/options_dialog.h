@@ -109,7 +109,6 @@ class OptionsDialog : public QDialog {
   bool LoadPreview();
   // The rules of the modification group for `DeckBack`; clears `DeckBackFixed` where they force a choice.
   void ApplyDeckRules();
-  bool DesignNeedsGraphics() const;
   std::string* FontName(int slot) const;
   int* FontScale(int slot) const;
 

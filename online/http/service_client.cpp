@@ -50,28 +50,82 @@ ServiceClient::ServiceClient(AddressOf address) : address_(std::move(address)) {
 
 ServiceClient::~ServiceClient() = default;
 
+std::optional<ServiceClient::Prepared> ServiceClient::Prepare(Request id,
+                                                              const std::vector<std::string>& values,
+                                                              const CommandParams& params) const {
+  const std::optional<BuiltRequest> built = BuildRequest(id, params, values);
+  if (!built) return std::nullopt;
+  const std::string address = address_ ? address_(built->description->service) : std::string();
+  const QUrl url(QString::fromStdString(address));
+  if (address.empty() || !url.isValid() || url.host().isEmpty()) return std::nullopt;
+  Prepared p;
+  p.request = QNetworkRequest(url);
+  p.request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kUserAgent.data(), kUserAgent.size()));
+  p.request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArray(kFormContentType.data(), kFormContentType.size()));
+  p.timeout_ms = built->description->timeout_ms > 0 ? built->description->timeout_ms : defaultTimeoutMs_;
+  p.request.setTransferTimeout(p.timeout_ms);
+  p.body = QByteArray(built->body.data(), static_cast<qsizetype>(built->body.size()));
+  return p;
+}
+
 std::optional<std::string> ServiceClient::Send(Request id, const std::vector<std::string>& values,
                                                const CommandParams& params) {
   if (busy_) return std::nullopt;
-  const std::optional<BuiltRequest> built = BuildRequest(id, params, values);
-  if (!built) return std::nullopt;
-  const std::string address = address_ ? address_(built->spec->service) : std::string();
-  const QUrl url(QString::fromStdString(address));
-  if (address.empty() || !url.isValid() || url.host().isEmpty()) return std::nullopt;
-
-  QNetworkRequest request(url);
-  request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kUserAgent.data(), kUserAgent.size()));
-  request.setHeader(QNetworkRequest::ContentTypeHeader,
-                    QByteArray(kFormContentType.data(), kFormContentType.size()));
-  const int timeout = built->spec->timeout_ms > 0 ? built->spec->timeout_ms : defaultTimeoutMs_;
-  request.setTransferTimeout(timeout);
+  const std::optional<Prepared> p = Prepare(id, values, params);
+  if (!p) return std::nullopt;
   BusyFlag busy(busy_);
   ++sent_;
-  QNetworkReply* reply =
-      manager_.post(request, QByteArray(built->body.data(), static_cast<qsizetype>(built->body.size())));
-  const std::optional<QByteArray> body = Wait(reply, timeout);
+  const std::optional<QByteArray> body = Wait(manager_.post(p->request, p->body), p->timeout_ms);
   if (!body) return std::nullopt;
   return std::string(body->constData(), static_cast<std::size_t>(body->size()));
+}
+
+void ServiceClient::SendLater(Request id, const std::vector<std::string>& values, const CommandParams& params,
+                              Done done) {
+  const std::optional<Prepared> p = Prepare(id, values, params);
+  if (!p) {
+    // Never from inside the call: the caller may still be setting up.
+    QTimer::singleShot(0, &manager_, [done = std::move(done)] { done(std::nullopt); });
+    return;
+  }
+  ++sent_;
+  WhenDone(manager_.post(p->request, p->body), p->timeout_ms, &manager_,
+           [done = std::move(done)](std::optional<QByteArray> body) {
+             if (!body) return done(std::nullopt);
+             done(std::string(body->constData(), static_cast<std::size_t>(body->size())));
+           });
+}
+
+void ServiceClient::FetchLater(const QString& address, const QObject* context,
+                               std::function<void(std::optional<QByteArray>)> done) {
+  const QUrl url(address);
+  if (!url.isValid() || url.host().isEmpty()) {
+    QTimer::singleShot(0, context, [done = std::move(done)] { done(std::nullopt); });
+    return;
+  }
+  QNetworkRequest request(url);
+  request.setTransferTimeout(defaultTimeoutMs_);
+  ++sent_;
+  WhenDone(manager_.get(request), defaultTimeoutMs_, context, std::move(done));
+}
+
+void ServiceClient::WhenDone(QNetworkReply* reply, int timeout_ms, const QObject* context,
+                             std::function<void(std::optional<QByteArray>)> done) {
+  // The transfer time-out covers a silent peer; this one also a connection that trickles forever.
+  auto* deadline = new QTimer(reply);
+  deadline->setSingleShot(true);
+  QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+  deadline->start(timeout_ms + 1000);
+  QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    std::optional<QByteArray> body;
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) body = reply->readAll();
+    reply->deleteLater();
+    done(std::move(body));
+  });
+  // A reply whose context went first is still cleaned up.
+  QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 std::optional<std::string> ServiceClient::Get(const std::string& url) {

@@ -15,6 +15,7 @@
 //   GET   Get(url), Fetch(url)   news, pictures, the remote configuration: no special user agent.
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -28,7 +29,7 @@ class QNetworkReply;
 
 namespace tarvel::online {
 
-class ServiceClient : public RequestSender, public HttpGetter {
+class ServiceClient : public RequestSender, public AsyncRequestSender, public HttpGetter {
  public:
   // The working address of a service ("http://host:port/accounts"); empty when it is not known, and then
   // every request of that service fails without touching the network.
@@ -43,6 +44,13 @@ class ServiceClient : public RequestSender, public HttpGetter {
 
   std::optional<std::string> Send(Request id, const std::vector<std::string>& values,
                                   const CommandParams& params = {}) override;
+  // The same request without waiting and without holding back user input; any number may run at once.
+  // `done` runs from the event loop when the reply is in, failed or timed out.
+  void SendLater(Request id, const std::vector<std::string>& values, const CommandParams& params,
+                 Done done) override;
+  // A GET of binary data without waiting; `done` runs only while `context` lives.
+  void FetchLater(const QString& url, const QObject* context,
+                  std::function<void(std::optional<QByteArray>)> done);
   // HttpGetter: the body of a GET, decoded by the caller.
   std::optional<std::string> Get(const std::string& url) override;
   // A GET of binary data (a picture); `timeout_ms` 0 takes the default.
@@ -56,8 +64,19 @@ class ServiceClient : public RequestSender, public HttpGetter {
   std::uint64_t RequestsSent() const { return sent_; }
 
  private:
+  struct Prepared {
+    QNetworkRequest request;
+    QByteArray body;
+    int timeout_ms = 0;
+  };
+  // The POST of a catalogue request; nothing when it cannot be built or its service has no address.
+  std::optional<Prepared> Prepare(Request id, const std::vector<std::string>& values,
+                                  const CommandParams& params) const;
   // Waits for `reply` under the time-out; its body on a complete 2xx reply.
   std::optional<QByteArray> Wait(QNetworkReply* reply, int timeout_ms);
+  // Calls `done` with the body once `reply` finishes (or is aborted at its deadline).
+  static void WhenDone(QNetworkReply* reply, int timeout_ms, const QObject* context,
+                       std::function<void(std::optional<QByteArray>)> done);
 
   AddressOf address_;
   QNetworkAccessManager manager_;

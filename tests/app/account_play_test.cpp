@@ -20,6 +20,7 @@
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
 #include "tests/server/server_process.h"
+#include "tests/support/wait_for.h"
 #include "windows/account_window.h"
 
 namespace tarvel {
@@ -59,6 +60,11 @@ class AccountPlayTest : public ServerProcess {
       // As the program opens it (app/dialogs.cpp): the menu's star follows the state.
       form.stateChanged = [&w] { w.AccountStateChanged(); };
       form.Refresh();
+      Settle();
+    }
+    // The window's reads run without holding it; a check of what it shows waits for their answers.
+    void Settle() {
+      EXPECT_TRUE(test::WaitFor([this] { return form.RefreshWaiting() == 0; }));
     }
     template <typename T>
     T* Child(const char* name) {
@@ -67,7 +73,10 @@ class AccountPlayTest : public ServerProcess {
       return child;
     }
     void Type(const char* entry, const QString& text) { TypeInto(Child<QLineEdit>(entry), text); }
-    void Click(const char* button) { Child<QAbstractButton>(button)->click(); }
+    void Click(const char* button) {
+      Child<QAbstractButton>(button)->click();
+      Settle();
+    }
     bool Enabled(const char* button) { return Child<QAbstractButton>(button)->isEnabled(); }
     QString Last() const { return shown.empty() ? QString() : shown.back(); }
   };
@@ -240,6 +249,32 @@ TEST_F(AccountPlayTest, ContactPageAndTransferMessages) {
   win.Click("transfer");
   EXPECT_EQ(win.Last(), Tr(text_row::kNotEnoughKexs));
   EXPECT_EQ(w->Account().Services().RequestsSent(), sent);
+}
+
+TEST_F(AccountPlayTest, TheWindowFillsAsTheAnswersComeAndShowsEachFailedRead) {
+  Post(online::Request::Register, {"Reader_1", "pw1234", "Tver", "Russia", "1-001", "M", "a@b.ru",
+                                   "13.12.2026", "xxx", "xxx", "xxx", "0", "0", "0"});
+  auto w = NewWindow();
+  LogIn(*w, "Reader_1", "pw1234", online::AccountState::LoggedIn);
+  Window win(*w);
+  // Every read goes out at once and the call returns before any answer.
+  win.form.Refresh();
+  EXPECT_EQ(win.form.RefreshWaiting(), 5) << "top ten, club size, results, own page, balance";
+  EXPECT_FALSE(w->Account().Services().Busy()) << "nothing holds the window";
+  win.Settle();
+  EXPECT_EQ(win.Child<QLabel>("clubSize")->text(), Tr(text_row::kClubMembers) + "1");
+  EXPECT_EQ(win.Child<QLabel>("result0")->text(), "0");
+  EXPECT_EQ(win.Child<QLabel>("balance")->text(), Tr(text_row::kKexs) + ": 0");
+
+  // The services go away: each part shows that its read failed, and the window stays usable.
+  server_.kill();
+  server_.waitForFinished(10000);
+  win.form.Refresh();
+  win.Settle();
+  const QString noConnect = win.form.Context().Own(WindowText::NoConnect);
+  EXPECT_EQ(win.Child<QLabel>("clubSize")->text(), Tr(text_row::kClubMembers) + noConnect);
+  EXPECT_EQ(win.Child<QLabel>("result0")->text(), noConnect);
+  EXPECT_EQ(win.Child<QLabel>("balance")->text(), Tr(text_row::kKexs) + ": " + noConnect);
 }
 
 TEST_F(AccountPlayTest, ARatedGameIsChargedPlayedThroughTheTableAndSettled) {

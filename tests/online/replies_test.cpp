@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace tarvel::online {
 namespace {
 
@@ -175,6 +177,9 @@ TEST(Replies, TournamentRecordsAndDefaults) {
   EXPECT_EQ(ReadNumberReply("$5$9").value, 9);
   EXPECT_FALSE(ReadNumberReply("fail").done);
   EXPECT_EQ(ReadNumberReply("fail").value, -1);
+  // A negative number is no place, count or size: the default -1 and not done.
+  EXPECT_FALSE(ReadNumberReply("$-3").done);
+  EXPECT_EQ(ReadNumberReply("$-3").value, -1);
 }
 
 TEST(Replies, StatisticsReadTheirEighteenTokens) {
@@ -189,6 +194,52 @@ TEST(Replies, StatisticsReadTheirEighteenTokens) {
   EXPECT_EQ(read.value.Stat4, "Lena");
   EXPECT_EQ(read.value.StatX[1], 10);
   EXPECT_EQ(read.value.StatX[12], 120);
+}
+
+// Every field set apart from its default and from the others comes back from its own token: a writer and
+// a reader that disagreed on a position or an encoding would swap or spoil one.
+TEST(Replies, EveryRecordReadsBackWhatItsWriterWrote) {
+  const AccountRecord a{"Nizhny_Tagil", "India", "2-015", 'W', "a@b.ru", "13.12.2026",
+                        "r1",           "r2",    "r3",    4,   5,        6};
+  const AccountRecord la = ReadLogIn(WriteLogIn(a)).value;
+  EXPECT_EQ(std::tie(la.City, la.Country1, la.Country2, la.Sex, la.EMail, la.DateR, la.R01, la.R02, la.R03),
+            std::tie(a.City, a.Country1, a.Country2, a.Sex, a.EMail, a.DateR, a.R01, a.R02, a.R03));
+  EXPECT_EQ(std::tie(la.R04, la.R05, la.R06), std::tie(a.R04, a.R05, a.R06));
+
+  const GameResults g{1, 2, 3.25, 4, 5, 6, 7, "eight"};
+  const GameResults rg = ReadResults(WriteResults(g)).value;
+  EXPECT_EQ(std::tie(rg.Kon, rg.Best, rg.Rating, rg.Sessions, rg.KonL, rg.Score, rg.R1, rg.R2),
+            std::tie(g.Kon, g.Best, g.Rating, g.Sessions, g.KonL, g.Score, g.R1, g.R2));
+
+  KexStat stat;
+  stat.Stat1 = 101;
+  stat.Stat2 = 102;
+  stat.Stat3 = 103;
+  stat.Stat4 = "Liker";
+  for (int i = 1; i <= 12; ++i) stat.StatX[static_cast<std::size_t>(i)] = 200 + i;
+  stat.StatY = 300;
+  stat.StatZ = "z";
+  const KexStat rs = ReadStatistics(WriteStatistics(stat)).value;
+  EXPECT_EQ(std::tie(rs.Stat1, rs.Stat2, rs.Stat3, rs.Stat4, rs.StatY, rs.StatZ),
+            std::tie(stat.Stat1, stat.Stat2, stat.Stat3, stat.Stat4, stat.StatY, stat.StatZ));
+  EXPECT_EQ(rs.StatX, stat.StatX);
+
+  TableRows tables;
+  tables[4].IP = "10.0.0.4";
+  tables[4].Port = 4444;
+  tables[4].Free = "F";
+  tables[4].R1 = 41;
+  tables[4].R2 = "R2";
+  tables[4].Seats[2] = {"Lena_K", 11, 12, 13, "1-001", "Tver", 'W', "1.2.3.4"};
+  const KexClient c = ReadTableList(WriteTableList(tables)).value[4].Seats[2];
+  const KexClient& w = tables[4].Seats[2];
+  EXPECT_EQ(std::tie(c.Nick, c.Score, c.Kon, c.Rating, c.Country, c.City, c.Sex, c.IP),
+            std::tie(w.Nick, w.Score, w.Kon, w.Rating, w.Country, w.City, w.Sex, w.IP));
+  const KexTable t = ReadTableList(WriteTableList(tables)).value[4];
+  EXPECT_EQ(std::tie(t.IP, t.Port, t.Free, t.R1, t.R2),
+            std::tie(tables[4].IP, tables[4].Port, tables[4].Free, tables[4].R1, tables[4].R2));
+  const KexClient seat = ReadSeat(WriteSeat(w)).value;
+  EXPECT_EQ(std::tie(seat.Nick, seat.Rating, seat.IP), std::tie(w.Nick, w.Rating, w.IP));
 }
 
 }  // namespace

@@ -56,7 +56,10 @@ TEST(ReplyRules, NumberIsTheDigitsAfterTheLastDollar) {
   } cases[] = {
       {"$12$34", 34},
       {"$7", 7},
-      {"$-1", -1},
+      {"$-1", std::nullopt},
+      {"$-3", std::nullopt},
+      {"$5$-3", std::nullopt},
+      {"$+3", std::nullopt},
       {"$42 players", 42},
       {"$2147483647", 2147483647},
       {"$2147483648", std::nullopt},
@@ -84,7 +87,8 @@ TEST(ReplyRules, WritersAreReadBackByTheirRules) {
   EXPECT_EQ(ReadMarker(WriteMarkedRecord(Marker::Ok, {"Nosferatu", "Ivanovo"})), Marker::Ok);
   EXPECT_EQ(ReadRecord(WriteRecord({"a", "b"})), "a b");
   EXPECT_EQ(ReadList(WriteList({{"1", "x"}, {"2", "y"}}), 10).size(), 2u);
-  EXPECT_EQ(ReadNumber(WriteNumber(-1)), -1);
+  // The server's refusal of a number request ("$-1") is no number: the client keeps its default.
+  EXPECT_EQ(ReadNumber(WriteNumber(-1)), std::nullopt);
   EXPECT_EQ(ReadNumber(WriteNumber(1234)), 1234);
   EXPECT_TRUE(ReadAcknowledgement(WriteAcknowledgement(true)));
   EXPECT_FALSE(ReadAcknowledgement(WriteAcknowledgement(false)));

@@ -10,9 +10,9 @@ namespace tarvel::online {
 namespace {
 
 // Values for every field of a request that takes one: "v1", "v2", ...
-std::vector<std::string> SampleValues(const RequestSpec& spec) {
+std::vector<std::string> SampleValues(const RequestDescription& description) {
   std::vector<std::string> values;
-  for (const FieldSpec& f : spec.fields) {
+  for (const FieldDescription& f : description.fields) {
     if (f.fixed.empty()) values.push_back("v" + std::to_string(values.size() + 1));
   }
   return values;
@@ -27,16 +27,16 @@ CommandParams SampleParams() {
 
 TEST(Requests, EveryRequestIsRecognisedAsItselfAndNothingElse) {
   std::set<Request> seen;
-  for (const RequestSpec& spec : AllRequests()) {
-    EXPECT_TRUE(seen.insert(spec.id).second) << spec.title;
-    EXPECT_EQ(&Spec(spec.id), &spec);
-    const auto built = BuildRequest(spec.id, SampleParams(), SampleValues(spec));
-    ASSERT_TRUE(built) << spec.title;
-    const auto decoded = DecodeRequest(spec.service, built->body);
-    ASSERT_TRUE(decoded) << spec.title << ": " << built->body;
-    EXPECT_EQ(decoded->spec->id, spec.id) << built->body;
-    EXPECT_EQ(decoded->fields, built->fields) << spec.title;
-    for (const FieldSpec& f : spec.fields) {
+  for (const RequestDescription& description : AllRequests()) {
+    EXPECT_TRUE(seen.insert(description.id).second) << description.title;
+    EXPECT_EQ(&Description(description.id), &description);
+    const auto built = BuildRequest(description.id, SampleParams(), SampleValues(description));
+    ASSERT_TRUE(built) << description.title;
+    const auto decoded = DecodeRequest(description.service, built->body);
+    ASSERT_TRUE(decoded) << description.title << ": " << built->body;
+    EXPECT_EQ(decoded->description->id, description.id) << built->body;
+    EXPECT_EQ(decoded->fields, built->fields) << description.title;
+    for (const FieldDescription& f : description.fields) {
       if (f.name.find("{s}") != std::string_view::npos) {
         EXPECT_EQ(decoded->params.seat, 3);
       }
@@ -49,12 +49,12 @@ TEST(Requests, EveryRequestIsRecognisedAsItselfAndNothingElse) {
     }
     // The same body sent to another service is not one of its requests.
     for (Service other : {Service::Accounts, Service::Records, Service::Stats, Service::Tournament}) {
-      if (other == spec.service) continue;
+      if (other == description.service) continue;
       const auto elsewhere = DecodeRequest(other, built->body);
-      EXPECT_FALSE(elsewhere && elsewhere->spec->id == spec.id) << spec.title;
+      EXPECT_FALSE(elsewhere && elsewhere->description->id == description.id) << description.title;
     }
   }
-  EXPECT_EQ(Spec(Request::TournamentTopTen).id, Request::TournamentTopTen);
+  EXPECT_EQ(Description(Request::TournamentTopTen).id, Request::TournamentTopTen);
 }
 
 TEST(Requests, BodiesAsTheGameSendsThem) {
@@ -148,7 +148,7 @@ TEST(Requests, ASubmittedRecordLosesItsCloserAndKeepsItsBytes) {
   EXPECT_EQ(built->body.substr(built->body.size() - text.size() - 5), "R10=" + text + "*");
   const auto decoded = DecodeRequest(Service::Records, built->body);
   ASSERT_TRUE(decoded);
-  EXPECT_EQ(decoded->spec->id, Request::SubmitRecord);
+  EXPECT_EQ(decoded->description->id, Request::SubmitRecord);
   EXPECT_EQ(decoded->Value("R10"), text);
   EXPECT_EQ(decoded->Value("R9"), "12:00_01.02.2024_Tarvel");
 }

@@ -33,11 +33,48 @@ TEST(WorldRecords, ChatTextIsStoredWithUnderscoresAndShownWithSpaces) {
   EXPECT_EQ(FilterChatText(std::string(200, 'a')).size(), kChatLineLength);
 }
 
-TEST(WorldRecords, ChatStampIsOneTokenWhateverTheTimeFormat) {
-  const std::string stamp = ChatStamp("9:05 PM", "12/13/2026", "Tarvel");
-  EXPECT_EQ(stamp, "9_05_PM_12_13_2026_Tarvel");
-  EXPECT_TRUE(FreeTextTravels(stamp));
-  EXPECT_EQ(stamp.find(' '), std::string::npos);
+TEST(WorldRecords, ChatStampIsOneReadableToken) {
+  struct Case {
+    std::string time, date, stamp, shown;
+  };
+  const Case cases[] = {
+      {"9:05 PM", "12/13/2026", "9:05_PM_12/13/2026_Tarvel", "9:05 PM 12/13/2026 Tarvel"},
+      {"21:05:33", "13.12.2026", "21:05:33_13.12.2026_Tarvel", "21:05:33 13.12.2026 Tarvel"},
+      {"21$05*33", "13#12~2026", "21_05_33_13_12_2026_Tarvel", "21 05 33 13 12 2026 Tarvel"},
+  };
+  for (const Case& c : cases) {
+    const std::string stamp = ChatStamp(c.time, c.date, "Tarvel");
+    EXPECT_EQ(stamp, c.stamp);
+    EXPECT_TRUE(FreeTextTravels(stamp)) << stamp;
+    EXPECT_EQ(stamp.find(' '), std::string::npos) << stamp;
+    EXPECT_EQ(ShownChatText(stamp), c.shown);
+  }
+}
+
+TEST(WorldRecords, ChatHeaderKeepsTheUnderscoresOfCityAndNick) {
+  // The message travels through the submit request and back through the chat list unchanged in
+  // length: the stamp is still token 9 and the line token 10.
+  const std::string stamp = ChatStamp("21:05:33", "13.12.2026", "Tarvel");
+  const auto built =
+      BuildRequest(Request::SubmitRecord, {},
+                   SubmitRecordValues(kChatTable, {"Ivan_Petrov", "1-001", "Nizhny_Tagil", 'M'}, 44, stamp,
+                                      FilterChatText("hi there")));
+  ASSERT_TRUE(built);
+  EXPECT_NE(built->body.find("&R9=21:05:33_13.12.2026_Tarvel&"), std::string::npos) << built->body;
+  KexRecord sent;
+  sent.Place = 1;
+  sent.Score = 44;
+  sent.Nick = "Ivan_Petrov";
+  sent.Country = "1-001";
+  sent.City = "Nizhny_Tagil";
+  sent.R07 = "M";
+  sent.R08 = std::string(kRecordVersion);
+  sent.R09 = stamp;
+  sent.R10 = FilterChatText("hi there");
+  const Read<RecordRows> rows = ReadRecordList(WriteRecordList({sent}), kChatTable);
+  ASSERT_TRUE(rows.done);
+  EXPECT_EQ(rows.value[1].R10, "hi_there");
+  EXPECT_EQ(ChatHeader(rows.value[1]), "Nizhny_Tagil : 21:05:33 13.12.2026 Tarvel 5.7f : Ivan_Petrov");
 }
 
 TEST(WorldRecords, NewestMessageAndSlots) {

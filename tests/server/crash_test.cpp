@@ -69,7 +69,7 @@ class CrashSafety : public ServerProcessT<::testing::TestWithParam<Backend>> {
   }
   QNetworkReply* PostAsync(Request id, const std::vector<std::string>& values) {
     const auto built = online::BuildRequest(id, {}, values);
-    const auto path = online::ServicePath(online::Spec(id).service);
+    const auto path = online::ServicePath(online::Description(id).service);
     QNetworkRequest request{QUrl(Url(QString::fromLatin1(path.data(), path.size())))};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray(online::kFormContentType.data()));
     return http_.post(request, QByteArray::fromStdString(built ? built->body : ""));

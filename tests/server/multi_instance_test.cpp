@@ -168,7 +168,7 @@ class TwoServers : public ::testing::TestWithParam<Backend> {
         online::CommandParams params;
         params.seat = ask.seat;
         const auto built = online::BuildRequest(ask.id, params, ask.values);
-        const auto path = online::ServicePath(online::Spec(ask.id).service);
+        const auto path = online::ServicePath(online::Description(ask.id).service);
         QNetworkRequest request{
             QUrl(QString("http://127.0.0.1:%1/%2")
                      .arg(balancer_port_)

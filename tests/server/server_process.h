@@ -109,7 +109,7 @@ class ServerProcessT : public Base {
              const online::CommandParams& params = {}) {
     const auto built = online::BuildRequest(id, params, values);
     EXPECT_TRUE(built);
-    const auto path = online::ServicePath(online::Spec(id).service);
+    const auto path = online::ServicePath(online::Description(id).service);
     return PostBody(QString::fromLatin1(path.data(), path.size()),
                     QByteArray(built->body.data(), static_cast<qsizetype>(built->body.size())));
   }

@@ -38,7 +38,7 @@ class ServicesTest : public StorageTest {
               const std::string& address = "10.0.0.1") {
     const auto built = online::BuildRequest(id, params, values);
     EXPECT_TRUE(built);
-    return services_->Handle(online::Spec(id).service, built ? built->body : "", address);
+    return services_->Handle(online::Description(id).service, built ? built->body : "", address);
   }
   Marker MarkerOf(Request id, const std::vector<std::string>& values) {
     const Answer a = Post(id, values);
@@ -1027,7 +1027,7 @@ TEST_P(TournamentTest, StandingsPlacesAndTopTen) {
   };
   for (const auto& p : places) {
     EXPECT_EQ(online::ReadNumberReply(Post(p.id, {std::to_string(p.value)}).body).value, p.place)
-        << online::Spec(p.id).title << " " << p.value;
+        << online::Description(p.id).title << " " << p.value;
   }
   EXPECT_FALSE(online::ReadNumberReply(
                    services_->Handle(online::Service::Tournament, "places16=0&score1=x", "10.0.0.1").body)

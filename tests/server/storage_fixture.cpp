@@ -11,8 +11,8 @@ namespace tarvel::services {
 namespace {
 
 QSqlDatabase AdminConnection(const std::string& where) {
-  const QString spec = QString::fromStdString(where);
-  const bool postgres = spec.startsWith("postgresql://");
+  const QString address = QString::fromStdString(where);
+  const bool postgres = address.startsWith("postgresql://");
   // One per backend: a test of each may run in one process.
   const QString name = postgres ? "tarvel-test-admin-pg" : "tarvel-test-admin-sqlite";
   QSqlDatabase db = QSqlDatabase::contains(name)
@@ -20,12 +20,12 @@ QSqlDatabase AdminConnection(const std::string& where) {
                         : QSqlDatabase::addDatabase(postgres ? "QPSQL" : "QSQLITE", name);
   if (db.isOpen()) db.close();
   if (postgres) {
-    const QUrl url(spec);
+    const QUrl url(address);
     db.setHostName(QUrlQuery(url).queryItemValue("host", QUrl::FullyDecoded));
     db.setDatabaseName(url.path().mid(1));
     db.setUserName(url.userName());
   } else {
-    db.setDatabaseName(spec);
+    db.setDatabaseName(address);
   }
   return db;
 }

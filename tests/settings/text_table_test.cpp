@@ -254,5 +254,18 @@ TEST_F(MakeTextTable, RefusesBadNames) {
   }
 }
 
+// The windows' own texts (rows 641-669) in every language, each keeping the "%1" its caller fills.
+TEST(TextTable, WindowTextsInEveryLanguage) {
+  for (int row = 641; row <= 669; ++row) {
+    const bool filled = Text(row, kEnglish).find("%1") != std::string_view::npos;
+    for (int language = 0; language < 10; ++language) {
+      EXPECT_FALSE(Text(row, language).empty()) << row << " " << language;
+      EXPECT_EQ(Text(row, language).find("%1") != std::string_view::npos, filled) << row << " " << language;
+    }
+  }
+  EXPECT_EQ(Text(647, kEnglish), "Version %1");
+  EXPECT_EQ(Text(669, kRussian), "WINDOWS. СЕТЕВЫЕ ИГРЫ");
+}
+
 }  // namespace
 }  // namespace tarvel

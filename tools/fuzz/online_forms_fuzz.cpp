@@ -22,12 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto decoded = DecodeRequest(service, body);
   if (!decoded) return 0;
   std::vector<std::string> values;
-  for (std::size_t i = 0; i < decoded->spec->fields.size(); ++i) {
-    if (decoded->spec->fields[i].fixed.empty()) values.push_back(decoded->fields[i].second);
+  for (std::size_t i = 0; i < decoded->description->fields.size(); ++i) {
+    if (decoded->description->fields[i].fixed.empty()) values.push_back(decoded->fields[i].second);
   }
-  const auto rebuilt = BuildRequest(decoded->spec->id, decoded->params, values);
+  const auto rebuilt = BuildRequest(decoded->description->id, decoded->params, values);
   if (!rebuilt) __builtin_trap();
   const auto again = DecodeRequest(service, rebuilt->body);
-  if (!again || again->spec != decoded->spec || again->fields != decoded->fields) __builtin_trap();
+  if (!again || again->description != decoded->description || again->fields != decoded->fields)
+    __builtin_trap();
   return 0;
 }

@@ -18,6 +18,7 @@
 //   [--click NAME]   (a window: the button of that object name pressed before the picture is taken)
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QImage>
@@ -26,7 +27,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <cstring>
+#include <limits>
 #include <string>
 
 #include "app/autoplay.h"
@@ -86,77 +87,136 @@ QPixmap GrabScreen() {
 
 }  // namespace
 
+// Reads the options' whole numbers, each within its range; the first bad value is kept for the message.
+class Numbers {
+ public:
+  explicit Numbers(const QCommandLineParser& parser) : parser_(parser) {}
+  // The value of `name` when it was given, `fallback` otherwise.
+  long long Get(const char* name, long long low, long long high, long long fallback) {
+    const QString key = QString::fromLatin1(name);
+    if (!parser_.isSet(key)) return fallback;
+    const QString text = parser_.value(key);
+    bool ok = false;
+    const long long value = text.trimmed().toLongLong(&ok);
+    if (ok && value >= low && value <= high) return value;
+    if (error_.isEmpty())
+      error_ = QStringLiteral("--%1 wants a whole number from %2 to %3, not \"%4\"")
+                   .arg(key)
+                   .arg(low)
+                   .arg(high)
+                   .arg(text);
+    return fallback;
+  }
+  const QString& Error() const { return error_; }
+
+ private:
+  const QCommandLineParser& parser_;
+  QString error_;
+};
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("tarvel-shot"));
   tarvel::InstallFontSubstitutes();
-  if (argc == 2 && std::strcmp(argv[1], "--startup") == 0) return Startup();
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("The program's screens and windows as PNG pictures."));
+  parser.addHelpOption();
+  const auto valued = [&parser](const char* name, const char* description, const char* valueName) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(name), QString::fromLatin1(description),
+                                        QString::fromLatin1(valueName)));
+  };
+  parser.addOption(QCommandLineOption(QStringLiteral("startup"),
+                                      QStringLiteral("Measure the start-up up to the menu and exit.")));
+  valued("out", "The PNG file to write.", "file");
+  valued("screen", "table, result, menu, intro or a window's name (table by default).", "name");
+  valued("size", "The window size option, 1-5.", "n");
+  valued("width", "The window's width in pixels (with --height).", "w");
+  valued("height", "The window's height in pixels (with --width).", "h");
+  valued("language", "The language, 0-9.", "n");
+  valued("steps", "Steps played or ticks run before the picture (12 by default).", "n");
+  valued("seed", "The deal and the moves (1 by default): the same seed, the same picture.", "s");
+  valued("cards", "The card set.", "n");
+  valued("back", "The deck back.", "n");
+  valued("background", "The background, 0-10.", "n");
+  valued("design", "0 the customizable design, 1 the special one.", "0|1");
+  valued("repaints", "The table: also measure this many full repaints.", "n");
+  valued("date", "The menu: the calendar of this day (YYYY-MM-DD).", "date");
+  valued("leaf", "The menu: this leaf of the calendar on the right (2 by default).", "n");
+  valued("whole-screen", "1: the whole screen as a real X display shows it.", "0|1");
+  valued("rated", "1: the table marked as a game for the account's rating.", "0|1");
+  valued("services", "A tarvel-services address for the online windows.", "http://host:port");
+  valued("account", "The online account logged in first.", "nick:password");
+  valued("click", "A window: the button of this object name pressed before the picture.", "name");
+  if (!parser.parse(QCoreApplication::arguments())) {
+    std::fprintf(stderr, "tarvel-shot: %s\n", parser.errorText().toLocal8Bit().constData());
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    std::printf("%s", parser.helpText().toLocal8Bit().constData());
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    std::fprintf(stderr, "tarvel-shot: unexpected argument %s\n",
+                 parser.positionalArguments().front().toLocal8Bit().constData());
+    return 2;
+  }
+  if (parser.isSet(QStringLiteral("startup"))) return Startup();
+  const auto text = [&parser](const char* name) {
+    return parser.value(QString::fromLatin1(name)).toStdString();
+  };
+
   tarvel::Options options;
   options.FlyCards = false;
   options.SoundOn = false;
   options.MusicOn = false;
-  std::string out, screenName = "table", account, click;
-  int steps = 12, width = 0, height = 0, repaints = 0, language = -1, leaf = 2;
-  bool wholeScreen = false, rated = false;
-  QDate date;
-  unsigned long long seed = 1;
   Scratch scratch(options);
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string opt = argv[i];
-    const char* value = argv[i + 1];
-    if (opt == "--out")
-      out = value;
-    else if (opt == "--screen")
-      screenName = value;
-    else if (opt == "--size")
-      options.WindowSize = std::atoi(value);
-    else if (opt == "--width")
-      width = std::atoi(value);
-    else if (opt == "--height")
-      height = std::atoi(value);
-    else if (opt == "--steps")
-      steps = std::atoi(value);
-    else if (opt == "--repaints")
-      repaints = std::atoi(value);
-    else if (opt == "--seed")
-      seed = std::strtoull(value, nullptr, 10);
-    else if (opt == "--cards")
-      options.CardSet = std::atoi(value);
-    else if (opt == "--back")
-      options.DeckBack = std::atoi(value);
-    else if (opt == "--background")
-      options.Background = std::atoi(value);
-    else if (opt == "--language")
-      language = std::atoi(value) % 10;
-    else if (opt == "--date")
-      date = QDate::fromString(QString::fromLatin1(value), Qt::ISODate);
-    else if (opt == "--leaf")
-      leaf = std::atoi(value);
-    else if (opt == "--services") {
-      // A tarvel-services address ("http://127.0.0.1:PORT") for the online windows.
-      const std::string base = value;
-      options.AccountServiceAddress = tarvel::EncipherAddress(base + "/accounts");
-      options.RecordsServiceAddress = tarvel::EncipherAddress(base + "/records");
-      options.StatsServiceAddress = tarvel::EncipherAddress(base + "/stats");
-      options.ChatAvailable = options.TopTenAvailable = true;
-    } else if (opt == "--account")
-      account = value;
-    else if (opt == "--click")
-      click = value;
-    else if (opt == "--whole-screen")
-      wholeScreen = std::atoi(value) != 0;
-    else if (opt == "--rated")
-      rated = std::atoi(value) != 0;
-    else if (opt == "--design")
-      options.MenuDesign = options.TableDesign = std::atoi(value) == 1 ? 1 : 0;
-    else {
-      std::fprintf(stderr, "tarvel-shot: unknown option %s\n", opt.c_str());
+  constexpr long long kMany = 1'000'000'000;
+  Numbers numbers(parser);
+  options.WindowSize = static_cast<int>(numbers.Get("size", 1, 5, options.WindowSize));
+  const int width = static_cast<int>(numbers.Get("width", 1, 20000, 0));
+  const int height = static_cast<int>(numbers.Get("height", 1, 20000, 0));
+  int steps = static_cast<int>(numbers.Get("steps", 0, kMany, 12));
+  const int repaints = static_cast<int>(numbers.Get("repaints", 0, kMany, 0));
+  const auto seed =
+      static_cast<unsigned long long>(numbers.Get("seed", 0, std::numeric_limits<long long>::max(), 1));
+  options.CardSet = static_cast<int>(numbers.Get("cards", 0, 1000, options.CardSet));
+  options.DeckBack = static_cast<int>(numbers.Get("back", 0, 1000, options.DeckBack));
+  options.Background = static_cast<int>(numbers.Get("background", 0, 10, options.Background));
+  const int language = static_cast<int>(numbers.Get("language", 0, 9, -1));
+  const int leaf = static_cast<int>(numbers.Get("leaf", 0, 1000, 2));
+  const bool wholeScreen = numbers.Get("whole-screen", 0, 1, 0) == 1;
+  const bool rated = numbers.Get("rated", 0, 1, 0) == 1;
+  if (parser.isSet(QStringLiteral("design")))
+    options.MenuDesign = options.TableDesign = static_cast<int>(numbers.Get("design", 0, 1, 0));
+  if (!numbers.Error().isEmpty()) {
+    std::fprintf(stderr, "tarvel-shot: %s\n", numbers.Error().toLocal8Bit().constData());
+    return 2;
+  }
+  QDate date;
+  if (parser.isSet(QStringLiteral("date"))) {
+    date = QDate::fromString(parser.value(QStringLiteral("date")), Qt::ISODate);
+    if (!date.isValid()) {
+      std::fprintf(stderr, "tarvel-shot: --date wants a day as YYYY-MM-DD, not \"%s\"\n",
+                   text("date").c_str());
       return 2;
     }
   }
+  if (parser.isSet(QStringLiteral("services"))) {
+    // A tarvel-services address ("http://127.0.0.1:PORT") for the online windows.
+    const std::string base = text("services");
+    options.AccountServiceAddress = tarvel::EncipherAddress(base + "/accounts");
+    options.RecordsServiceAddress = tarvel::EncipherAddress(base + "/records");
+    options.StatsServiceAddress = tarvel::EncipherAddress(base + "/stats");
+    options.ChatAvailable = options.TopTenAvailable = true;
+  }
+  const std::string out = text("out");
+  const std::string screenName =
+      parser.isSet(QStringLiteral("screen")) ? text("screen") : std::string("table");
+  const std::string account = text("account");
+  const std::string click = text("click");
   if (language >= 0) options.Language = static_cast<std::uint8_t>(language);
   if (out.empty()) {
-    std::fprintf(stderr,
-                 "usage: tarvel-shot --out FILE [--screen table|menu|intro|<window>] [--size 1-5] ...\n");
+    std::fprintf(stderr, "tarvel-shot: --out FILE is needed (--help lists the options)\n");
     return 2;
   }
   auto pictures = std::make_unique<tarvel::LibraryPictures>(

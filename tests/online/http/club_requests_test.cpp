@@ -48,7 +48,7 @@ TEST_F(ClubRequestsTest, TwoPlayersChatAndEachSeesTheOthersLineAsNew) {
   const Read<RecordRows> list = RequestRecordList(client_, kChatTable);
   ASSERT_TRUE(list.done);
   EXPECT_EQ(ShownChatText(list.value[2].R10), "Who plays tonight ");
-  EXPECT_EQ(ShownChatText(list.value[2].R09), "9 05 PM 13.12.2026 Tarvel");
+  EXPECT_EQ(ShownChatText(list.value[2].R09), "9:05 PM 13.12.2026 Tarvel");
   EXPECT_EQ(list.value[1].Nick, "Ivan");
   EXPECT_EQ(list.value[1].Country, "2-015");
 }
