@@ -123,7 +123,8 @@ ReplayCheck CheckReplay(const DealReplay& replay) {
   const GameState& st = g.st;
   const auto closePending = [&]() -> bool {
     while (CloseDue(st)) {
-      const ReplayAction close{true, 0, kNoCard};
+      const bool discard = st.Step == (RolesOf(st).twoSeat ? kCloseDiscard2 : kCloseDiscard4);
+      const ReplayAction close{true, 0, kNoCard, !discard};
       if (!PlayReplayAction(g, close)) return false;
       check.actions.push_back(close);
     }
@@ -140,7 +141,7 @@ ReplayCheck CheckReplay(const DealReplay& replay) {
     const int actor = Actor(st);
     if (actor < 1 || actor > 4) return fail("no seat is to answer");
     const TStr2 card = replay.Answers[i];
-    const ReplayAction action{false, actor, card};
+    const ReplayAction action{false, actor, card, card.IsEmpty() && RolesOf(st).defender == actor};
     if (!card.IsEmpty() && SlotOf(st, actor, card) == 0)
       return fail(SeatText(actor) + " does not hold " + AsciiName(card));
     if (!PlayReplayAction(g, action))

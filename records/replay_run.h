@@ -24,6 +24,7 @@ struct ReplayAction {
   bool close = false;
   int seat = 0;          // the seat that answered (0 for a close)
   TStr2 card = kNoCard;  // the card laid; kNoCard for a pass, a take or "that's all"
+  bool take = false;     // no card from the defender: "I take"; for a close: the defender takes the table
 };
 
 // Sets g up at the start of the replay's deal, play begun, before the first answer. g keeps its

@@ -1,7 +1,9 @@
 // Replays: the line and its checks, the file, and playing a kept deal again on the engine.
 #include <gtest/gtest.h>
 
+#include "ai/computer_player.h"
 #include "records/replay_file.h"
+#include "records/replay_keeper.h"
 #include "records/replay_run.h"
 #include "records/text_fields.h"
 #include "records_fixture.h"
@@ -237,6 +239,82 @@ TEST(ReplayFileContents, AnyBytesAreReadWithoutHarm) {
     EXPECT_LE(c.Deals.size(), 1u);
   }
   EXPECT_EQ(ReplaysOf(line + "\n" + line.substr(0, 50)).DamagedLines, 1);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+// Passes every announced move to the keeper, as the table does.
+class KeeperFeed : public Presenter {
+ public:
+  explicit KeeperFeed(ReplayKeeper& keeper) : keeper_(keeper) {}
+  void Announce(const MoveNote& note) override { keeper_.Move(note); }
+
+ private:
+  ReplayKeeper& keeper_;
+};
+
+TEST_F(ReplayFiles, TheKeeperWritesEachDealOfASeriesAndTheOneLeftUnfinished) {
+  ReplayKeeper keeper(Dir());
+  SelfPlayConfig config;
+  config.seed = 31;
+  config.deals = 3;
+  std::int64_t clock = 1'765'000'000;
+  config.onDealStart = [&](const Game& g) { keeper.DealLaidOut(g, clock); };
+  config.onMove = [&](const MoveNote& note) { keeper.Move(note); };
+  config.onDealEnd = [&](const Game& g) { EXPECT_FALSE(keeper.DealEnded(g, ++clock)); };
+  PlaySelf(config);
+  const auto first = keeper.SeriesFile();
+
+  // A fourth deal of the same series, left after a few answers.
+  KeeperFeed feed(keeper);
+  ComputerPlayer player(nullptr);
+  Game g(&feed, &player, nullptr, 5);
+  NewDeal(g, false);
+  keeper.DealLaidOut(g, clock);
+  StartPlay(g);
+  for (int i = 0; i < 5; ++i) PlayStep(g, StepAnswer::Ask());
+  EXPECT_FALSE(keeper.LeaveTable(g, ++clock));
+
+  const ReplayFileContents kept = ReadReplayFile(first);
+  ASSERT_EQ(kept.Deals.size(), 4u);
+  for (std::size_t i = 0; i < kept.Deals.size(); ++i) {
+    EXPECT_EQ(kept.Deals[i].Deal, static_cast<int>(i) + 1);
+    EXPECT_EQ(kept.Deals[i].Series, 1'765'000'000);
+    const ReplayCheck check = CheckReplay(kept.Deals[i]);
+    EXPECT_TRUE(check.ok) << i << ": " << check.fault;
+  }
+  EXPECT_EQ(kept.Deals[3].Result, ReplayResult::Unfinished);
+  EXPECT_GE(kept.Deals[3].Answers.size(), 5u);
+
+  // Leaving again writes nothing more; the next deal begins a series of its own, in a file of its own.
+  EXPECT_FALSE(keeper.LeaveTable(g, clock));
+  EXPECT_EQ(ReadReplayFile(first).Deals.size(), 4u);
+  NewDeal(g, false);
+  keeper.DealLaidOut(g, clock);
+  EXPECT_NE(keeper.SeriesFile(), first);
+  EXPECT_EQ(keeper.DealsWritten(), 0);
+  // Until a deal of the new series is written, the last deal is the unfinished one of the first.
+  EXPECT_EQ(keeper.LastDealFile(), first);
+  EXPECT_EQ(keeper.LastDealIndex(), 3);
+}
+
+TEST_F(ReplayFiles, TheKeeperSaysWhyADealWasNotWritten) {
+  ReplayKeeper keeper(Dir());
+  keeper.hooks = WriteFault{0, false};
+  SelfPlayConfig config;
+  config.deals = 1;
+  std::optional<std::string> failure;
+  config.onDealStart = [&](const Game& g) { keeper.DealLaidOut(g, 1'765'000'000); };
+  config.onMove = [&](const MoveNote& note) { keeper.Move(note); };
+  config.onDealEnd = [&](const Game& g) { failure = keeper.DealEnded(g, 1'765'000'100); };
+  PlaySelf(config);
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->find("Tarvel_R"), std::string::npos) << *failure;
+  EXPECT_EQ(keeper.DealsWritten(), 0);
 }
 
 }  // namespace
