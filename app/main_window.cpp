@@ -336,7 +336,8 @@ void MainWindow::DealLaidOut() {
 }
 
 void MainWindow::UpdateReplayItem() {
-  if (QAction* item = PopupAction(PopupItem::ReplayLastDeal)) item->setEnabled(!replays_.LastDealFile().empty());
+  if (QAction* item = PopupAction(PopupItem::ReplayLastDeal))
+    item->setEnabled(!replays_.LastDealFile().empty());
 }
 
 void MainWindow::TellReplayFailure(const std::optional<std::string>& failure) {
