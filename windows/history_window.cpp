@@ -68,11 +68,11 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
   const QRect area = Sc(QRect(15, 50, 580, 322));
   grid_->setGeometry(area.x() + (area.width() - gridWidth) / 2, area.y(), gridWidth, area.height());
 
-  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(255, 385, 100, 32), "ok");
+  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(185, 385, 100, 32), "ok");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   // The kept deals of the chosen entry's series (of the newest series when none is chosen).
-  TKexCardsButton* replay = AddButton(context.Tr(text_row::kReplay), QRect(375, 385, 120, 32), "replay");
+  TKexCardsButton* replay = AddButton(context.Tr(text_row::kReplay), QRect(305, 385, 120, 32), "replay");
   connect(replay, &QPushButton::clicked, this, [this] { OpenReplay(); });
 
   files_ = ListHistoryFiles(context.programDir);

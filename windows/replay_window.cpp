@@ -133,6 +133,8 @@ TFormReplay::TFormReplay(WindowContext& context, const std::filesystem::path& fi
     const PixelSize px = ClientSizeFor(size);
     gifSize_->addItem(QStringLiteral("%1 x %2").arg(px.width).arg(px.height), size);
   }
+  // The size the table is played at, when it is one of them.
+  gifSize_->setCurrentIndex(std::max(0, gifSize_->findData(context.options.WindowSize)));
   Place(gifSize_, QRect(310, 594, 110, 26));
   gifButton_ = AddButton(context.Tr(text_row::kReplaySaveGif), QRect(428, 591, 150, 32), "saveGif");
   connect(gifButton_, &QPushButton::clicked, this, [this] { SaveGif(); });

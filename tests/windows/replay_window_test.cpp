@@ -197,3 +197,34 @@ TEST_F(ReplayView, SavesTheDealAsAGifAtTheChosenSize) {
 
 }  // namespace
 }  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+TEST_F(ReplayView, EveryLanguageFitsItsButtonsAndLabels) {
+  KeepSeries(1, 1'765'000'000, 9, "Anna");
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    TFormReplay w(Context());
+    w.show();
+    w.StepTo(5);
+    if (language != 0) {
+      EXPECT_NE(w.windowTitle(), QStringLiteral("Replays of deals")) << "language " << language;
+    }
+    for (QPushButton* b : w.findChildren<QPushButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty()) continue;
+      EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()), b->width())
+          << "language " << language << ": " << b->text().toStdString();
+    }
+    for (QLabel* l : w.findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->text().isEmpty() || l->wordWrap()) continue;
+      EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width())
+          << "language " << language << ": " << l->text().toStdString();
+    }
+    auto* all = w.findChild<QCheckBox*>(QStringLiteral("allHands"));
+    EXPECT_LE(all->sizeHint().width(), all->width()) << "language " << language;
+  }
+}
+
+}  // namespace
+}  // namespace tarvel
