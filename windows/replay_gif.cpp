@@ -108,7 +108,9 @@ void ReplayGifSaver::Turn() {
     QString error;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (data.empty()) {
+    if (cancelled_) {
+      // Cancelled while the file was being made: nothing is written.
+    } else if (data.empty()) {
       error = QStringLiteral("the frames could not be encoded");
     } else {
       const FileWriteResult result = WriteFileAtomically(

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -61,7 +62,7 @@ class ReplayGifSaver : public QObject {
   ~ReplayGifSaver() override;
 
   void Start();
-  // Stops drawing; a file is not written.
+  // Stops: no further frame is drawn, and no file is written unless it is being written already.
   void Cancel();
   bool Running() const { return running_; }
 
@@ -78,7 +79,7 @@ class ReplayGifSaver : public QObject {
   std::unique_ptr<ReplayGif> gif_;
   std::future<void> writing_;
   bool running_ = false;
-  bool cancelled_ = false;
+  std::atomic<bool> cancelled_ = false;  // read by the writer too
 };
 
 }  // namespace tarvel
