@@ -193,6 +193,14 @@ TEST_F(ReplayView, SavesTheDealAsAGifAtTheChosenSize) {
   EXPECT_LE(gif->frames.size(), static_cast<std::size_t>(w.Table().Last() + 1));
   EXPECT_EQ(gif->frames.back().delayMs, ReplayGif::kFinalDelayMs);
   EXPECT_FALSE(w.Progress()->isVisible());
+
+  // Saved again and cancelled at once: the drawing stops and nothing more is written.
+  std::filesystem::remove(w.LastGif());
+  w.SaveGif();
+  w.SaveGif();
+  ASSERT_TRUE(test::WaitFor([&] { return !w.Saver()->Running(); }));
+  EXPECT_FALSE(w.Progress()->isVisible());
+  EXPECT_TRUE(std::filesystem::is_empty(Dir() / "GIFGame"));
 }
 
 }  // namespace
