@@ -7,6 +7,7 @@
 #include <QImage>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "ai/computer_player.h"
 #include "gif/gif_decoder.h"
@@ -78,6 +79,8 @@ int ReplayGifBench(Options& options, PictureSource& pictures, const std::filesys
     }
     const std::vector<std::uint8_t> bytes = gif.Finish().get();
     const double ms = clock.nsecsElapsed() / 1e6;
+    std::ofstream(dir / ("replay-" + std::to_string(deal) + ".gif"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     const auto decoded = gif::DecodeGif(bytes, std::size_t{1} << 30);
     double worst = INFINITY;
     if (decoded && decoded->frames.size() == sources.size())
