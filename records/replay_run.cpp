@@ -101,7 +101,14 @@ void StartReplay(Game& g, const DealReplay& replay) {
   for (int seat = 1; seat <= 4; ++seat) st.SeatName[seat] = replay.Names[seat];
   st.FirstHod = st.Hod = static_cast<Byte>(replay.FirstSeat);
   st.KonAll = replay.Deal;
+  // The deal may have begun otherwise than by the lowest trump (after a won deal): the table shows the
+  // low trump the replay kept, or none.
   st.LowTrumpShown = replay.LowTrump;
+  int lowSeat = 0;
+  for (int seat = 1; seat <= 3; ++seat)
+    for (int k = 1; k <= st.KolCards[seat]; ++k)
+      if (IsRealCard(replay.LowTrump) && st.CardsI[seat][k] == replay.LowTrump) lowSeat = seat;
+  g.View().ShowLowTrump(lowSeat, lowSeat ? replay.LowTrump : kNoCard);
   g.View().SetSeatMarker(st.Hod);
   StartPlay(g);
 }

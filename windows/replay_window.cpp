@@ -153,7 +153,7 @@ TFormReplay::TFormReplay(WindowContext& context, const std::filesystem::path& fi
   });
 
   const std::vector<std::filesystem::path> all = ListReplayFiles(context.programDir);
-  int chosen = 0;
+  int chosen = -1;
   for (const std::filesystem::path& path : all) {
     if (files_.size() >= kMaxSeriesListed) break;
     const ReplayFileContents kept = ReadReplayFile(path);
@@ -179,8 +179,9 @@ TFormReplay::TFormReplay(WindowContext& context, const std::filesystem::path& fi
     ShowMoveLine();
     return;
   }
-  ChooseSeries(chosen);
-  if (deal >= 0 && deal < static_cast<int>(deals_list_.size())) ChooseDeal(deal);
+  // The deal asked for belongs to the file asked for; without it, the newest series' last deal.
+  ChooseSeries(std::max(chosen, 0));
+  if (chosen >= 0 && deal >= 0 && deal < static_cast<int>(deals_list_.size())) ChooseDeal(deal);
 }
 
 TFormReplay::~TFormReplay() {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/computer_player.h"
+#include "engine/recording_presenter.h"
 #include "records/replay_file.h"
 #include "records/replay_keeper.h"
 #include "records/replay_run.h"
@@ -165,6 +166,33 @@ TEST(CheckReplay, AnUnfinishedDealPlaysUpToWhereItWasLeft) {
   deal.Answers.resize(deal.Answers.size() / 2);
   deal.Result = ReplayResult::Unfinished;
   EXPECT_TRUE(CheckReplay(deal).ok) << CheckReplay(deal).fault;
+}
+
+// A deal that began after a won deal shows no low trump, though a seat holds the lowest one; a deal that
+// began by the lowest trump shows it at its holder.
+TEST(StartReplay, TheTableShowsTheLowTrumpTheReplayKept) {
+  DealReplay deal;
+  for (const DealReplay& d : PlayedDeals(12, 19))
+    if (IsRealCard(d.LowTrump)) deal = d;
+  ASSERT_TRUE(IsRealCard(deal.LowTrump));
+  int holder = 0;
+  for (int seat = 1; seat <= 3; ++seat)
+    for (const TStr2 card : deal.Hands[seat])
+      if (card == deal.LowTrump) holder = seat;
+  ASSERT_NE(holder, 0);
+  for (const bool shown : {true, false}) {
+    DealReplay d = deal;
+    if (!shown) d.LowTrump = kNoCard;
+    RecordingPresenter view;
+    Game g(&view, nullptr, nullptr, 1);
+    StartReplay(g, d);
+    const std::vector<std::string> low = view.Starting("lowtrump");
+    ASSERT_FALSE(low.empty());
+    EXPECT_EQ(low.back(), shown ? "lowtrump " + std::to_string(holder) + " " + AsciiName(deal.LowTrump)
+                                : std::string("lowtrump 0 ##"));
+    EXPECT_EQ(g.st.LowTrumpShown, d.LowTrump);
+    EXPECT_EQ(g.st.Hod, d.FirstSeat);
+  }
 }
 
 TEST(ReplayFileCheck, StopsAtTheFirstBadLineOfAFile) {
