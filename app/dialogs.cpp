@@ -23,6 +23,7 @@
 #include "windows/options_dialog.h"
 #include "windows/options_effects.h"
 #include "windows/qt_translations.h"
+#include "windows/replay_window.h"
 #include "windows/speed_chooser.h"
 #include "windows/top_ten_window.h"
 #include "windows/tournament_lobby_window.h"
@@ -115,6 +116,10 @@ void InstallDialogs(MainWindow& w) {
   };
   d.history = [state, &w, &ctx] {
     TFormHistory window(ctx, &state->historyFile, &w);
+    window.exec();
+  };
+  d.replay = [&w, &ctx](const std::filesystem::path& file, int deal) {
+    TFormReplay window(ctx, file, deal, &w);
     window.exec();
   };
   d.options = [state, &w] {

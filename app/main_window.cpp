@@ -30,7 +30,7 @@ namespace {
 // The pop-up menu's captions, by PopupItem.
 constexpr int kPopupRows[] = {text_row::kGeneralScore, text_row::kExitToMenu, text_row::kChangeName,
                               text_row::kSpeed,        text_row::kHelp,       text_row::kAbout,
-                              text_row::kRadio,        text_row::kChat};
+                              text_row::kRadio,        text_row::kChat,       text_row::kReplayLastDeal};
 
 }  // namespace
 
@@ -54,6 +54,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
       lan_(game_),
       chat_(new LanChatPanel(*pictures_, screen_)),
       recorder_(options_, programDir_, *this),
+      replays_(programDir_),
       account_(options_, programDir_) {
   game_.view = &presenter_;
   game_.chooser = &player_;
@@ -87,7 +88,10 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
 
   // Each deal is recorded as a GIF while SaveGamesAsGif is on (the small window only).
   presenter_.dealLaidOut = [this] { DealLaidOut(); };
-  presenter_.dealEnded = [this] { recorder_.FinishRecording(); };
+  presenter_.dealEnded = [this] {
+    recorder_.FinishRecording();
+    TellReplayFailure(replays_.DealEnded(game_, std::time(nullptr)));
+  };
   screen_->flightStep = [this] { recorder_.FrameDue(); };
   screen_->openMenu = [this] {
     RelabelPopupMenu();
@@ -99,6 +103,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
 
   // Network play: this machine's moves go out, the peers' moves come in between ticks.
   presenter_.announce = [this](const MoveNote& note) {
+    replays_.Move(note);
     if (game_.kind == GameKind::Network) lan_.Announce(note);
     if (game_.kind == GameKind::Tournament) tournament_->Announce(note);
   };
@@ -329,11 +334,26 @@ void MainWindow::DealLaidOut() {
   screen_->SetPlainBackground(recorder_.Enabled());
   recorder_.SetPlaque(pictures_->Named(QStringLiteral("AdvBar3")), Q(texts_.Text(text_row::kCreatingAGif)));
   recorder_.StartRecording();
+  replays_.DealLaidOut(game_, std::time(nullptr));
+}
+
+void MainWindow::UpdateReplayItem() {
+  if (QAction* item = PopupAction(PopupItem::ReplayLastDeal))
+    item->setEnabled(!replays_.LastDealFile().empty());
+}
+
+void MainWindow::TellReplayFailure(const std::optional<std::string>& failure) {
+  UpdateReplayItem();
+  if (!failure || replayFailureTold_) return;
+  replayFailureTold_ = true;
+  if (dialogs.message) dialogs.message(Q(texts_.Text(text_row::kReplayNotSaved)) + "\n" + Q(*failure));
 }
 
 void MainWindow::ShowMenu() {
   search_.Cancel();
   recorder_.FinishRecording();
+  TellReplayFailure(replays_.LeaveTable(game_, std::time(nullptr)));
+  replayFailureTold_ = false;
   screen_->SetPlainBackground(false);
   intro_->hide();
   screen_->hide();
@@ -566,8 +586,9 @@ void MainWindow::LeaveDuringDeal() {
 }
 
 void MainWindow::AbandonDeal() {
-  // The recording ends on the position the player left.
+  // The recording and the replay end on the position the player left.
   recorder_.FinishRecording();
+  TellReplayFailure(replays_.LeaveTable(game_, std::time(nullptr)));
   if (lan_.GameRunning()) lan_.Leave();
   tournament_->Abandon();
   chat_->hide();
@@ -611,7 +632,7 @@ void MainWindow::MenuButtonClicked(MenuButton b) {
 }
 
 void MainWindow::BuildPopupMenu() {
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kPopupItems; ++i) {
     const auto item = static_cast<PopupItem>(i);
     popupActions_[i] = popup_.addAction(QString());
     connect(popupActions_[i], &QAction::triggered, this, [this, item] { PopupItemChosen(item); });
@@ -621,7 +642,8 @@ void MainWindow::BuildPopupMenu() {
 }
 
 void MainWindow::RelabelPopupMenu() {
-  for (int i = 0; i < 8; ++i) popupActions_[i]->setText(Q(texts_.Text(kPopupRows[i])));
+  for (int i = 0; i < kPopupItems; ++i) popupActions_[i]->setText(Q(texts_.Text(kPopupRows[i])));
+  UpdateReplayItem();
 }
 
 void MainWindow::EnableGameItems(bool atTable) {
@@ -650,6 +672,9 @@ void MainWindow::PopupItemChosen(PopupItem item) {
       return;
     case PopupItem::Radio:
       return radio_->OpenRadioWindow();
+    case PopupItem::ReplayLastDeal:
+      if (dialogs.replay) dialogs.replay(replays_.LastDealFile(), replays_.LastDealIndex());
+      return;
     case PopupItem::ExitToMenu: {
       const bool network = lan_.GameRunning();
       const QString question =

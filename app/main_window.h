@@ -24,6 +24,7 @@
 #include "media/voice_library.h"
 #include "records/club_state.h"
 #include "records/end_series.h"
+#include "records/replay_keeper.h"
 #include "settings/options.h"
 #include "settings/text_table.h"
 #include "table/intro_screen.h"
@@ -36,7 +37,18 @@
 namespace tarvel {
 
 // The items of the pop-up menu, in their order.
-enum class PopupItem { GeneralScore, ExitToMenu, ChangeName, Speed, Help, About, Radio, Chat };
+enum class PopupItem {
+  GeneralScore,
+  ExitToMenu,
+  ChangeName,
+  Speed,
+  Help,
+  About,
+  Radio,
+  Chat,
+  ReplayLastDeal
+};
+inline constexpr int kPopupItems = 9;
 
 class MainWindow : public QWidget, private CounterSource {
  public:
@@ -101,6 +113,7 @@ class MainWindow : public QWidget, private CounterSource {
   LanSession& Lan() { return lan_; }
   LanChatPanel& Chat() { return *chat_; }
   DealRecorder& Recorder() { return recorder_; }
+  const ReplayKeeper& Replays() const { return replays_; }
   AccountPlay& Account() { return account_; }
   // The records, chat and news side of the online club; null until the program's windows are installed.
   OnlineClub* Online() { return online_.get(); }
@@ -122,6 +135,8 @@ class MainWindow : public QWidget, private CounterSource {
     // A Yes/No question and a message; Yes is true.
     std::function<bool(const QString& text)> ask;
     std::function<void(const QString& text)> message;
+    // The replay window on a series' file, at its deal (0-based).
+    std::function<void(const std::filesystem::path& file, int deal)> replay;
   } dialogs;
 
   // Relays an option that changed: redraws, relabels, resizes what it concerns.
@@ -174,8 +189,13 @@ class MainWindow : public QWidget, private CounterSource {
   LanSession lan_;
   LanChatPanel* chat_;
   QMenu popup_;
-  std::array<QAction*, 8> popupActions_{};
+  std::array<QAction*, kPopupItems> popupActions_{};
   DealRecorder recorder_;
+  // Every deal is kept as a replay; a failure to save one is told once a series.
+  ReplayKeeper replays_;
+  bool replayFailureTold_ = false;
+  void TellReplayFailure(const std::optional<std::string>& failure);
+  void UpdateReplayItem();
   AccountPlay account_;
   std::unique_ptr<OnlineClub> online_;
   // The online club's ten-second tick: the news and chat checks, at the table too (a chat may open by

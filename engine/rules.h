@@ -12,6 +12,8 @@ struct RuleSwitches {
   // Who of the user's team leads after it won: 1 "Always computer", 2 "Always person", 3 "To ask";
   // 0 means never set (no options file yet) and gives the user.
   std::uint8_t OptFirstMove = 3;
+
+  friend bool operator==(const RuleSwitches&, const RuleSwitches&) = default;
 };
 
 }  // namespace tarvel

@@ -8,6 +8,7 @@
 
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
+#include "windows/replay_window.h"
 
 namespace tarvel {
 
@@ -67,9 +68,12 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
   const QRect area = Sc(QRect(15, 50, 580, 322));
   grid_->setGeometry(area.x() + (area.width() - gridWidth) / 2, area.y(), gridWidth, area.height());
 
-  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(255, 385, 100, 32), "ok");
+  TKexCardsButton* ok = AddButton(QStringLiteral("Ok"), QRect(185, 385, 100, 32), "ok");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  // The kept deals of the chosen entry's series (of the newest series when none is chosen).
+  TKexCardsButton* replay = AddButton(context.Tr(text_row::kReplay), QRect(305, 385, 120, 32), "replay");
+  connect(replay, &QPushButton::clicked, this, [this] { OpenReplay(); });
 
   files_ = ListHistoryFiles(context.programDir);
   if (files_.empty()) {
@@ -85,6 +89,25 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
   list_->setCurrentIndex(index);
   ShowFile(files_[static_cast<std::size_t>(index)].Number);
   connect(list_, &QComboBox::activated, this, [this](int i) { ChooseItem(i); });
+}
+
+std::filesystem::path TFormHistory::ReplayFileOfChosenEntry() const {
+  int row = grid_->currentRow();
+  if (row < 0) row = grid_->rowCount() - 1;
+  if (row < 0)
+    return ListReplayFiles(Context().programDir).empty() ? std::filesystem::path()
+                                                         : ListReplayFiles(Context().programDir).front();
+  const auto cell = [&](int c) { return grid_->item(row, c) ? grid_->item(row, c)->text() : QString(); };
+  return TFormReplay::SeriesFor(Context().programDir,
+                                HistoryEntryKey{cell(0), cell(kPlayerColumn), cell(3).toInt()});
+}
+
+void TFormHistory::OpenReplay() {
+  TFormReplay window(Context(), ReplayFileOfChosenEntry(), -1, this);
+  if (openReplay)
+    openReplay(window);
+  else
+    window.exec();
 }
 
 void TFormHistory::ChooseItem(int index) {

@@ -3,6 +3,8 @@
 // first missing or invalid file) and the entries of the chosen file in a grid. With no file the list
 // holds "No History Files" and is disabled, and the grid shows only its header.
 #include <QColor>
+#include <filesystem>
+#include <functional>
 
 #include "records/history_file.h"
 #include "windows/aux_window.h"
@@ -11,6 +13,8 @@ class QComboBox;
 class QTableWidget;
 
 namespace tarvel {
+
+class TFormReplay;
 
 class TFormHistory : public AuxWindow {
  public:
@@ -23,6 +27,12 @@ class TFormHistory : public AuxWindow {
   int ShownFile() const { return shown_; }  // 0 when none
   QComboBox* FileList() const { return list_; }
   QTableWidget* Grid() const { return grid_; }
+
+  // "Replay": the replay window on the series of the chosen entry (the last entry when none is chosen).
+  void OpenReplay();
+  std::filesystem::path ReplayFileOfChosenEntry() const;
+  // Shows the replay window; tests replace it to look at the window instead of running it.
+  std::function<void(TFormReplay&)> openReplay;
 
   static QColor TypeColour(HistoryTypeColour colour, const QPalette& palette);
   static constexpr int kClientWidth = 610;

@@ -10,6 +10,9 @@
 #include "app/main_window.h"
 #include "engine/invariants.h"
 #include "lan/seat_table.h"
+#include "records/history_file.h"
+#include "records/replay_file.h"
+#include "records/replay_run.h"
 #include "settings/cp1251.h"
 #include "tests/app/program_dir_fixture.h"
 #include "tests/lan/lan_fixtures.h"
@@ -138,6 +141,32 @@ class WindowsAtOneTable {
   std::vector<std::unique_ptr<ClubState>> clubs_;
 };
 
+// Every machine keeps the deal as its own table saw it: the whole deal, which the host sends to everyone,
+// from its own seat, with the moves of all four seats; each plays back to the result it showed.
+void ExpectEachMachineKeptTheDeal(WindowsAtOneTable& table) {
+  std::vector<DealReplay> kept;
+  for (auto& w : table.windows) {
+    Tick(w->GameOf());  // the result shown: the deal is written
+    ASSERT_FALSE(w->Replays().LastDealFile().empty());
+    const ReplayFileContents file = ReadReplayFile(w->Replays().LastDealFile());
+    ASSERT_EQ(file.Deals.size(), 1u);
+    const DealReplay& deal = file.Deals[0];
+    EXPECT_EQ(deal.Ac, kAcLan);
+    EXPECT_EQ(deal.Names[kUserSeat], w->GameOf().st.SeatName[kUserSeat]);
+    const ReplayCheck check = CheckReplay(deal);
+    EXPECT_TRUE(check.ok) << check.fault;
+    EXPECT_EQ(deal.Result == ReplayResult::Won, OutcomeOf(w->GameOf().st.LastRes) == DealOutcome::Won);
+    kept.push_back(deal);
+  }
+  // The same cards and the same answers, the hands by each machine's own seats.
+  EXPECT_EQ(kept[0].Stock, kept[1].Stock);
+  EXPECT_EQ(kept[0].Answers, kept[1].Answers);
+  const int clientSeat = table.windows[1]->Lan().OwnSeat();
+  for (int position = 1; position <= 4; ++position)
+    EXPECT_EQ(kept[0].Hands[position], kept[1].Hands[PositionOf(clientSeat, SeatAt(1, position))])
+        << "the host's position " << position;
+}
+
 TEST(LanTable, HostAndClientWindowsPlayADealOverLoopback) {
   WindowsAtOneTable table({"Host", "Gast"});
   table.JoinOneAfterAnother();
@@ -147,6 +176,7 @@ TEST(LanTable, HostAndClientWindowsPlayADealOverLoopback) {
   int applied = 0;
   for (auto& w : table.windows) applied += w->Lan().AppliedMoves();
   EXPECT_GT(applied, 0);
+  ExpectEachMachineKeptTheDeal(table);
   table.windows[0]->Lan().Leave();
 }
 

@@ -1,7 +1,8 @@
 // Records whole deals at the small window (760 x 500) as the game does and prints the figures: frames,
 // file size, the time FinishRecording holds the UI thread, the time until the file is written, the worst
 // frame's PSNR against the pictures captured, and the size gifsicle -O3 makes of the same file.
-// Usage: tarvel-gif-bench [--deals N] [--seed S] [--keep DIR]
+// With --replays, GIFs made from replays instead (replay_bench.cpp), at the window size of --size.
+// Usage: tarvel-gif-bench [--deals N] [--seed S] [--keep DIR] [--replays] [--size 1-5]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "gif/gif_decoder.h"
+#include "replay_bench.h"
 #include "table/library_pictures.h"
 
 using namespace tarvel;
@@ -44,13 +46,21 @@ std::vector<std::uint8_t> ReadAll(const std::filesystem::path& p) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  int deals = 3, seed = 1;
+  int deals = 3, seed = 1, size = 1;
+  bool replays = false;
   QString keep;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--replays") {
+      replays = true;
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    if (a == "--size") size = std::atoi(argv[i + 1]);
     if (a == "--deals") deals = std::atoi(argv[i + 1]);
     if (a == "--seed") seed = std::atoi(argv[i + 1]);
     if (a == "--keep") keep = argv[i + 1];
+    ++i;
   }
   QTemporaryDir temp;
   const std::filesystem::path dir = keep.isEmpty() ? temp.path().toStdString() : keep.toStdString();
@@ -67,6 +77,7 @@ int main(int argc, char** argv) {
   auto pictures = std::make_unique<LibraryPictures>(
       options, [](const QString& m) { std::fprintf(stderr, "%s\n", qPrintable(m)); },
       QCoreApplication::applicationDirPath());
+  if (replays) return ReplayGifBench(options, *pictures, dir, deals, seed, size);
   MainWindow w(options, club, dir, std::move(pictures));
   w.Presenter().firstMoveAnswer = 4;
   w.show();

@@ -8,7 +8,8 @@
 //               [--whole-screen 1]   (the whole screen as the display shows it, window manager and all:
 //                                      run on a real X display; tools/screenshots.sh does)
 //   tarvel-shot --startup        (measures the start-up up to the menu, in a scratch program directory)
-// The screens: table (after --steps steps), result (the first deal played to its result), menu, intro.
+// The screens: table (after --steps steps), result (the first deal played to its result), menu, intro,
+// replay (the first deal played, then the replay window at its --steps-th move).
 // --seed S (1 by default) gives the deal and the moves: the same seed, the same picture.
 // The windows are those the main window opens: login, newplayer, topten, history, options, speed, mode,
 // generalcount, endgame, changename, about, help, account, chat, worldstats, worldtopten, passport,
@@ -36,6 +37,7 @@
 #include "settings/address_cipher.h"
 #include "table/font_substitutes.h"
 #include "table/library_pictures.h"
+#include "windows/replay_window.h"
 
 namespace {
 
@@ -254,6 +256,23 @@ int main(int argc, char** argv) {
     for (int i = 2; i < leaf; ++i) w.Menu().CalendarTick();
     for (int i = 0; i < steps; ++i) w.Menu().MenuTick();
     w.StepTimer().stop();
+  } else if (screenName == "replay") {
+    w.SeedDeals(seed);
+    w.StartSeries();
+    w.StepTimer().stop();
+    tarvel::DealRandom random(seed);
+    for (int i = 0; i < 20000 && !w.GameOf().st.DealShown; ++i) tarvel::AutoplayStep(w, random);
+    w.ShowMenu();
+    w.StepTimer().stop();
+    QTimer::singleShot(300, [&] {
+      if (auto* replay = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        static_cast<tarvel::TFormReplay*>(replay)->StepTo(steps);
+        QApplication::processEvents();
+        picture = wholeScreen ? GrabScreen() : replay->grab();
+        replay->close();
+      }
+    });
+    if (w.dialogs.replay) w.dialogs.replay(w.Replays().LastDealFile(), w.Replays().LastDealIndex());
   } else if (screenName == "table" || screenName == "result") {
     w.SeedDeals(seed);  // the same deal on every machine, and the same picture
     w.StartSeries();

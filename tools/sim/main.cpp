@@ -1,5 +1,6 @@
 // tarvel-sim: headless self-play and the endgame benchmark.
-//   tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]
+//   tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--replays FILE] [--json]
+//   tarvel-sim replay FILE
 //   tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]
 //   tarvel-sim cross-check --positions N --seed S [--json]
 //   tarvel-sim duel --a strong --b classic --pairs N --seed S [--playouts P] [--json]
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,11 @@
 #include "duel.h"
 #include "endgame_positions.h"
 #include "playout_cross_check.h"
+#include "records/replay_file.h"
+#include "records/replay_run.h"
+#include "replay_file_check.h"
 #include "self_play.h"
+#include "settings/file_bytes.h"
 
 namespace {
 
@@ -27,6 +33,7 @@ struct Args {
   std::string playerA = "strong", playerB = "classic";
   unsigned long long seed = 1;
   std::string rules;
+  std::string replays;  // play: the file the replays go to; replay: the file to check
   bool json = false;
   bool fastOnly = false;
   std::string error;
@@ -75,6 +82,10 @@ Args Parse(int argc, char** argv) {
       a.playerB = argv[++i];
     } else if (opt == "--rules" && hasValue) {
       a.rules = argv[++i];
+    } else if (opt == "--replays" && hasValue) {
+      a.replays = argv[++i];
+    } else if (a.command == "replay" && a.replays.empty() && !opt.starts_with("--")) {
+      a.replays = opt;
     } else {
       a.error = "bad option " + opt;
     }
@@ -86,7 +97,8 @@ int Usage(const std::string& why) {
   std::fprintf(
       stderr,
       "tarvel-sim: %s\n"
-      "usage: tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--json]\n"
+      "usage: tarvel-sim play --deals N --seed S [--rules nofive,firstfive] [--replays FILE] [--json]\n"
+      "       tarvel-sim replay FILE\n"
       "       tarvel-sim bench-endgame --positions N --seed S [--min-cards K] [--fast-only] [--json]\n"
       "       tarvel-sim cross-check --positions N --seed S [--json]\n"
       "       tarvel-sim duel --a strong|classic --b strong|classic --pairs N --seed S [--playouts P] "
@@ -113,7 +125,34 @@ int Play(const Args& a) {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
+  // The replay of every deal, kept as the game keeps them; written in one go at the end.
+  std::vector<DealReplay> replays;
+  DealReplay current;
+  std::int64_t seriesStart = 0;
+  if (!a.replays.empty()) {
+    config.onDealStart = [&](const Game& g) {
+      current = ReplayOfNewDeal(g);
+      if (current.Deal == 1 || seriesStart == 0) seriesStart = std::time(nullptr);
+      current.Series = seriesStart;
+    };
+    config.onMove = [&](const MoveNote& note) { AddReplayAnswer(current, note); };
+    config.onDealEnd = [&](const Game& g) {
+      EndReplay(current, g, std::time(nullptr));
+      replays.push_back(current);
+    };
+  }
   const SelfPlayReport r = PlaySelf(config);
+  if (!a.replays.empty()) {
+    std::string bytes;
+    for (const DealReplay& deal : replays) bytes += ReplayLine(deal) + "\r\n";
+    const FileWriteResult written = WriteFileAtomically(a.replays, bytes);
+    if (!written.Ok) {
+      std::fprintf(stderr, "tarvel-sim: %s\n", written.Error.c_str());
+      return 1;
+    }
+    std::printf("replay bytes        %zu (%.1f a deal, line ends included)\n", bytes.size(),
+                replays.empty() ? 0.0 : static_cast<double>(bytes.size()) / replays.size());
+  }
   const double mean = r.decisions ? r.totalDecisionMs / r.decisions : 0;
   const double perSecond = r.seconds > 0 ? r.deals / r.seconds : 0;
   std::printf("deals               %d\n", r.deals);
@@ -140,6 +179,31 @@ int Play(const Args& a) {
         mean, r.maxDecisionMs, perSecond, static_cast<unsigned long long>(r.signature),
         r.violation.empty() ? 0 : 1);
   return r.violation.empty() ? 0 : 1;
+}
+
+// Plays every deal of a replay file through the engine; stops at the first line that is damaged, has
+// an illegal answer or ends otherwise than it says.
+int Replay(const Args& a) {
+  if (a.replays.empty()) return Usage("replay needs a file");
+  const auto bytes = ReadFileBytes(a.replays, kMaxReplayFileBytes * 64);
+  if (!bytes) {
+    std::fprintf(stderr, "tarvel-sim: %s cannot be read (missing, not a file or too large)\n",
+                 a.replays.c_str());
+    return 1;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const ReplayFileCheck r = CheckReplayFile(*bytes);
+  if (r.badLine) {
+    std::printf("BAD line %zu: %s\n", r.badLine, r.fault.c_str());
+    return 1;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("deals               %zu\n", r.deals);
+  std::printf("answers             %zu (%zu with the closes of bouts)\n", r.answers, r.actions);
+  std::printf("bytes a deal        %.1f\n", r.deals ? static_cast<double>(bytes->size()) / r.deals : 0.0);
+  std::printf("seconds             %.3f\n", seconds);
+  std::printf("all deals legal and ending as kept\n");
+  return 0;
 }
 
 int PrognozOf(int value) {
@@ -273,6 +337,7 @@ int main(int argc, char** argv) {
   const Args a = Parse(argc, argv);
   if (!a.error.empty()) return Usage(a.error);
   if (a.command == "play") return Play(a);
+  if (a.command == "replay") return Replay(a);
   if (a.command == "bench-endgame") return BenchEndgame(a);
   if (a.command == "cross-check") return CrossCheck(a);
   if (a.command == "duel") return Duel(a);

@@ -64,15 +64,17 @@ class CheckedChooser : public MoveChooser {
   ComputerPlayer player_;
 };
 
-// Counts the closed bouts.
+// Counts the closed bouts and passes every move on.
 class BoutCounter : public Presenter {
  public:
-  explicit BoutCounter(SelfPlayReport& r) : report_(r) {}
+  BoutCounter(const SelfPlayConfig& config, SelfPlayReport& r) : config_(config), report_(r) {}
   void Announce(const MoveNote& note) override {
     if (note.kind == NoteKind::EndOfBout) ++report_.bouts;
+    if (config_.onMove) config_.onMove(note);
   }
 
  private:
+  const SelfPlayConfig& config_;
   SelfPlayReport& report_;
 };
 
@@ -82,7 +84,7 @@ SelfPlayReport PlaySelf(const SelfPlayConfig& config) {
   SelfPlayReport report;
   report.signature = 0xCBF29CE484222325ull;
   CheckedChooser chooser(config, report);
-  BoutCounter view(report);
+  BoutCounter view(config, report);
   Game g(&view, &chooser, nullptr, config.seed);
   g.rules = config.rules;
   g.userName = "Sim";
@@ -91,6 +93,7 @@ SelfPlayReport PlaySelf(const SelfPlayConfig& config) {
   while (report.deals < config.deals && report.violation.empty()) {
     NewDeal(g, !first);
     first = false;
+    if (config.onDealStart) config.onDealStart(g);
     for (int p = 1; p <= 36; ++p) Mix(report.signature, OrderNumber(g.st.KolodaI[p]));
     StartPlay(g);
     for (int guard = 0; !g.st.DealOver && report.violation.empty(); ++guard) {
@@ -110,6 +113,7 @@ SelfPlayReport PlaySelf(const SelfPlayConfig& config) {
     }
     if (!report.violation.empty()) break;
     Tick(g);  // shows the result
+    if (config.onDealEnd) config.onDealEnd(g);
     ++report.deals;
     if (g.st.LastRes == 0)
       ++report.draws;

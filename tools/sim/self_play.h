@@ -18,6 +18,10 @@ struct SelfPlayConfig {
   Solver solver = Solver::Fast;
   // Called before every decision, with the state the computer player sees.
   std::function<void(const GameState&, MoveKind, int seat, bool partnerFlag)> onDecision;
+  // Called when a deal has been laid out, for every move the engine announces, and when a deal has ended.
+  std::function<void(const Game&)> onDealStart;
+  std::function<void(const MoveNote&)> onMove;
+  std::function<void(const Game&)> onDealEnd;
 };
 
 struct SelfPlayReport {
