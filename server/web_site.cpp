@@ -162,7 +162,9 @@ std::optional<HttpReply> WebSite::Answer(std::string_view path, std::string_view
   title = "page";
   QByteArray html = QByteArray::fromStdString(page->html);
   // A nick the club does not know is not kept: a walk through made-up nicks would push the pages out.
-  if (page->status == 200) Keep(key, page->status, html);
+  // The news page is never kept: every game checks it for its number, and news the administrator has
+  // just posted must light the siren on the next check (it is one read of one row).
+  if (page->status == 200 && path != "/news") Keep(key, page->status, html);
   return Html(page->status, std::move(html));
 }
 

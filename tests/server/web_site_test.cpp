@@ -1,6 +1,7 @@
 // The club's web pages from the real server over loopback: every page, in English and Russian as the
 // browser asks, from a database holding hostile values, is valid HTML by Debian's tidy and is sent so that
-// nothing on it could run; pages are kept for a while and the game's news page stays where it was.
+// nothing on it could run; pages are kept for a while, and the game's news page stays where it was and is
+// always fresh.
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
@@ -134,17 +135,19 @@ class KeptWebSite : public WebSite {
 };
 
 TEST_F(KeptWebSite, APageIsWrittenOnceWhileItIsKeptAndOncePerLanguage) {
-  const std::string first = Fetch("news").body;
+  const std::string first = Fetch("").body;
+  Fetch("news");
   {
     const auto db = Database();
     ASSERT_TRUE(db);
     db->SetSetting("news.number", "1");
     db->SetSetting("news.text", "Changed");
   }
-  EXPECT_EQ(Fetch("news").body, first);
-  const std::string russian = Fetch("news", "ru").body;
+  EXPECT_EQ(Fetch("").body, first);
+  const std::string russian = Fetch("", "ru").body;
   EXPECT_NE(russian.find("Changed"), std::string::npos);
-  EXPECT_NE(russian.find("KexNews00001"), std::string::npos);
+  // The game's news check is never answered from memory: posted news lights its siren at once.
+  EXPECT_NE(Fetch("news").body.find("KexNews00001"), std::string::npos);
 }
 
 }  // namespace
