@@ -839,7 +839,7 @@ void TableScreen::CardClick(int slot, Qt::MouseButton button) {
     const TStr2 card = st.CardsI[kUserSeat][slot];
     const Refusal reason = RefusalOf(st, card, st.CardsJ[kUserSeat][slot], m.kind);
     if (reason != Refusal::None) {
-      userLine_ = RefusalText(reason, card);
+      refusal_ = {reason, card};
       userLineAt_ = PositionKey();
       update();
     }
@@ -874,7 +874,9 @@ std::array<int, 9> TableScreen::PositionKey() const {
 }
 
 QString TableScreen::UserLine() const {
-  if (userLineAt_ == PositionKey() && !userLine_.isEmpty()) return userLine_;
+  // Composed when drawn, so that it follows a language switch at once.
+  if (userLineAt_ == PositionKey() && refusal_.reason != Refusal::None)
+    return RefusalText(refusal_.reason, refusal_.card);
   return PromptLine();
 }
 

@@ -200,8 +200,11 @@ class TableScreen : public QWidget {
   std::vector<std::pair<QPoint, TStr2>> sprites_;
   int pauseCounter_ = 0;
   int refusedSlot_ = 0;
-  // The line by the user's hand and the position it belongs to.
-  QString userLine_;
+  // Why the user's last card was refused, and the position the line belongs to.
+  struct {
+    Refusal reason = Refusal::None;
+    TStr2 card;
+  } refusal_;
   std::array<int, 9> userLineAt_{};
   QString shownLine_;  // the line as last drawn, to repaint it when it changes
   int keySlot_ = 0;    // the card chosen from the keyboard

@@ -72,6 +72,22 @@ TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
     EXPECT_EQ(caption(), row(text_row::kITake)) << language;
     EXPECT_EQ(caption() == english, language == 0) << language;
   }
+  // The reason for a refused card follows a switch too, while the table waits for the same answer.
+  bool refused = false;
+  for (int k = 1; k <= st.KolCards[kUserSeat]; ++k) {
+    const TStr2 card = st.CardsI[kUserSeat][k];
+    if (RefusalOf(st, card, st.CardsJ[kUserSeat][k], MoveKind::Cover) != Refusal::DoesNotBeat) continue;
+    w.Screen().CardClick(k, Qt::LeftButton);
+    const QString englishLine = w.Screen().UserLine();
+    ASSERT_EQ(englishLine, w.Screen().RefusalText(Refusal::DoesNotBeat, card));
+    options.Language = 1;
+    w.OptionsChanged();
+    EXPECT_EQ(w.Screen().UserLine(), w.Screen().RefusalText(Refusal::DoesNotBeat, card));
+    EXPECT_NE(w.Screen().UserLine(), englishLine);
+    refused = true;
+    break;
+  }
+  EXPECT_TRUE(refused) << "the deal gives the user no card that fails to beat the lead";
 }
 
 }  // namespace
