@@ -410,9 +410,10 @@ TEST_F(LanSessionTest, HostileBytesNeverDisturbTheHost) {
   for (std::size_t i = 0; i < junk.size(); i += 7) junk[i] = static_cast<char>(i * 31);
   bad.write(junk.data(), static_cast<qint64>(junk.size()));
   ASSERT_TRUE(WaitFor([&] { return bad.bytesToWrite() == 0; }));
-  // Connections that never join cannot keep a real client out.
-  std::vector<std::unique_ptr<QTcpSocket>> idle;
+  // Connections that never join cannot keep a real client out. The counters outlive the sockets, whose
+  // destruction still signals a disconnection.
   int connected = 0, evicted = 0;
+  std::vector<std::unique_ptr<QTcpSocket>> idle;
   for (int i = 0; i < 20; ++i) {
     idle.push_back(std::make_unique<QTcpSocket>());
     QObject::connect(idle.back().get(), &QTcpSocket::connected, [&] { ++connected; });

@@ -24,7 +24,7 @@ void Report(int signal) {
 }  // namespace
 
 void InstallCrashReport() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVEL_ADDRESS_SANITIZER)
   return;  // the sanitizer's own report says more
 #endif
   void* warm[1];

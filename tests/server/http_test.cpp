@@ -25,7 +25,7 @@
 #include "server/rate_limit.h"
 #include "server_process.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVEL_ADDRESS_SANITIZER)
 // LeakSanitizer's tracer crashes at this test program's exit once a served JPEG has been decoded here (seen
 // with GCC 12's runtime, every time). This program is only the client: the servers it starts are checked
 // as before, and every other test program keeps the leak check.

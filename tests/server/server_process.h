@@ -27,7 +27,7 @@ struct Reply {
 
 // Under AddressSanitizer the server keeps freed memory in quarantine (256 MiB by default), so its size tells
 // nothing of what the server holds: bounds on its memory are checked in the other builds.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TARVEL_ADDRESS_SANITIZER)
 inline constexpr bool kServerMemoryMeasured = false;
 #else
 inline constexpr bool kServerMemoryMeasured = true;

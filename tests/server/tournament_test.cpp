@@ -6,8 +6,6 @@
 // connections never keep a seat's holder out, and a player who floods the chat is cut off.
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
@@ -21,6 +19,7 @@
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "server_process.h"
+#include "tests/support/wait_for.h"
 #include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
 #include "tournament/lobby.h"
@@ -32,6 +31,7 @@ namespace tarvel {
 namespace {
 
 using online::Request;
+using test::WaitFor;
 using testing::TableClient;
 
 constexpr int kTable = 2;
@@ -147,20 +147,6 @@ class TournamentGames : public ServerProcess {
     return (fields[11].toLong() + fields[12].toLong()) * 1000 / sysconf(_SC_CLK_TCK);
   }
   quint16 FirstGamePort() { return static_cast<quint16>(Tables()[1].Port); }
-  // Pumps the event loop until `done` holds; false after 30 seconds (a hung server, never a slow one).
-  template <typename Done>
-  bool WaitFor(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-      if (clock.elapsed() > 30000) return false;
-      for (auto& p : players)
-        if (p) p->socket.waitForReadyRead(5);
-      QCoreApplication::processEvents();
-    }
-    return true;
-  }
-
   // The four players take the seats of `table` in order through their lobbies, connect to the game server
   // the lobby names and announce themselves. How many of them were dealt to: none when the server closed
   // one of them before the deal.
