@@ -49,14 +49,14 @@ std::string HtmlEscaped(std::string_view text) {
   return out;
 }
 
-std::string UrlEscaped(std::string_view url) {
-  static constexpr std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=%";
+namespace {
+// Every byte that is not a letter, a digit or one of `kept` as %XX.
+std::string PercentEscaped(std::string_view text, std::string_view kept) {
   std::string out;
-  for (const char ch : url) {
+  for (const char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
-    const bool keep = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-                      kAllowed.find(ch) != std::string_view::npos;
-    if (keep) {
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
+        kept.find(ch) != std::string_view::npos) {
       out += ch;
     } else {
       out += '%';
@@ -66,21 +66,14 @@ std::string UrlEscaped(std::string_view url) {
   }
   return out;
 }
+}  // namespace
+
+std::string UrlEscaped(std::string_view url) {
+  return PercentEscaped(url, "-._~:/?#[]@!$&'()*+,;=%");
+}
 
 std::string PercentEncoded(std::string_view text) {
-  std::string out;
-  for (const char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-        b == '_' || b == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    }
-  }
-  return out;
+  return PercentEscaped(text, "-._~");
 }
 
 }  // namespace tarvel::services

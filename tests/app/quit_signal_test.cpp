@@ -66,6 +66,13 @@ TEST_P(QuitSignal, TheOptionsChosenInTheRunAreWrittenWhenTheSystemEndsTheGame) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("HOME"), QString::fromStdString(dir.path.string()));
+#if defined(TARVEL_ADDRESS_SANITIZER)
+  // LeakSanitizer's tracer crashes (signal 11) in about half of the game's exits here, while it walks the
+  // threads' dynamic TLS of the plugins Qt loaded; seen with clang 14's and GCC 12's runtimes. This test is
+  // about the exit path, and the leak check of that path cannot run reliably, so the game runs without it.
+  env.insert(QStringLiteral("ASAN_OPTIONS"),
+             env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+#endif
   process.setProcessEnvironment(env);
   process.start(QString::fromStdString(game.string()), {});
   ASSERT_TRUE(process.waitForStarted(30000));
