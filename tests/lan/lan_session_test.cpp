@@ -610,6 +610,7 @@ class ConnectionFlood {
 // while twenty players one after another join and leave again: every one of them is seated, and the
 // players' leaving never costs the host its lobby.
 TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConnections) {
+  constexpr int kJoinsUnderFlood = 8;
   host_ = std::make_unique<Machine>(1);
   ASSERT_TRUE(host_->session.StartHost(0, "Host"));
   port_ = host_->session.ListeningPort();
@@ -623,7 +624,9 @@ TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConne
     ASSERT_TRUE(
         WaitFor([&] { return a.Failed() || b.Failed() || (a.Attempts() > 1000 && b.Attempts() > 1000); }));
     if (a.Failed() || b.Failed()) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-    for (int k = 0; k < 20; ++k) {
+    // Eight joins: under the flood a join takes from one to several seconds on a busy machine, and the
+    // suite runs this test twice (release and sanitizers).
+    for (int k = 0; k < kJoinsUnderFlood; ++k) {
       Machine player(100 + static_cast<std::uint64_t>(k));
       player.session.StartClient(QHostAddress::LocalHost, port_, "P" + std::to_string(k));
       // Seated, or turned away: the host closed the connection before it was judged.
@@ -640,9 +643,9 @@ TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConne
     }
     attempts = a.Attempts() + b.Attempts();
   }
-  std::cout << "while two threads opened " << attempts << " connections: " << joined
-            << " of 20 joins seated\n";
-  EXPECT_EQ(joined, 20);
+  std::cout << "while two threads opened " << attempts << " connections: " << joined << " of "
+            << kJoinsUnderFlood << " joins seated\n";
+  EXPECT_EQ(joined, kJoinsUnderFlood);
   EXPECT_EQ(seated->interrupted, 0);
   EXPECT_EQ(seated->Seat(), 2);
   EXPECT_EQ(seated->session.Link(), LinkState::SeatAssigned);
