@@ -69,6 +69,14 @@ std::vector<ConnId> LanGame::Unjoined() const {
   return ids;
 }
 
+bool LanGame::Admits(std::string_view address) const {
+  if (!isHost_ || !listening_) return false;
+  if (peers_.UnjoinedFrom(address) < limits_.unjoinedPerAddress) return true;
+  const std::vector<Peer*> waiting = peers_.Unjoined();
+  return std::any_of(waiting.begin(), waiting.end(),
+                     [&](const Peer* p) { return p->address == address && p->extra.reader.Dropped() > 0; });
+}
+
 bool LanGame::Crowded(std::string_view address) const {
   return peers_.Size() >= limits_.maxConnections ||
          peers_.UnjoinedFrom(address) >= limits_.unjoinedPerAddress;
@@ -143,8 +151,10 @@ ConnId LanGame::Opened(std::int64_t nowMs, std::string_view address) {
 
 // Room for a newcomer is made only from connections that have not joined and have not begun a join
 // request either (a player on his way in is never replaced):
-//   - from an address with as many such connections as it may have, one of that address goes: the first
-//     that sent what is no join request, else the oldest; an address only ever crowds itself out;
+//   - from an address with as many such connections as it may have, the first of that address that sent
+//     what is no join request goes; when none did, the newcomer is turned away (Admits tells so before a
+//     socket is made for it), so an address only ever crowds itself out, and a flood from one address is
+//     turned away at the door instead of churning through the host;
 //   - on a host with as many connections as it takes, the first that sent what is no join request goes,
 //     else the oldest of those that had their time to send one and stayed silent; when there is none,
 //     the newcomer is turned away, so strangers cannot push out a player who has just connected.
@@ -160,7 +170,7 @@ bool LanGame::MakeRoom(std::string_view address, std::int64_t nowMs) {
         garbage = p;
         break;
       }
-      if (!idle && p->received == 0 && (addressFull || nowMs - p->openedAt >= limits_.joinGraceMs)) idle = p;
+      if (!idle && !addressFull && p->received == 0 && nowMs - p->openedAt >= limits_.joinGraceMs) idle = p;
     }
     if (!garbage && !idle) return false;
     peers_.Close(garbage ? garbage : idle);

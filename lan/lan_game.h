@@ -100,6 +100,10 @@ class LanGame {
   // Host: the connections that have not joined yet, oldest first. Before the host makes room for a
   // newcomer the transport hands it what they have already sent, so a join on its way is not lost.
   std::vector<ConnId> Unjoined() const;
+  // Host: false when a newcomer from `address` would be turned away whatever the others sent: the address
+  // holds as many connections that have not joined as it may, and none of them sent garbage. Asked before
+  // a socket is made for the newcomer.
+  bool Admits(std::string_view address) const;
   // Host: a newcomer from `address` gets in only if room is made for it.
   bool Crowded(std::string_view address) const;
   // Connections this machine closes, each with the last bytes to write before it closes.

@@ -1,6 +1,5 @@
 #include "lan/lan_session.h"
 
-#include <QTcpServer>
 #include <QTcpSocket>
 
 #include "settings/cp1251.h"
@@ -88,7 +87,8 @@ qint64 LanSession::QueuedBytes() const {
 bool LanSession::StartHost(quint16 port, const std::string& name, int gameKind) {
   lan_.Leave();
   Service();
-  server_ = new QTcpServer(this);
+  server_ = new net::AdmittingServer(this);
+  server_->admits = [this](const std::string& address) { return lan_.Admits(address); };
   connect(server_, &QTcpServer::newConnection, this, [this] { OnNewConnections(); });
   if (!server_->listen(QHostAddress::Any, port)) {
     server_->deleteLater();

@@ -22,9 +22,8 @@
 
 #include "engine/game.h"
 #include "lan/lan_game.h"
+#include "net/admitting_server.h"
 #include "net/socket_pump.h"
-
-class QTcpServer;
 
 namespace tarvel {
 
@@ -121,7 +120,7 @@ class LanSession : public QObject {
   std::int64_t Now() const { return clock_.elapsed(); }
 
   LanGame lan_;
-  QTcpServer* server_ = nullptr;
+  net::AdmittingServer* server_ = nullptr;
   net::SocketPump pump_;
   QElapsedTimer clock_;
   QTimer pauseTimer_;

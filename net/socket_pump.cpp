@@ -6,11 +6,14 @@
 
 namespace tarvel::net {
 
-std::string PeerAddressOf(const QTcpSocket& socket) {
-  const QHostAddress peer = socket.peerAddress();
+std::string AddressText(const QHostAddress& address) {
   bool ok = false;
-  const quint32 v4 = peer.toIPv4Address(&ok);
-  return (ok ? QHostAddress(v4).toString() : peer.toString()).toStdString();
+  const quint32 v4 = address.toIPv4Address(&ok);
+  return (ok ? QHostAddress(v4).toString() : address.toString()).toStdString();
+}
+
+std::string PeerAddressOf(const QTcpSocket& socket) {
+  return AddressText(socket.peerAddress());
 }
 
 SocketPump::SocketPump(Limits limits, QObject* parent) : QObject(parent), limits_(limits) {}

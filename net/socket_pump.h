@@ -21,11 +21,14 @@
 
 #include "net/peer_table.h"
 
+class QHostAddress;
 class QTcpSocket;
 
 namespace tarvel::net {
 
-// The caller's address as text, IPv4 without the IPv6 mapping a dual-stack socket gives it.
+// An address as text, IPv4 without the IPv6 mapping a dual-stack socket gives it.
+std::string AddressText(const QHostAddress& address);
+// The caller's address as text.
 std::string PeerAddressOf(const QTcpSocket& socket);
 
 class SocketPump : public QObject {

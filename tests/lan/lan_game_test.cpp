@@ -427,6 +427,18 @@ TEST(LanGameInMemory, AJoinOnItsWayInIsNeverReplacedByNewcomers) {
   }
   EXPECT_EQ(host.Opened(net.now, "10.0.0.2"), kNoConnection);
   EXPECT_NE(host.Opened(net.now, "10.0.0.3"), kNoConnection);
+  // Silent connections at their address's limit are kept and the newcomer is turned away at the door;
+  // one of them sending garbage makes room.
+  std::vector<ConnId> silent;
+  for (std::size_t i = 0; i < limits.unjoinedPerAddress; ++i)
+    silent.push_back(host.Opened(net.now, "10.0.0.4"));
+  ASSERT_EQ(std::count(silent.begin(), silent.end(), kNoConnection), 0);
+  EXPECT_FALSE(host.Admits("10.0.0.4"));
+  EXPECT_EQ(host.Opened(net.now + 60000 - 1, "10.0.0.4"), kNoConnection);
+  host.Received(silent[2], "garbage", net.now);
+  EXPECT_TRUE(host.Admits("10.0.0.4"));
+  EXPECT_NE(host.Opened(net.now, "10.0.0.4"), kNoConnection);
+  EXPECT_FALSE(host.Admits("10.0.0.4"));
 }
 
 TEST(LanGameInMemory, TheHostCancellingSendsAWaitingClientBackToTheMenu) {

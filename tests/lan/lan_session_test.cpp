@@ -609,12 +609,11 @@ class ConnectionFlood {
 // Two threads flood the host with connections that never send a byte, from two addresses of their own,
 // while twenty players one after another join and leave again: every one of them is seated, and the
 // players' leaving never costs the host its lobby.
-// Off in the suite until it is mended: a join under the flood takes from one second to past the two-minute
-// time-out (31 s, 63 s, 115 s and over 120 s for the whole test in runs on two cores), so some join waits on
-// something unbounded: the system's accept queue or the host's judging. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_F(LanSessionTest, DISABLED_EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConnections) {
-  constexpr int kJoinsUnderFlood = 8;
+// A flood the host drains slower than it comes fills the system's accept queue, which then drops the
+// players' connection attempts too; they are retried only after seconds (a join took up to 30 s before the
+// host turned the flood away at the door).
+TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConnections) {
+  constexpr int kJoinsUnderFlood = 20;
   host_ = std::make_unique<Machine>(1);
   ASSERT_TRUE(host_->session.StartHost(0, "Host"));
   port_ = host_->session.ListeningPort();
@@ -628,8 +627,6 @@ TEST_F(LanSessionTest, DISABLED_EveryRealJoinSucceedsWhileTwoThreadsFloodTheHost
     ASSERT_TRUE(
         WaitFor([&] { return a.Failed() || b.Failed() || (a.Attempts() > 1000 && b.Attempts() > 1000); }));
     if (a.Failed() || b.Failed()) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-    // Eight joins: under the flood a join takes from one to several seconds on a busy machine, and the
-    // suite runs this test twice (release and sanitizers).
     for (int k = 0; k < kJoinsUnderFlood; ++k) {
       Machine player(100 + static_cast<std::uint64_t>(k));
       player.session.StartClient(QHostAddress::LocalHost, port_, "P" + std::to_string(k));
