@@ -1,9 +1,9 @@
 #include "server/game_servers.h"
 
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 
+#include "net/admitting_server.h"
 #include "net/socket_pump.h"
 #include "server/tournament_games.h"
 
@@ -11,7 +11,11 @@ namespace tarvel::services {
 
 struct GameServers::Table {
   int number = 0;
-  std::unique_ptr<QTcpServer> server;
+  std::unique_ptr<net::AdmittingServer> server;
+  // Connections turned away at the door since the last line about them in the log, and when that was.
+  long refusedUnlogged = 0;
+  std::string lastRefused;
+  std::int64_t refusalLoggedAt = -kRefusalLogMs;
   std::unique_ptr<tournament::TableReferee> referee;
   // One read takes at most a slice: a flood is handled a bounded slice at a time.
   net::SocketPump pump{net::SocketPump::Limits{kReadSlice, kReadSlice, 5000}};
@@ -88,12 +92,19 @@ GameServers::~GameServers() = default;
 quint16 GameServers::Listen(const QHostAddress& host, quint16 firstPort) {
   const auto tryBase = [&](quint16 base) {
     for (int t = 1; t <= tournament::kTables; ++t) {
-      auto server = std::make_unique<QTcpServer>();
+      auto server = std::make_unique<net::AdmittingServer>();
+      Table* table = tables_[t].get();
+      // An address with as many connections waiting at the tables as it may have is turned away before
+      // a socket is made for it: a flood costs one close per connection.
+      server->admits = [this, table](const std::string& address) {
+        if (Waiting(address) < limits_.waitingPerAddress) return true;
+        Refused(*table, address);
+        return false;
+      };
       if (!server->listen(host, static_cast<quint16>(base + t - 1))) {
         for (int u = 1; u < t; ++u) tables_[u]->server.reset();
         return false;
       }
-      Table* table = tables_[t].get();
       connect(server.get(), &QTcpServer::newConnection, this, [this, table] { Accept(*table); });
       // Out of file descriptors, the listener stops taking connections for good unless told to go on:
       // it tries again a second later, when connections may have closed.
@@ -133,13 +144,6 @@ void GameServers::ReadWaiting(Table& table) {
 void GameServers::Accept(Table& table) {
   while (QTcpSocket* socket = table.server->nextPendingConnection()) {
     const std::string address = net::PeerAddressOf(*socket);
-    if (Waiting(address) >= limits_.waitingPerAddress) {
-      log_("table " + std::to_string(table.number) + ": a connection from " + address +
-           " is refused: too many at the tables");
-      socket->abort();
-      socket->deleteLater();
-      continue;
-    }
     if (table.referee->Connections() >= limits_.maxConnections) ReadWaiting(table);
     const tournament::ConnId id = table.referee->Opened(address, Now());
     if (id == tournament::kNoConnection) {
@@ -150,6 +154,23 @@ void GameServers::Accept(Table& table) {
     table.pump.Add(id, socket);
   }
   Flush(table);
+}
+
+// One line in the log for the first connection turned away and then at most one every few seconds with
+// how many followed, so a flood cannot fill the log.
+void GameServers::Refused(Table& table, const std::string& address) {
+  ++table.refusedUnlogged;
+  table.lastRefused = address;
+  LogRefusals(table);
+}
+
+void GameServers::LogRefusals(Table& table) {
+  if (table.refusedUnlogged == 0 || Now() - table.refusalLoggedAt < kRefusalLogMs) return;
+  log_("table " + std::to_string(table.number) + ": " + std::to_string(table.refusedUnlogged) +
+       (table.refusedUnlogged == 1 ? " connection" : " connections") + " refused (the last from " +
+       table.lastRefused + "): too many at the tables");
+  table.refusedUnlogged = 0;
+  table.refusalLoggedAt = Now();
 }
 
 // Writes what the referee has for every socket as far as the sockets take it (the referee bounds what
@@ -163,6 +184,7 @@ void GameServers::Flush(Table& table) {
 void GameServers::Tick() {
   for (int t = 1; t <= tournament::kTables; ++t) {
     ReadWaiting(*tables_[t]);
+    LogRefusals(*tables_[t]);
     tables_[t]->referee->Tick(Now());
     Flush(*tables_[t]);
   }

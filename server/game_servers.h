@@ -14,8 +14,6 @@
 #include "server/storage.h"
 #include "tournament/table_referee.h"
 
-class QTcpServer;
-
 namespace tarvel::services {
 
 class GameServers : public QObject {
@@ -32,9 +30,13 @@ class GameServers : public QObject {
  private:
   struct Table;
   static constexpr qint64 kReadSlice = 16 * 1024;
+  static constexpr std::int64_t kRefusalLogMs = 10000;
 
   void Accept(Table& table);
   void ReadWaiting(Table& table);
+  void Refused(Table& table, const std::string& address);
+  // Writes the line about connections turned away, when there are any and the last line is old enough.
+  void LogRefusals(Table& table);
   // Connections from `address` at all ten tables that have not announced themselves yet.
   std::size_t Waiting(const std::string& address) const;
   void Flush(Table& table);

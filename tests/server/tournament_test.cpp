@@ -498,6 +498,35 @@ TEST_F(TournamentGames, OneAddressKeepsOnlyAFewSilentConnectionsAcrossAllTables)
   EXPECT_EQ(Join(kTable), 4);
 }
 
+class TournamentLog : public TournamentGames {
+ protected:
+  void SetUp() override {
+    quiet_ = false;  // the server keeps its log of the games (on its output) for the test
+    TournamentGames::SetUp();
+  }
+};
+
+// Connections turned away at the door are counted in the log, not written one line each: a flood cannot
+// fill the server's log.
+TEST_F(TournamentLog, ConnectionsTurnedAwayAreCountedInTheLogInsteadOfOneLineEach) {
+  const tournament::RefereeLimits limits;
+  SilentCrowd crowd("127.0.0.1", FirstGamePort(), false);
+  constexpr int kOpened = 60;
+  for (int k = 0; k < kOpened; ++k) crowd.Add("127.0.0.2", k % 10 + 1);
+  const int refused = kOpened - static_cast<int>(limits.waitingPerAddress);
+  ASSERT_TRUE(WaitFor([&] { return crowd.Closed() >= refused; }));
+  QByteArray log;
+  ASSERT_TRUE(WaitFor([&] {
+    log += server_.readAllStandardOutput();
+    return log.contains("too many at the tables");
+  }));
+  int lines = 0;
+  for (const QByteArray& line : log.split('\n'))
+    if (line.contains("refused") && line.contains("too many at the tables")) ++lines;
+  EXPECT_GE(lines, 1);
+  EXPECT_LT(lines, refused / 4);
+}
+
 // Seat 3 floods the chat as fast as it can write: it is cut off, the others are told it left, and its
 // team loses. The server's CPU time over the flood is printed.
 TEST_F(TournamentGames, AChatFlooderIsDisconnectedAndTheOthersAreTold) {
