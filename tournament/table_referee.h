@@ -118,6 +118,8 @@ class TableReferee {
   std::vector<ConnId> Unannounced() const;
   int DroppedMoves() const { return droppedMoves_; }
   int RelayedMoves() const { return relayedMoves_; }
+  // The seat's connection dropped during the deal and it has not come back yet.
+  bool Away(int seat) const { return seat >= 1 && seat <= 4 && away_[seat]; }
   // The game as seat `seat` sees it (for tests and diagnosis).
   const Game* View(int seat) const { return seat >= 1 && seat <= 4 ? views_[seat].get() : nullptr; }
 
@@ -147,6 +149,10 @@ class TableReferee {
   void Move(Conn* c, const std::string& block, std::int64_t nowMs);
   void Chat(Conn* c, const std::string& text, std::int64_t nowMs);
   void SeatGone(int seat, Ending how, std::int64_t nowMs);
+  // A seat's connection broke (not a leave): during the deal the seat is held for its player.
+  void SeatDropped(int seat, std::int64_t nowMs);
+  void MakeRoomFor(const std::string& nick);
+  void Rejoin(Conn* c, int seat, const std::string& nick, std::int64_t nowMs);
   void Result(Conn* c, const std::array<int, 5>& fields);
   void StartClock(std::int64_t nowMs);
   void CheckClaims(std::int64_t nowMs);
@@ -162,6 +168,10 @@ class TableReferee {
   std::array<std::string, 5> nicks_;
   std::array<std::unique_ptr<Catcher>, 5> catchers_;
   std::array<std::unique_ptr<Game>, 5> views_;
+  // What a seat that comes back rebuilds its game from: the deal and every step its view made.
+  std::string deal_;
+  std::array<std::vector<ReplayedStep>, 5> steps_;
+  std::array<bool, 5> away_{};
   int teamOneScore_ = 0;
   int clockSeat_ = 0;
   std::int64_t deadline_ = 0;

@@ -1,5 +1,6 @@
 #include "tournament/tournament_link.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lan/move_message.h"
@@ -36,6 +37,12 @@ void TournamentLink::Process() {
 }
 
 int TournamentLink::Handle(const ReadFrame& f) {
+  if (f.deal && rebuild_.active) {
+    if (!rebuild_.deal.empty()) return 0;
+    rebuild_.deal = f.bytes;
+    if (rebuild_.count == 0) FinishRebuild();
+    return 0;
+  }
   if (f.deal) {
     if (dealt_ || link_ == Link::Over || !StartTournamentDeal(game_, f.bytes, seat_)) return 0;
     dealt_ = true;
@@ -74,8 +81,58 @@ int TournamentLink::Handle(const ReadFrame& f) {
     case ServerFrameKind::TimeUp:
       if (link_ != Link::Over) End(GameEnd::TimeUp, frame->seat, "WKoGutX", true);
       return 0;
+    case ServerFrameKind::Away:
+    case ServerFrameKind::Back: {
+      const bool away = frame->kind == ServerFrameKind::Away;
+      if (!dealt_ || gameOver_ || frame->seat == seat_ || away_[frame->seat] == away) return 0;
+      away_[frame->seat] = away;
+      if (events.seatAway) events.seatAway(frame->seat, away);
+      return 0;
+    }
+    case ServerFrameKind::Rebuild:
+      if (dealt_ || link_ != Link::Announced || rebuild_.active || frame->seat != seat_) return 0;
+      rebuild_ = {true, frame->count, frame->seconds, {}, {}};
+      return 0;
+    case ServerFrameKind::Steps:
+      if (!rebuild_.active || rebuild_.deal.empty()) return 0;
+      for (const ReplayedStep& step : frame->steps)
+        if (static_cast<int>(rebuild_.steps.size()) < rebuild_.count) rebuild_.steps.push_back(step);
+      if (static_cast<int>(rebuild_.steps.size()) == rebuild_.count) FinishRebuild();
+      return 0;
   }
   return 0;
+}
+
+// Replays the deal on a game of its own with no presenter, checking that every step is the named seat's
+// to make and one the rules allow, and only then takes its state: a rebuild that does not add up leaves
+// the table as it was and ends the game as a lost connection.
+void TournamentLink::FinishRebuild() {
+  Rebuild r = std::exchange(rebuild_, {});
+  Game scratch(nullptr, nullptr);
+  bool ok = StartTournamentDeal(scratch, r.deal, seat_);
+  for (const ReplayedStep& step : r.steps) {
+    if (!ok) break;
+    const int acting = ActingPosition(scratch);
+    if (acting == 0 || SeatAt(seat_, acting) != step.seat) {
+      ok = false;
+      break;
+    }
+    if (scratch.st.StartPhase == 1) StartPlay(scratch);
+    ok = PlayStep(scratch, StepAnswer::Of(step.slot, step.done));
+    AnnounceStockEmpty(scratch);
+  }
+  if (!ok || scratch.st.DealOver) return End(GameEnd::Lost, 0, nullptr, true);
+  game_.st = scratch.st;
+  game_.rules = scratch.rules;
+  game_.kind = scratch.kind;
+  game_.ownNumber = scratch.ownNumber;
+  game_.dealer = scratch.dealer;
+  game_.controls = scratch.controls;
+  dealt_ = true;
+  if (events.rebuilt) events.rebuilt();
+  StartClock();
+  seconds_ = std::min(seconds_, r.seconds);
+  if (events.clockShown) events.clockShown(clockPosition_, seconds_);
 }
 
 void TournamentLink::Dropped() {
