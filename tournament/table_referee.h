@@ -7,6 +7,12 @@
 // and logged. Its own clock times out a seat that stays silent, whatever the client says, and it
 // computes the result itself (seat 1's result frame is only compared with it).
 //
+// A seat whose connection breaks during the deal is held rather than forfeited: its clock runs on (a
+// time out is still a loss), the other three are told it is reconnecting and play on where they need
+// not wait for it, and when the seat list's holder announces it again from the seat's address he gets
+// the deal and every step his seat's game has made, to rebuild it exactly. "disA", a connection closed
+// for its conduct, and any drop before or after the deal end the game as they always did.
+//
 // The transport (GameServers over TCP, or a test in memory) calls Opened, Received, Closed and Tick
 // (about four times a second) with the time in milliseconds, then drains TakeOutput for every
 // connection and closes what TakeClosing names once its last bytes are written.

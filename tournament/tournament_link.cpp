@@ -90,8 +90,10 @@ int TournamentLink::Handle(const ReadFrame& f) {
       return 0;
     }
     case ServerFrameKind::Rebuild:
-      if (dealt_ || link_ != Link::Announced || rebuild_.active || frame->seat != seat_) return 0;
-      rebuild_ = {true, frame->count, frame->seconds, {}, {}};
+      // A rebuild that is not this link's to take is still read to its end: its deal is no new deal.
+      if (rebuild_.active) return 0;
+      rebuild_ = {true, frame->seat == seat_ && !dealt_ && link_ == Link::Announced, frame->count,
+                  frame->seconds, {}, {}};
       return 0;
     case ServerFrameKind::Steps:
       if (!rebuild_.active || rebuild_.deal.empty()) return 0;
@@ -108,6 +110,7 @@ int TournamentLink::Handle(const ReadFrame& f) {
 // the table as it was and ends the game as a lost connection.
 void TournamentLink::FinishRebuild() {
   Rebuild r = std::exchange(rebuild_, {});
+  if (!r.ours) return;
   Game scratch(nullptr, nullptr);
   bool ok = StartTournamentDeal(scratch, r.deal, seat_);
   for (const ReplayedStep& step : r.steps) {

@@ -118,6 +118,7 @@ class TournamentLink {
   // A rebuild under way: its header came, the deal and the steps follow.
   struct Rebuild {
     bool active = false;
+    bool ours = false;  // for this seat, while it waits for its game
     int count = 0;
     int seconds = 0;
     std::string deal;
