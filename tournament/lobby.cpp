@@ -66,6 +66,14 @@ bool Lobby::Change(int table, int seat, int can, char sex, bool three) {
 }
 
 void Lobby::Click(int table, int seat) {
+  if (Button(table, seat).look == SeatLook::BackToTable) {
+    // The seat is the player's already: the game server takes him back by his account and address.
+    const std::optional<GameServerAddress> server = Server(table);
+    if (!server) return Effect("WWrongs");
+    state_ = LobbyState{table, seat, Link::Connecting, own_.Nick};
+    if (events.connectToTable) events.connectToTable(*server, table, seat);
+    return;
+  }
   switch (ClickOn(state_, table, seat)) {
     case SeatClick::Nothing:
       return;

@@ -23,6 +23,11 @@ SeatButton SeatButtonFor(const online::TableRows& tables, int table, int seat, c
     b.enabled = true;
     return b;
   }
+  if (!state.HoldsSeat() && !IsFree(c) && c.Nick == state.ownNick) {
+    b.look = SeatLook::BackToTable;
+    b.enabled = true;
+    return b;
+  }
   if (own || !IsFree(c)) {
     b.look = SeatLook::Occupied;
     b.nick = c.Nick;

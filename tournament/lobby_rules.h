@@ -26,7 +26,10 @@ enum class SeatLook {
   Occupied,  // someone else's seat, or the player's own seat 4: nick + " : " + score
   Take,      // "Take the place of"
   Free,      // free behind a free seat: "Free"
-  ServerOff  // "Server Off"
+  ServerOff,  // "Server Off"
+  // The seat list still gives the player a seat while he holds none here: his connection to the game
+  // dropped, or his program closed. "Back to the table" takes it up again with his account.
+  BackToTable
 };
 struct SeatButton {
   SeatLook look = SeatLook::ServerOff;

@@ -202,7 +202,8 @@ bool TournamentLink::SendChat(std::string_view text) {
 }
 
 void TournamentLink::LeaveTable() {
-  if (link_ == Link::Announced && !dealt_) output_ += LeaveFrame(seat_);
+  // Before the deal the seat is given up; during it the game ends for the others (a drop would hold it).
+  if (link_ == Link::Announced && !gameOver_) output_ += LeaveFrame(seat_);
   link_ = Link::Over;
   gameOver_ = true;
   closeWanted_ = true;

@@ -61,7 +61,8 @@ class TournamentLink {
   void Tick();
   // Sends a chat line; false when the game does not take chat now.
   bool SendChat(std::string_view text);
-  // The seat was given up before the game: "disA", and the connection is to close.
+  // The seat was given up before the game, or the player left during it: "disA", and the connection is
+  // to close.
   void LeaveTable();
   // "Exit to menu": seat 1 sends the result it saw; the clock stops.
   void ExitToMenu();
