@@ -1,6 +1,7 @@
 #include "app/tournament_table.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
@@ -126,6 +127,7 @@ void TournamentTable::DealLaidOut(bool rebuilt) {
   // No "To begin" here: the deal is played from its first bout on, under the clock. A game rebuilt after
   // the player came back is shown as it stands, the seats still reconnecting marked.
   if (window_.GameOf().st.StartPhase == 1) StartPlay(window_.GameOf());
+  HideAwayMarks();
   if (rebuilt)
     for (int seat = 1; seat <= 4; ++seat) ShowAway(seat);
   UpdateButton();
@@ -154,9 +156,52 @@ void TournamentTable::TakeNames(const online::TableRows& tables) {
 
 void TournamentTable::ShowAway(int seat) {
   if (!link_ || seat < 1 || seat > 4 || seat == link_->Seat()) return;
-  window_.Screen().SetHandNote(PositionOf(link_->Seat(), seat),
-                               link_->Away(seat) ? Tr(text_row::kReconnecting) : QString());
-  window_.Screen().update();
+  const int position = PositionOf(link_->Seat(), seat);
+  QLabel*& mark = awayMarks_[static_cast<std::size_t>(position)];
+  if (!link_->Away(seat)) {
+    if (mark) mark->hide();
+    return;
+  }
+  if (!mark) {
+    mark = new QLabel(&window_.Screen());
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setStyleSheet(
+        QStringLiteral("QLabel { color: #ffb040; background: rgba(0, 0, 0, 170); border-radius: 6px; }"));
+  }
+  mark->setText(Tr(text_row::kReconnecting));
+  PlaceAwayMark(position);
+  mark->show();
+  mark->raise();
+}
+
+// Under the place where the seat's move clock shows, so that the two read together.
+void TournamentTable::PlaceAwayMark(int position) {
+  QLabel* mark = awayMarks_[static_cast<std::size_t>(position)];
+  if (!mark) return;
+  TableScreen& screen = window_.Screen();
+  const CardGeometry card = screen.Card();
+  const Rect clock = MoveClockRect(position, screen.Factors(), card.width, card.height);
+  QFont font = mark->font();
+  font.setBold(true);
+  font.setItalic(true);
+  font.setPixelSize(std::max(11, clock.height * 45 / 100));
+  mark->setFont(font);
+  const QSize size(QFontMetrics(font).horizontalAdvance(mark->text()) + clock.height, clock.height * 8 / 10);
+  QPoint at(clock.left, clock.top + clock.height + clock.height / 6);
+  at.setX(std::clamp(at.x(), 0, std::max(0, screen.width() - size.width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, screen.height() - size.height())));
+  mark->setGeometry(QRect(at, size));
+}
+
+void TournamentTable::HideAwayMarks() {
+  for (QLabel* mark : awayMarks_)
+    if (mark) mark->hide();
+}
+
+QString TournamentTable::AwayMark(int position) const {
+  if (position < 1 || position > 4) return {};
+  const QLabel* mark = awayMarks_[static_cast<std::size_t>(position)];
+  return mark && !mark->isHidden() ? mark->text() : QString();
 }
 
 void TournamentTable::ShowNames() {
@@ -230,6 +275,7 @@ void TournamentTable::ClockShown(int position, int seconds) {
   clock_->setText(QString::number(seconds));
   clock_->show();
   clock_->raise();
+  for (int p = 1; p <= 4; ++p) PlaceAwayMark(p);
 }
 
 void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
@@ -270,7 +316,7 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
       if (lostMidDeal_) notice += "\n" + Tr(text_row::kSeatKeptWhileClockRuns);
       break;
   }
-  for (int position = 1; position <= 4; ++position) window_.Screen().SetHandNote(position, QString());
+  HideAwayMarks();
   Flush();
   // The game is over: no seat acts any more and "Exit to menu" leaves the table.
   st.DealOver = true;
@@ -295,6 +341,7 @@ void TournamentTable::Abandon() {
   playing_ = false;
   lostMidDeal_ = false;
   ClockShown(0, 0);
+  HideAwayMarks();
   window_.Chat().hide();
   // "disA" first: the server ends the game for the others at once instead of holding the seat.
   Leave();
@@ -331,6 +378,7 @@ void TournamentTable::SeriesEnded(const SeriesOutcome& outcome) {
   window_.Chat().SetChatEnabled(false);
   window_.Chat().hide();
   ClockShown(0, 0);
+  HideAwayMarks();
 
   // The standing after the game: the game server records the game as the deal ends, which may be a
   // moment after this table saw it.

@@ -37,6 +37,9 @@ class TournamentTable {
   // A tournament game is at the table (from the deal to "Exit to menu").
   bool Playing() const { return playing_; }
   tournament::TournamentLink* Link() { return link_.get(); }
+  tournament::TournamentConnection* Connection() { return connection_.get(); }
+  // The "reconnecting" mark shown at a table position (empty when none), for the window's tests.
+  QString AwayMark(int position) const;
   // A move made at this table, and the user's click or button after it.
   void Announce(const MoveNote& note);
   void AfterUserAction();
@@ -57,6 +60,8 @@ class TournamentTable {
   void DealLaidOut(bool rebuilt);
   // The "reconnecting" mark beside a seat whose player lost his connection, or none.
   void ShowAway(int seat);
+  void PlaceAwayMark(int position);
+  void HideAwayMarks();
   void OpenLobby();
   void TakeNames(const online::TableRows& tables);
   void ShowNames();
@@ -81,7 +86,8 @@ class TournamentTable {
   bool playing_ = false;
   // The connection dropped during the deal: the server holds the seat, and nothing is counted here.
   bool lostMidDeal_ = false;
-  QLabel* clock_ = nullptr;  // the move clock's display, a child of the table
+  QLabel* clock_ = nullptr;             // the move clock's display, a child of the table
+  std::array<QLabel*, 5> awayMarks_{};  // "reconnecting" by position, children of the table
   QString endNotice_;
 };
 

@@ -54,7 +54,8 @@ std::optional<std::string_view> PaddedText(std::string_view frame) {
 std::optional<ServerFrame> ParseRebuildHeader(std::string_view frame) {
   const auto text = PaddedText(frame);
   const char last = frame[kFrameLength - 1];
-  if (!text || text->size() != 12 || text->substr(0, 7) != "Rebuild" || !IsSeatDigit(last)) return std::nullopt;
+  if (!text || text->size() != 12 || text->substr(0, 7) != "Rebuild" || !IsSeatDigit(last))
+    return std::nullopt;
   for (char c : text->substr(7))
     if (!IsDigit(c)) return std::nullopt;
   ServerFrame f;
@@ -84,7 +85,8 @@ std::optional<ServerFrame> ParseSteps(std::string_view frame) {
 }
 
 // "wait" or "return" and the seat at character 50.
-std::optional<ServerFrame> ParseSeatNotice(std::string_view frame, std::string_view word, ServerFrameKind kind) {
+std::optional<ServerFrame> ParseSeatNotice(std::string_view frame, std::string_view word,
+                                           ServerFrameKind kind) {
   const auto text = PaddedText(frame);
   const char last = frame[kFrameLength - 1];
   if (!text || *text != word || !IsSeatDigit(last)) return std::nullopt;
@@ -148,7 +150,8 @@ std::string BackFrame(int seat) {
   return Frame("return", seat);
 }
 
-std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds, int seat) {
+std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
+                          int seat) {
   const int count = static_cast<int>(std::min<std::size_t>(steps.size(), 999));
   seconds = std::clamp(seconds, 0, 99);
   std::string out = Frame("Rebuild" + std::string(1, Digit(count / 100)) + Digit(count / 10 % 10) +

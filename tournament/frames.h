@@ -67,7 +67,8 @@ inline constexpr int kMaxSlot = 36;
 // (three digits) and the seconds left on the clock (two digits), the seat at character 50; then the
 // deal exactly as first sent; then the steps, twelve to a frame: "p" and four characters a step (the
 // seat digit, the two-digit hand slot, "1" done or "0" a card), "#" after the last, "0" at character 50.
-std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds, int seat);
+std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
+                          int seat);
 
 enum class ClientFrameKind { Announce, Move, Chat, Leave, TimeOut, Result };
 struct ClientFrame {

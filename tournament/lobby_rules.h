@@ -22,10 +22,10 @@ struct LobbyState {
 };
 
 enum class SeatLook {
-  LogOff,    // the player's own seat 1-3: "Log off"
-  Occupied,  // someone else's seat, or the player's own seat 4: nick + " : " + score
-  Take,      // "Take the place of"
-  Free,      // free behind a free seat: "Free"
+  LogOff,     // the player's own seat 1-3: "Log off"
+  Occupied,   // someone else's seat, or the player's own seat 4: nick + " : " + score
+  Take,       // "Take the place of"
+  Free,       // free behind a free seat: "Free"
   ServerOff,  // "Server Off"
   // The seat list still gives the player a seat while he holds none here: his connection to the game
   // dropped, or his program closed. "Back to the table" takes it up again with his account.

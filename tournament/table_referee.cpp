@@ -260,7 +260,8 @@ void TableReferee::MakeRoomFor(const std::string& nick) {
 // the server has not noticed yet (a half-open connection): the player's new one replaces it.
 void TableReferee::Rejoin(Conn* c, int seat, const std::string& nick, std::int64_t nowMs) {
   if (Conn* earlier = conns_.AtSeat(seat)) {
-    Log(nick + " comes back to seat " + std::to_string(seat) + " over a new connection; the old one is closed");
+    Log(nick + " comes back to seat " + std::to_string(seat) +
+        " over a new connection; the old one is closed");
     conns_.Close(earlier);
   }
   c->seat = seat;

@@ -92,8 +92,9 @@ int TournamentLink::Handle(const ReadFrame& f) {
     case ServerFrameKind::Rebuild:
       // A rebuild that is not this link's to take is still read to its end: its deal is no new deal.
       if (rebuild_.active) return 0;
-      rebuild_ = {true, frame->seat == seat_ && !dealt_ && link_ == Link::Announced, frame->count,
-                  frame->seconds, {}, {}};
+      rebuild_ = {true,         frame->seat == seat_ && !dealt_ && link_ == Link::Announced,
+                  frame->count, frame->seconds,
+                  {},           {}};
       return 0;
     case ServerFrameKind::Steps:
       if (!rebuild_.active || rebuild_.deal.empty()) return 0;

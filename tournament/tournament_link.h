@@ -3,8 +3,9 @@
 // frame, the deal, the moves both ways, the chat, the move clock and every frame or event that ends the
 // game. A player whose connection dropped during the deal announces his seat again over a new link; the
 // server answers with the deal and every step so far, from which the link rebuilds the game at once,
-// without a flight or a sound, and play goes on. The transport (a socket, or a test in memory) passes on what the server sent and drains
-// TakeOutput; the table calls Tick every second and Announce for every move made on this machine.
+// without a flight or a sound, and play goes on. The transport (a socket, or a test in memory) passes on what
+// the server sent and drains TakeOutput; the table calls Tick every second and Announce for every move made
+// on this machine.
 #include <array>
 #include <cstddef>
 #include <functional>

@@ -2,8 +2,9 @@
 // the four seats of a table through the tournament service and connect to the table's game server with
 // hand-written clients that speak the frames. A whole deal moves the standings as the table computed
 // them; a silent player is timed out by the server's own clock, a cut connection is held until its
-// player comes back, a leave ends the game for the others, and a forged or illegal move never reaches them. Strangers who crowd the tables with silent
-// connections never keep a seat's holder out, and a player who floods the chat is cut off.
+// player comes back, a leave ends the game for the others, and a forged or illegal move never reaches them.
+// Strangers who crowd the tables with silent connections never keep a seat's holder out, and a player who
+// floods the chat is cut off.
 #include <unistd.h>
 
 #include <QFile>

@@ -155,17 +155,17 @@ TEST(TournamentFrames, ARebuildCarriesTheDealAndEveryStepTwelveToAFrame) {
 
   // What the client refuses.
   for (const std::string& bad : {
-           "Rebuild0132" + Hashes(38) + "3",     // a field short
-           "Rebuild01317" + Hashes(37) + "0",    // for no seat
-           "Rebuild0x317" + Hashes(37) + "3",    // not a number
-           "p" + Hashes(48) + "0",               // no step
-           "p1010" + Hashes(44) + "2",           // not the server's
-           "p101" + Hashes(45) + "0",            // a step cut short
-           "p5010" + Hashes(44) + "0",           // no such seat
-           "p1000" + Hashes(44) + "0",           // a card with no slot
-           "p1011" + Hashes(44) + "0",           // a pass naming a card
-           "p1370" + Hashes(44) + "0",           // a slot beyond any hand
-           "p1010#1020" + Hashes(39) + "0",      // a step after the padding
+           "Rebuild0132" + Hashes(38) + "3",   // a field short
+           "Rebuild01317" + Hashes(37) + "0",  // for no seat
+           "Rebuild0x317" + Hashes(37) + "3",  // not a number
+           "p" + Hashes(48) + "0",             // no step
+           "p1010" + Hashes(44) + "2",         // not the server's
+           "p101" + Hashes(45) + "0",          // a step cut short
+           "p5010" + Hashes(44) + "0",         // no such seat
+           "p1000" + Hashes(44) + "0",         // a card with no slot
+           "p1011" + Hashes(44) + "0",         // a pass naming a card
+           "p1370" + Hashes(44) + "0",         // a slot beyond any hand
+           "p1010#1020" + Hashes(39) + "0",    // a step after the padding
        })
     EXPECT_FALSE(ParseServerFrame(bad)) << bad;
 }

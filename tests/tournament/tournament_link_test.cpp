@@ -181,8 +181,8 @@ TEST(TournamentLink, ARebuildThatDoesNotAddUpLeavesTheTableAsItWas) {
   const Case cases[] = {
       {{}, true},
       {{{first, 1, false}}, true},
-      {{{other, 1, false}}, false},       // not that seat's turn
-      {{{first, 0, true}}, false},        // the lead cannot be passed
+      {{{other, 1, false}}, false},                     // not that seat's turn
+      {{{first, 0, true}}, false},                      // the lead cannot be passed
       {{{first, 1, false}, {first, 1, false}}, false},  // nor made twice
   };
   for (const Case& c : cases) {
