@@ -152,7 +152,7 @@ std::string BackFrame(int seat) {
 
 std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
                           int seat) {
-  const int count = static_cast<int>(std::min<std::size_t>(steps.size(), 999));
+  const int count = static_cast<int>(std::min(steps.size(), kMaxRebuildSteps));
   seconds = std::clamp(seconds, 0, 99);
   std::string out = Frame("Rebuild" + std::string(1, Digit(count / 100)) + Digit(count / 10 % 10) +
                               Digit(count % 10) + Digit(seconds / 10) + Digit(seconds % 10),

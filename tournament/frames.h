@@ -62,11 +62,13 @@ struct ReplayedStep {
   bool operator==(const ReplayedStep&) const = default;
 };
 inline constexpr std::size_t kStepsPerFrame = 12;
+inline constexpr std::size_t kMaxRebuildSteps = 999;  // what the header's three digits can count
 inline constexpr int kMaxSlot = 36;
 // What the seat that comes back rebuilds its game from: a header frame "Rebuild", the number of steps
 // (three digits) and the seconds left on the clock (two digits), the seat at character 50; then the
 // deal exactly as first sent; then the steps, twelve to a frame: "p" and four characters a step (the
 // seat digit, the two-digit hand slot, "1" done or "0" a card), "#" after the last, "0" at character 50.
+// At most kMaxRebuildSteps steps: the caller refuses a rebuild of more.
 std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
                           int seat);
 

@@ -259,6 +259,10 @@ void TableReferee::MakeRoomFor(const std::string& nick) {
 // The player of a seat is back during the deal. A connection still open at the seat is one whose drop
 // the server has not noticed yet (a half-open connection): the player's new one replaces it.
 void TableReferee::Rejoin(Conn* c, int seat, const std::string& nick, std::int64_t nowMs) {
+  if (steps_[seat].size() > kMaxRebuildSteps) {
+    Log(nick + " cannot come back to seat " + std::to_string(seat) + ": the deal is too long to rebuild");
+    return conns_.Close(c);
+  }
   if (Conn* earlier = conns_.AtSeat(seat)) {
     Log(nick + " comes back to seat " + std::to_string(seat) +
         " over a new connection; the old one is closed");
