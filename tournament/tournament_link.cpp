@@ -112,7 +112,12 @@ int TournamentLink::Handle(const ReadFrame& f) {
 void TournamentLink::FinishRebuild() {
   Rebuild r = std::exchange(rebuild_, {});
   if (!r.ours) return;
-  Game scratch(nullptr, nullptr);
+  // The deal starts from the table's own state, as a deal frame would start it there.
+  Game scratch(nullptr, nullptr, game_.counters);
+  scratch.st = game_.st;
+  scratch.player = game_.player;
+  scratch.userName = game_.userName;
+  scratch.userRating = game_.userRating;
   bool ok = StartTournamentDeal(scratch, r.deal, seat_);
   for (const ReplayedStep& step : r.steps) {
     if (!ok) break;
@@ -132,6 +137,7 @@ void TournamentLink::FinishRebuild() {
   game_.ownNumber = scratch.ownNumber;
   game_.dealer = scratch.dealer;
   game_.controls = scratch.controls;
+  game_.userRating = scratch.userRating;
   dealt_ = true;
   if (events.rebuilt) events.rebuilt();
   StartClock();

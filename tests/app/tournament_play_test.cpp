@@ -456,6 +456,9 @@ TEST_F(TournamentPlay, APlayerWhoseConnectionDropsComesBackFromTheLobbyAndTheDea
     ASSERT_TRUE(WaitFor([&] { return w.Screen().ExitButton()->isEnabled(); })) << "seat " << i + 1;
     w.Screen().ExitButton()->click();
   }
+  // The player who came back counts the deal like the others: one history line, the standing's change.
+  ASSERT_TRUE(WaitFor([&] { return AllBackInALobby(); }));
+  EXPECT_TRUE(std::filesystem::exists(players_[2]->dir.path / "History"));
   for (int i = 0; i < 4; ++i) {
     const online::Standing st = StandingOf(nicks_[i]);
     EXPECT_EQ(st.Kon, 1) << nicks_[i];
