@@ -381,19 +381,20 @@ TEST_F(TournamentPlay, APlayerWhoseConnectionDropsComesBackFromTheLobbyAndTheDea
   DealRandom random(8);
   // One step of whoever may act among `present`; false when none of them may (or the deal is over).
   const auto step = [&](const std::vector<std::size_t>& present) {
-    MainWindow* acting = nullptr;
+    std::size_t acting = 4;
     WaitFor([&] {
       for (std::size_t i : present)
-        if (UserMayAct(*players_[i]->window)) acting = players_[i]->window.get();
-      return acting != nullptr || players_[0]->window->GameOf().st.DealOver;
+        if (UserMayAct(*players_[i]->window)) acting = i;
+      return acting < 4 || players_[0]->window->GameOf().st.DealOver;
     });
-    if (!acting) return false;
-    EXPECT_EQ(AutoplayStep(*acting, random), "");
-    const int kol = acting->GameOf().st.KolHods;
-    const int och = acting->GameOf().st.Och;
+    if (acting == 4) return false;
+    EXPECT_EQ(AutoplayStep(*players_[acting]->window, random), "");
+    // Every table there has replayed the move (a pass changes no count: the whole game is compared).
+    const GameState& made = players_[acting]->window->GameOf().st;
     EXPECT_TRUE(WaitFor([&] {
       for (std::size_t i : present)
-        if (players_[i]->window->GameOf().st.KolHods != kol || players_[i]->window->GameOf().st.Och != och)
+        if (testing::Difference(players_[i]->window->GameOf().st, static_cast<int>(i) + 1, made,
+                                static_cast<int>(acting) + 1) != "")
           return false;
       return true;
     })) << State();
