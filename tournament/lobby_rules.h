@@ -28,7 +28,8 @@ enum class SeatLook {
   Free,       // free behind a free seat: "Free"
   ServerOff,  // "Server Off"
   // The seat list still gives the player a seat while he holds none here: his connection to the game
-  // dropped, or his program closed. "Back to the table" takes it up again with his account.
+  // dropped, or his program closed. "Back to the table" takes it up again with his account; no other seat
+  // can be taken meanwhile.
   BackToTable
 };
 struct SeatButton {

@@ -430,6 +430,7 @@ TEST_F(TournamentPlay, APlayerWhoseConnectionDropsComesBackFromTheLobbyAndTheDea
   TournamentLobbyWindow& lobby = *players_[2]->lobbyWindow;
   ASSERT_EQ(lobby.SeatCaption(4, 3), Tr(text_row::kBackToTheTable));
   ASSERT_TRUE(lobby.SeatEnabled(4, 3));
+  Shot(lobby, "tournament-lobby-back-en");
   lobby.PressSeat(4, 3);
   ASSERT_TRUE(WaitFor([&] { return away.Tournament().Playing() && !players_[2]->LobbyShown(); })) << State();
   for (std::size_t i : {0u, 1u, 3u}) {

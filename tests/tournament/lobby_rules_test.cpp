@@ -49,6 +49,7 @@ TEST(TournamentLobby, SeatButtonsFollowTheOrderOfTakingAndTheOwnSeat) {
       {&dropped, 3, 2, true, SeatLook::BackToTable, true},  // a seat the player holds at the server only
       {&dropped, 4, 4, true, SeatLook::BackToTable, true},
       {&dropped, 3, 1, true, SeatLook::Occupied, false},
+      {&dropped, 1, 1, true, SeatLook::Take, false},  // no second seat while one waits for him
       {&dropped, 4, 4, false, SeatLook::ServerOff, false},
       {&atThreeTwo, 4, 4, true, SeatLook::Occupied, false},  // his other seat while he holds one
   };

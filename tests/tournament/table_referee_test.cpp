@@ -338,6 +338,38 @@ TEST_F(Table, ASeatWhoseClockRunsOutWhileAwayLosesForItsTeam) {
   EXPECT_FALSE(clients[silent]->dealt());
 }
 
+TEST_F(Table, DropsBeforeAndAfterTheDealEndAsTheyAlwaysDid) {
+  // Before the deal: seat 2's drop frees it and the seats behind it.
+  Join(1);
+  Join(2);
+  Join(3);
+  referee.Closed(conn[2], now);
+  Pump();
+  EXPECT_EQ(cleared, std::vector<int>{2});
+  EXPECT_TRUE(closed[3]);
+  EXPECT_FALSE(referee.Away(2));
+
+  // After the deal, while seat 1's result is due: another seat's drop changes nothing, seat 1's ends the
+  // game with the result the table already counted.
+  closed = {};
+  cleared.clear();
+  Join(2);
+  Join(3);
+  Join(4);
+  PlayToEnd();
+  ASSERT_EQ(referee.Phase(), TablePhase::AfterDeal);
+  referee.Closed(conn[3], now);
+  Pump();
+  EXPECT_FALSE(referee.Away(3));
+  EXPECT_EQ(referee.Phase(), TablePhase::AfterDeal);
+  referee.Closed(conn[1], now);
+  Pump();
+  EXPECT_EQ(referee.Phase(), TablePhase::Gathering);
+  EXPECT_TRUE(clients[2]->ended && clients[4]->ended);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+}
+
 TEST_F(Table, TheClockOfTheSeatThatComesBackRunsOnFromWhereItWas) {
   SeatAll();
   const int acting = referee.ClockSeat();
