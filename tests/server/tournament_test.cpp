@@ -414,6 +414,15 @@ TEST_F(TournamentGames, ACutConnectionIsHeldAndItsPlayerComesBackToFinishTheDeal
   EXPECT_EQ(lobbies[1]->Button(kTable, 3).look, tournament::SeatLook::Occupied);
   std::optional<tournament::GameServerAddress> server;
   lobbies[3]->events.connectToTable = [&](const tournament::GameServerAddress& a, int, int) { server = a; };
+  // A first try that fails on the way (the network is still down) clears no seat: the game goes on.
+  lobbies[3]->Click(kTable, 3);
+  ASSERT_TRUE(server);
+  lobbies[3]->ConnectionError();
+  lobbies[3]->CheckErrors();
+  EXPECT_EQ(Tables()[kTable].Seats[3].Nick, "Vera");
+  EXPECT_EQ(Tables()[kTable].Seats[4].Nick, "Gleb");
+  ASSERT_EQ(lobbies[3]->Button(kTable, 3).look, tournament::SeatLook::BackToTable);
+  server.reset();
   lobbies[3]->Click(kTable, 3);
   ASSERT_TRUE(server);
   players[3] = std::make_unique<Player>(3, true);
