@@ -1,6 +1,7 @@
 #include "app/tournament_table.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
@@ -65,7 +66,9 @@ void TournamentTable::Connect(const tournament::GameServerAddress& server, int t
   Game& g = window_.GameOf();
   link_ = std::make_unique<tournament::TournamentLink>(g, seat);
   tournament::LinkEvents& e = link_->events;
-  e.dealLaidOut = [this] { DealLaidOut(); };
+  e.dealLaidOut = [this] { DealLaidOut(false); };
+  e.rebuilt = [this] { DealLaidOut(true); };
+  e.seatAway = [this](int about, bool) { ShowAway(about); };
   e.moveApplied = [this] {
     UpdateButton();
     window_.Screen().update();
@@ -106,7 +109,7 @@ void TournamentTable::Drop() {
   QTimer::singleShot(kRetireMs, [retired] {});
 }
 
-void TournamentTable::DealLaidOut() {
+void TournamentTable::DealLaidOut(bool rebuilt) {
   // The deal may come while the lobby waits for one of its own requests: it is told at once and asked
   // nothing, so the seat is not taken for given up by a request that could not be made.
   if (lobby_) {
@@ -116,12 +119,17 @@ void TournamentTable::DealLaidOut() {
     konBefore_ = lobby_->Own().Kon;
   }
   playing_ = true;
+  lostMidDeal_ = false;
   endNotice_.clear();
   if (closeLobby_) closeLobby_();
   window_.SitDownAtTournamentTable();
   ShowNames();
-  // No "To begin" here: the deal is played from its first bout on, under the clock.
-  StartPlay(window_.GameOf());
+  // No "To begin" here: the deal is played from its first bout on, under the clock. A game rebuilt after
+  // the player came back is shown as it stands, the seats still reconnecting marked.
+  if (window_.GameOf().st.StartPhase == 1) StartPlay(window_.GameOf());
+  HideAwayMarks();
+  if (rebuilt)
+    for (int seat = 1; seat <= 4; ++seat) ShowAway(seat);
   UpdateButton();
   window_.Screen().update();
   // The names of the players who came after the lobby's last look at the table.
@@ -144,6 +152,56 @@ void TournamentTable::TakeNames(const online::TableRows& tables) {
     const std::string nick = Trimmed(t.Seats[seat].Nick);
     if (!nick.empty()) nicks_[static_cast<std::size_t>(seat)] = nick;
   }
+}
+
+void TournamentTable::ShowAway(int seat) {
+  if (!link_ || seat < 1 || seat > 4 || seat == link_->Seat()) return;
+  const int position = PositionOf(link_->Seat(), seat);
+  QLabel*& mark = awayMarks_[static_cast<std::size_t>(position)];
+  if (!link_->Away(seat)) {
+    if (mark) mark->hide();
+    return;
+  }
+  if (!mark) {
+    mark = new QLabel(&window_.Screen());
+    mark->setAlignment(Qt::AlignCenter);
+    mark->setStyleSheet(
+        QStringLiteral("QLabel { color: #ffb040; background: rgba(0, 0, 0, 170); border-radius: 6px; }"));
+  }
+  mark->setText(Tr(text_row::kReconnecting));
+  PlaceAwayMark(position);
+  mark->show();
+  mark->raise();
+}
+
+// Under the place where the seat's move clock shows, so that the two read together.
+void TournamentTable::PlaceAwayMark(int position) {
+  QLabel* mark = awayMarks_[static_cast<std::size_t>(position)];
+  if (!mark) return;
+  TableScreen& screen = window_.Screen();
+  const CardGeometry card = screen.Card();
+  const Rect clock = MoveClockRect(position, screen.Factors(), card.width, card.height);
+  QFont font = mark->font();
+  font.setBold(true);
+  font.setItalic(true);
+  font.setPixelSize(std::max(11, clock.height * 45 / 100));
+  mark->setFont(font);
+  const QSize size(QFontMetrics(font).horizontalAdvance(mark->text()) + clock.height, clock.height * 8 / 10);
+  QPoint at(clock.left, clock.top + clock.height + clock.height / 6);
+  at.setX(std::clamp(at.x(), 0, std::max(0, screen.width() - size.width())));
+  at.setY(std::clamp(at.y(), 0, std::max(0, screen.height() - size.height())));
+  mark->setGeometry(QRect(at, size));
+}
+
+void TournamentTable::HideAwayMarks() {
+  for (QLabel* mark : awayMarks_)
+    if (mark) mark->hide();
+}
+
+QString TournamentTable::AwayMark(int position) const {
+  if (position < 1 || position > 4) return {};
+  const QLabel* mark = awayMarks_[static_cast<std::size_t>(position)];
+  return mark && !mark->isHidden() ? mark->text() : QString();
 }
 
 void TournamentTable::ShowNames() {
@@ -217,6 +275,7 @@ void TournamentTable::ClockShown(int position, int seconds) {
   clock_->setText(QString::number(seconds));
   clock_->show();
   clock_->raise();
+  for (int p = 1; p <= 4; ++p) PlaceAwayMark(p);
 }
 
 void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
@@ -252,8 +311,12 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
     case tournament::GameEnd::Lost:
       window_.Chat().SetChatEnabled(false);
       notice = Tr(text_row::kLostConnectionWithServer);
+      // The server keeps the seat while its clock runs: the lobby is one click from it.
+      lostMidDeal_ = !st.DealOver;
+      if (lostMidDeal_) notice += "\n" + Tr(text_row::kSeatKeptWhileClockRuns);
       break;
   }
+  HideAwayMarks();
   Flush();
   // The game is over: no seat acts any more and "Exit to menu" leaves the table.
   st.DealOver = true;
@@ -263,14 +326,25 @@ void TournamentTable::GameEnded(tournament::GameEnd end, int about) {
   endNotice_ = notice;
   window_.Screen().update();
   if (!notice.isEmpty() && window_.dialogs.message) window_.dialogs.message(notice);
+  if (lostMidDeal_) OpenLobby();
+}
+
+void TournamentTable::OpenLobby() {
+  // Once the event that got here has been handled: the lobby is a modal window.
+  QTimer::singleShot(0, &window_, [w = &window_] {
+    if (w->dialogs.tournament) w->dialogs.tournament();
+  });
 }
 
 void TournamentTable::Abandon() {
   if (!playing_) return;
   playing_ = false;
+  lostMidDeal_ = false;
   ClockShown(0, 0);
+  HideAwayMarks();
   window_.Chat().hide();
-  Drop();
+  // "disA" first: the server ends the game for the others at once instead of holding the seat.
+  Leave();
 }
 
 bool TournamentTable::ReadStanding(int& score, int& kon, int& rating) {
@@ -286,6 +360,16 @@ bool TournamentTable::ReadStanding(int& score, int& kon, int& rating) {
 
 void TournamentTable::SeriesEnded(const SeriesOutcome& outcome) {
   Game& g = window_.GameOf();
+  if (lostMidDeal_) {
+    // The game goes on at the server, where the seat is held: nothing is counted until it ends there.
+    window_.Chat().SetChatEnabled(false);
+    window_.Chat().hide();
+    ClockShown(0, 0);
+    playing_ = false;
+    Drop();
+    window_.ShowMenu();
+    return OpenLobby();
+  }
   const int seat = link_ ? link_->Seat() : 0;
   if (link_) {
     link_->ExitToMenu();
@@ -294,6 +378,7 @@ void TournamentTable::SeriesEnded(const SeriesOutcome& outcome) {
   window_.Chat().SetChatEnabled(false);
   window_.Chat().hide();
   ClockShown(0, 0);
+  HideAwayMarks();
 
   // The standing after the game: the game server records the game as the deal ends, which may be a
   // moment after this table saw it.
@@ -329,10 +414,7 @@ void TournamentTable::SeriesEnded(const SeriesOutcome& outcome) {
   playing_ = false;
   Drop();
   window_.ShowMenu();
-  // Back to the lobby, once this click has been handled.
-  QTimer::singleShot(0, &window_, [w = &window_] {
-    if (w->dialogs.tournament) w->dialogs.tournament();
-  });
+  OpenLobby();
 }
 
 }  // namespace tarvel

@@ -3,7 +3,8 @@
 // connection, the deal laid out on the table, the user's moves sent and the others' applied as they
 // come, the move clock shown beside the position whose clock runs, every ending of the game, and at
 // "Exit to menu" the result frame, the history line with the standing's change, the series report and
-// the lobby once more.
+// the lobby once more. When the connection drops during the deal the lobby opens at once, where one click
+// on the seat the server holds brings the player back into the game as it stands.
 #include <QString>
 #include <array>
 #include <functional>
@@ -36,6 +37,9 @@ class TournamentTable {
   // A tournament game is at the table (from the deal to "Exit to menu").
   bool Playing() const { return playing_; }
   tournament::TournamentLink* Link() { return link_.get(); }
+  tournament::TournamentConnection* Connection() { return connection_.get(); }
+  // The "reconnecting" mark shown at a table position (empty when none), for the window's tests.
+  QString AwayMark(int position) const;
   // A move made at this table, and the user's click or button after it.
   void Announce(const MoveNote& note);
   void AfterUserAction();
@@ -52,7 +56,13 @@ class TournamentTable {
  private:
   void Connect(const tournament::GameServerAddress& server, int table, int seat);
   void Leave();
-  void DealLaidOut();
+  // The deal, or the game rebuilt after the player came back.
+  void DealLaidOut(bool rebuilt);
+  // The "reconnecting" mark beside a seat whose player lost his connection, or none.
+  void ShowAway(int seat);
+  void PlaceAwayMark(int position);
+  void HideAwayMarks();
+  void OpenLobby();
   void TakeNames(const online::TableRows& tables);
   void ShowNames();
   void GameEnded(tournament::GameEnd end, int seat);
@@ -74,7 +84,10 @@ class TournamentTable {
   int scoreBefore_ = 0;
   int konBefore_ = -1;
   bool playing_ = false;
-  QLabel* clock_ = nullptr;  // the move clock's display, a child of the table
+  // The connection dropped during the deal: the server holds the seat, and nothing is counted here.
+  bool lostMidDeal_ = false;
+  QLabel* clock_ = nullptr;             // the move clock's display, a child of the table
+  std::array<QLabel*, 5> awayMarks_{};  // "reconnecting" by position, children of the table
   QString endNotice_;
 };
 

@@ -39,6 +39,63 @@ std::optional<int> ReadField5(std::string_view f) {
   return negative ? -value : value;
 }
 
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The text of a server frame up to its "#" padding, when only "#" follows it up to character 49.
+std::optional<std::string_view> PaddedText(std::string_view frame) {
+  const std::string_view body = frame.substr(0, kFrameLength - 1);
+  const std::size_t hash = std::min(body.find('#'), body.size());
+  if (body.find_first_not_of('#', hash) != std::string_view::npos) return std::nullopt;
+  return body.substr(0, hash);
+}
+
+std::optional<ServerFrame> ParseRebuildHeader(std::string_view frame) {
+  const auto text = PaddedText(frame);
+  const char last = frame[kFrameLength - 1];
+  if (!text || text->size() != 12 || text->substr(0, 7) != "Rebuild" || !IsSeatDigit(last))
+    return std::nullopt;
+  for (char c : text->substr(7))
+    if (!IsDigit(c)) return std::nullopt;
+  ServerFrame f;
+  f.kind = ServerFrameKind::Rebuild;
+  f.seat = last - '0';
+  f.count = ((*text)[7] - '0') * 100 + ((*text)[8] - '0') * 10 + ((*text)[9] - '0');
+  f.seconds = ((*text)[10] - '0') * 10 + ((*text)[11] - '0');
+  return f;
+}
+
+std::optional<ServerFrame> ParseSteps(std::string_view frame) {
+  const auto text = PaddedText(frame);
+  if (!text || frame[kFrameLength - 1] != '0' || text->size() < 5 || (text->size() - 1) % 4 != 0)
+    return std::nullopt;
+  ServerFrame f;
+  f.kind = ServerFrameKind::Steps;
+  for (std::size_t at = 1; at < text->size(); at += 4) {
+    const std::string_view s = text->substr(at, 4);
+    if (!IsSeatDigit(s[0]) || !IsDigit(s[1]) || !IsDigit(s[2]) || (s[3] != '0' && s[3] != '1'))
+      return std::nullopt;
+    const ReplayedStep step{s[0] - '0', (s[1] - '0') * 10 + (s[2] - '0'), s[3] == '1'};
+    // A card needs a slot; a pass or a take names none.
+    if (step.slot > kMaxSlot || (step.done ? step.slot != 0 : step.slot == 0)) return std::nullopt;
+    f.steps.push_back(step);
+  }
+  return f;
+}
+
+// "wait" or "return" and the seat at character 50.
+std::optional<ServerFrame> ParseSeatNotice(std::string_view frame, std::string_view word,
+                                           ServerFrameKind kind) {
+  const auto text = PaddedText(frame);
+  const char last = frame[kFrameLength - 1];
+  if (!text || *text != word || !IsSeatDigit(last)) return std::nullopt;
+  ServerFrame f;
+  f.kind = kind;
+  f.seat = last - '0';
+  return f;
+}
+
 }  // namespace
 
 std::string Frame(std::string_view text, int seat) {
@@ -84,6 +141,36 @@ std::string LeftFrame(int seat) {
 }
 std::string TimeUpFrame(int seat) {
   return Frame("TOut", seat);
+}
+
+std::string AwayFrame(int seat) {
+  return Frame("wait", seat);
+}
+std::string BackFrame(int seat) {
+  return Frame("return", seat);
+}
+
+std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
+                          int seat) {
+  const int count = static_cast<int>(std::min(steps.size(), kMaxRebuildSteps));
+  seconds = std::clamp(seconds, 0, 99);
+  std::string out = Frame("Rebuild" + std::string(1, Digit(count / 100)) + Digit(count / 10 % 10) +
+                              Digit(count % 10) + Digit(seconds / 10) + Digit(seconds % 10),
+                          seat);
+  out += deal;
+  for (std::size_t first = 0; first < static_cast<std::size_t>(count); first += kStepsPerFrame) {
+    std::string text = "p";
+    for (std::size_t k = first; k < std::min<std::size_t>(first + kStepsPerFrame, count); ++k) {
+      const ReplayedStep& s = steps[k];
+      const int slot = std::clamp(s.slot, 0, kMaxSlot);
+      text += Digit(s.seat);
+      text += Digit(slot / 10);
+      text += Digit(slot % 10);
+      text += s.done ? '1' : '0';
+    }
+    out += Frame(text, 0);
+  }
+  return out;
 }
 
 std::optional<ClientFrame> ParseClientFrame(std::string_view frame) {
@@ -162,6 +249,14 @@ std::optional<ServerFrame> ParseServerFrame(std::string_view frame) {
       f.kind = ServerFrameKind::TimeUp;
       f.seat = last - '0';
       return f;
+    case 'w':
+      return ParseSeatNotice(frame, "wait", ServerFrameKind::Away);
+    case 'r':
+      return ParseSeatNotice(frame, "return", ServerFrameKind::Back);
+    case 'R':
+      return ParseRebuildHeader(frame);
+    case 'p':
+      return ParseSteps(frame);
     default:
       return std::nullopt;
   }

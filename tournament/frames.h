@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "online/replies.h"
 
@@ -46,6 +47,31 @@ std::string EndFrame();             // "e"
 std::string LeftFrame(int seat);    // "a", the seat at character 6
 std::string TimeUpFrame(int seat);  // "T", the seat at character 50
 
+// A seat whose connection dropped during the deal is held while its clock runs. Clients that predate
+// these frames pass over them, as over any frame whose first letter they do not read (none of them
+// begins with "b", which would start a deal there).
+std::string AwayFrame(int seat);  // "wait", the seat at character 50: its player is reconnecting
+std::string BackFrame(int seat);  // "return", the seat at character 50: its player is back
+
+// One step of the deal as the game of the seat that comes back replays it: the seat that acted, the
+// hand slot of its card (0 for none) and whether it passed, took or closed the bout.
+struct ReplayedStep {
+  int seat = 0;
+  int slot = 0;
+  bool done = false;
+  bool operator==(const ReplayedStep&) const = default;
+};
+inline constexpr std::size_t kStepsPerFrame = 12;
+inline constexpr std::size_t kMaxRebuildSteps = 999;  // what the header's three digits can count
+inline constexpr int kMaxSlot = 36;
+// What the seat that comes back rebuilds its game from: a header frame "Rebuild", the number of steps
+// (three digits) and the seconds left on the clock (two digits), the seat at character 50; then the
+// deal exactly as first sent; then the steps, twelve to a frame: "p" and four characters a step (the
+// seat digit, the two-digit hand slot, "1" done or "0" a card), "#" after the last, "0" at character 50.
+// At most kMaxRebuildSteps steps: the caller refuses a rebuild of more.
+std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
+                          int seat);
+
 enum class ClientFrameKind { Announce, Move, Chat, Leave, TimeOut, Result };
 struct ClientFrame {
   ClientFrameKind kind = ClientFrameKind::Chat;
@@ -57,14 +83,18 @@ struct ClientFrame {
 // known message whose own seat fields (the announce digit, the move's sender) agree with character 50.
 std::optional<ClientFrame> ParseClientFrame(std::string_view frame);
 
-enum class ServerFrameKind { Move, Chat, End, Left, TimeUp };
+enum class ServerFrameKind { Move, Chat, End, Left, TimeUp, Away, Back, Rebuild, Steps };
 struct ServerFrame {
   ServerFrameKind kind = ServerFrameKind::End;
-  int seat = 0;      // Chat: sender; Left and TimeUp: the player; Move: the sender
+  int seat = 0;      // Chat: sender; Left, TimeUp, Away, Back: the player; Move: the sender; Rebuild: whose
   std::string text;  // Move: the 22-character block; Chat: the text up to the first "#"
+  int count = 0;     // Rebuild: the steps that follow the deal
+  int seconds = 0;   // Rebuild: left on the clock
+  std::vector<ReplayedStep> steps;  // Steps
 };
 // A 50-character frame from the server (the deal is read by ParseTournamentDeal); refuses a seat digit
-// outside 1-4 where the frame names a seat.
+// outside 1-4 where the frame names a seat, and a rebuild's header or steps that are not exactly as
+// RebuildFrames writes them.
 std::optional<ServerFrame> ParseServerFrame(std::string_view frame);
 
 // Where the game server of table `table` (1-10) listens: table 1's address at table 1's port - 1 +

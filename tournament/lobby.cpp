@@ -66,6 +66,16 @@ bool Lobby::Change(int table, int seat, int can, char sex, bool three) {
 }
 
 void Lobby::Click(int table, int seat) {
+  if (Button(table, seat).look == SeatLook::BackToTable) {
+    // The seat is the player's already: the game server takes him back by his account and address.
+    const std::optional<GameServerAddress> server = Server(table);
+    if (!server) return Effect("WWrongs");
+    state_ = LobbyState{table, seat, Link::Connecting, own_.Nick};
+    comingBack_ = true;
+    if (events.connectToTable) events.connectToTable(*server, table, seat);
+    return;
+  }
+  comingBack_ = false;
   switch (ClickOn(state_, table, seat)) {
     case SeatClick::Nothing:
       return;
@@ -109,13 +119,16 @@ void Lobby::CheckErrors() {
   if (!errorMark_) return;
   errorMark_ = false;
   if (events.notice) events.notice(LobbyNotice::ConnectionError);
-  if (state_.HoldsSeat())
+  // A failed comeback leaves the seats as they are: the game there goes on, and he may try again.
+  if (state_.HoldsSeat() && !comingBack_)
     for (int s : SeatsClearedAfterError(state_.ownSeat)) Change(state_.ownTable, s, 0, 'M');
+  comingBack_ = false;
   state_ = LobbyState{0, 0, Link::None, own_.Nick};
   Refresh();
 }
 
 void Lobby::GameStarted() {
+  comingBack_ = false;
   state_ = LobbyState{0, 0, Link::Announced, own_.Nick};
 }
 

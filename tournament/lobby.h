@@ -77,6 +77,7 @@ class Lobby {
   bool stateRead_ = false;
   std::string message_;
   bool errorMark_ = false;
+  bool comingBack_ = false;  // the held seat was clicked: the seat list already has him there
   int place_ = -1;
 };
 

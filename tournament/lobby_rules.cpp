@@ -10,6 +10,15 @@ bool IsFree(const online::KexClient& c) {
   return c.Nick == "X";
 }
 
+// The seat list gives the player a seat somewhere, whether the lobby holds it or not.
+bool ListHolds(const online::TableRows& tables, const std::string& nick) {
+  if (nick.empty()) return false;
+  for (int t = 1; t <= kTables; ++t)
+    for (int s = 1; s <= 4; ++s)
+      if (!IsFree(tables[t].Seats[s]) && tables[t].Seats[s].Nick == nick) return true;
+  return false;
+}
+
 }  // namespace
 
 SeatButton SeatButtonFor(const online::TableRows& tables, int table, int seat, const LobbyState& state,
@@ -23,6 +32,11 @@ SeatButton SeatButtonFor(const online::TableRows& tables, int table, int seat, c
     b.enabled = true;
     return b;
   }
+  if (!state.HoldsSeat() && !IsFree(c) && c.Nick == state.ownNick) {
+    b.look = SeatLook::BackToTable;
+    b.enabled = true;
+    return b;
+  }
   if (own || !IsFree(c)) {
     b.look = SeatLook::Occupied;
     b.nick = c.Nick;
@@ -31,7 +45,8 @@ SeatButton SeatButtonFor(const online::TableRows& tables, int table, int seat, c
   }
   if (seat == 1 || !IsFree(tables[table].Seats[seat - 1])) {
     b.look = SeatLook::Take;
-    b.enabled = !state.HoldsSeat();
+    // One seat at a time: a seat he may go back to counts.
+    b.enabled = !state.HoldsSeat() && !ListHolds(tables, state.ownNick);
     return b;
   }
   b.look = SeatLook::Free;

@@ -22,11 +22,15 @@ struct LobbyState {
 };
 
 enum class SeatLook {
-  LogOff,    // the player's own seat 1-3: "Log off"
-  Occupied,  // someone else's seat, or the player's own seat 4: nick + " : " + score
-  Take,      // "Take the place of"
-  Free,      // free behind a free seat: "Free"
-  ServerOff  // "Server Off"
+  LogOff,     // the player's own seat 1-3: "Log off"
+  Occupied,   // someone else's seat, or the player's own seat 4: nick + " : " + score
+  Take,       // "Take the place of"
+  Free,       // free behind a free seat: "Free"
+  ServerOff,  // "Server Off"
+  // The seat list still gives the player a seat while he holds none here: his connection to the game
+  // dropped, or his program closed. "Back to the table" takes it up again with his account; no other seat
+  // can be taken meanwhile.
+  BackToTable
 };
 struct SeatButton {
   SeatLook look = SeatLook::ServerOff;

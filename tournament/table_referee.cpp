@@ -98,7 +98,7 @@ void TableReferee::Received(ConnId conn, std::string_view bytes, std::int64_t no
 
 void TableReferee::Closed(ConnId conn, std::int64_t nowMs) {
   const int seat = conns_.Forget(conn);
-  if (seat > 0) SeatGone(seat, Ending::Left, nowMs);
+  if (seat > 0) SeatDropped(seat, nowMs);
   Reap(nowMs);
 }
 
@@ -198,17 +198,18 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
 }
 
 void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
-  if (phase_ != TablePhase::Gathering) {
-    Log("seat " + std::to_string(seat) + " is announced during a game; the newcomer is closed");
+  if (phase_ == TablePhase::AfterDeal) {
+    Log("seat " + std::to_string(seat) + " is announced after the deal; the newcomer is closed");
     return conns_.Close(c);
   }
   const std::optional<std::string> nick =
       events.seatHolder ? events.seatHolder(seat, c->address) : std::nullopt;
-  if (!nick) {
+  if (!nick || (phase_ == TablePhase::Playing && *nick != nicks_[seat])) {
     Log("a connection from " + c->address + " claims seat " + std::to_string(seat) +
         ", which is not its own");
     return conns_.Close(c);
   }
+  if (phase_ == TablePhase::Playing) return Rejoin(c, seat, *nick, nowMs);
   if (Conn* earlier = conns_.AtSeat(seat)) {
     // The seat changed hands since its first announce (its player gave it up and never said so here):
     // the newcomer is the one the seat list names. The same player twice keeps his first connection.
@@ -222,13 +223,7 @@ void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
   c->seat = seat;
   nicks_[seat] = *nick;
   Log(*nick + " is at seat " + std::to_string(seat));
-  // The seat's holder got in over a full table: strangers that never announced themselves make room.
-  while (conns_.Size() > limits_.maxConnections) {
-    Conn* oldest = OldestUnannounced();
-    if (!oldest) break;
-    Log("a connection from " + oldest->address + " that never announced itself makes room for " + *nick);
-    conns_.Close(oldest);
-  }
+  MakeRoomFor(*nick);
   for (int s = 1; s <= 4; ++s)
     if (!conns_.AtSeat(s)) return;
   Deal(nowMs);
@@ -240,12 +235,50 @@ void TableReferee::Deal(std::int64_t nowMs) {
     catchers_[seat] = std::make_unique<Catcher>();
     views_[seat] = std::make_unique<Game>(catchers_[seat].get(), nullptr);
     StartTournamentDeal(*views_[seat], deal, seat);
+    steps_[seat].clear();
+    away_[seat] = false;
     conns_.AtSeat(seat)->extra.pendingCopies.clear();
     Send(conns_.AtSeat(seat), deal);
   }
+  deal_ = deal;
   phase_ = TablePhase::Playing;
   Log("dealt to " + nicks_[1] + ", " + nicks_[2] + ", " + nicks_[3] + ", " + nicks_[4]);
   StartClock(nowMs);
+}
+
+// The seat's holder got in over a full table: strangers that never announced themselves make room.
+void TableReferee::MakeRoomFor(const std::string& nick) {
+  while (conns_.Size() > limits_.maxConnections) {
+    Conn* oldest = OldestUnannounced();
+    if (!oldest) break;
+    Log("a connection from " + oldest->address + " that never announced itself makes room for " + nick);
+    conns_.Close(oldest);
+  }
+}
+
+// The player of a seat is back during the deal. A connection still open at the seat is one whose drop
+// the server has not noticed yet (a half-open connection): the player's new one replaces it.
+void TableReferee::Rejoin(Conn* c, int seat, const std::string& nick, std::int64_t nowMs) {
+  if (steps_[seat].size() > kMaxRebuildSteps) {
+    Log(nick + " cannot come back to seat " + std::to_string(seat) + ": the deal is too long to rebuild");
+    return conns_.Close(c);
+  }
+  if (Conn* earlier = conns_.AtSeat(seat)) {
+    Log(nick + " comes back to seat " + std::to_string(seat) +
+        " over a new connection; the old one is closed");
+    conns_.Close(earlier);
+  }
+  c->seat = seat;
+  away_[seat] = false;
+  const std::int64_t left = clockSeat_ ? deadline_ - limits_.graceMs - nowMs : limits_.moveMs;
+  const int seconds = static_cast<int>(std::clamp<std::int64_t>((left + 999) / 1000, 0, kMoveSeconds));
+  Log(nick + " is back at seat " + std::to_string(seat) + " after " + std::to_string(steps_[seat].size()) +
+      " steps");
+  Send(c, RebuildFrames(deal_, steps_[seat], seconds, seat));
+  for (int other = 1; other <= 4; ++other)
+    if (away_[other]) Send(c, AwayFrame(other));
+  SendToSeats(BackFrame(seat), seat);
+  MakeRoomFor(nick);
 }
 
 int TableReferee::ActingSeat() const {
@@ -289,6 +322,7 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
   if (own.st.StartPhase == 1) StartPlay(own);
   PlayStep(own, StepAnswer::Of(check.slot, check.done));
   AnnounceStockEmpty(own);
+  steps_[sender].push_back({sender, check.done ? 0 : check.slot, check.done});
   const auto broken = [&](const std::string& why) {
     Log("the views of the table fell out of step (" + why + "); the game ends without a result");
     SendToSeats(EndFrame(), 0);
@@ -299,7 +333,9 @@ void TableReferee::Move(Conn* c, const std::string& block, std::int64_t nowMs) {
   const std::vector<AddressedMove> relays = MoveForOthers(own.st, note, sender, 4, true);
   if (relays.size() != 3) return broken("a move the other seats cannot all be told");
   for (const AddressedMove& relay : relays) {
-    if (!ApplyMove(*views_[relay.target], relay.block, relay.target, 4)) return broken(relay.block);
+    const MoveCheck applied = ApplyMove(*views_[relay.target], relay.block, relay.target, 4);
+    if (!applied) return broken(relay.block);
+    steps_[relay.target].push_back({sender, applied.done ? 0 : applied.slot, applied.done});
     Send(conns_.AtSeat(relay.target), MoveFrame(relay.block, sender));
     if (relay.target != target) copies[relay.target] = relay.block;
   }
@@ -361,6 +397,14 @@ void TableReferee::SeatGone(int seat, Ending how, std::int64_t nowMs) {
   }
 }
 
+void TableReferee::SeatDropped(int seat, std::int64_t nowMs) {
+  if (phase_ != TablePhase::Playing) return SeatGone(seat, Ending::Left, nowMs);
+  // The seat is held: its clock runs on as ever, and the others play on where they need not wait for it.
+  Log("seat " + std::to_string(seat) + " lost its connection during the deal; the seat is held");
+  away_[seat] = true;
+  SendToSeats(AwayFrame(seat), seat);
+}
+
 void TableReferee::Forfeit(int seat, Ending how) {
   const int score = seat <= 2 ? -10 : 10;
   if (events.gameFinished) events.gameFinished({table_, nicks_, score, how, seat});
@@ -370,6 +414,9 @@ void TableReferee::EndGame() {
   if (events.clearSeats) events.clearSeats(1);
   conns_.CloseAll();
   phase_ = TablePhase::Gathering;
+  deal_.clear();
+  for (auto& steps : steps_) steps.clear();
+  away_ = {};
   clockSeat_ = 0;
   nicks_ = {};
 }

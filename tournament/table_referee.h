@@ -7,6 +7,12 @@
 // and logged. Its own clock times out a seat that stays silent, whatever the client says, and it
 // computes the result itself (seat 1's result frame is only compared with it).
 //
+// A seat whose connection breaks during the deal is held rather than forfeited: its clock runs on (a
+// time out is still a loss), the other three are told it is reconnecting and play on where they need
+// not wait for it, and when the seat list's holder announces it again from the seat's address he gets
+// the deal and every step his seat's game has made, to rebuild it exactly. "disA", a connection closed
+// for its conduct, and any drop before or after the deal end the game as they always did.
+//
 // The transport (GameServers over TCP, or a test in memory) calls Opened, Received, Closed and Tick
 // (about four times a second) with the time in milliseconds, then drains TakeOutput for every
 // connection and closes what TakeClosing names once its last bytes are written.
@@ -118,6 +124,8 @@ class TableReferee {
   std::vector<ConnId> Unannounced() const;
   int DroppedMoves() const { return droppedMoves_; }
   int RelayedMoves() const { return relayedMoves_; }
+  // The seat's connection dropped during the deal and it has not come back yet.
+  bool Away(int seat) const { return seat >= 1 && seat <= 4 && away_[seat]; }
   // The game as seat `seat` sees it (for tests and diagnosis).
   const Game* View(int seat) const { return seat >= 1 && seat <= 4 ? views_[seat].get() : nullptr; }
 
@@ -147,6 +155,10 @@ class TableReferee {
   void Move(Conn* c, const std::string& block, std::int64_t nowMs);
   void Chat(Conn* c, const std::string& text, std::int64_t nowMs);
   void SeatGone(int seat, Ending how, std::int64_t nowMs);
+  // A seat's connection broke (not a leave): during the deal the seat is held for its player.
+  void SeatDropped(int seat, std::int64_t nowMs);
+  void MakeRoomFor(const std::string& nick);
+  void Rejoin(Conn* c, int seat, const std::string& nick, std::int64_t nowMs);
   void Result(Conn* c, const std::array<int, 5>& fields);
   void StartClock(std::int64_t nowMs);
   void CheckClaims(std::int64_t nowMs);
@@ -162,6 +174,10 @@ class TableReferee {
   std::array<std::string, 5> nicks_;
   std::array<std::unique_ptr<Catcher>, 5> catchers_;
   std::array<std::unique_ptr<Game>, 5> views_;
+  // What a seat that comes back rebuilds its game from: the deal and every step its view made.
+  std::string deal_;
+  std::array<std::vector<ReplayedStep>, 5> steps_;
+  std::array<bool, 5> away_{};
   int teamOneScore_ = 0;
   int clockSeat_ = 0;
   std::int64_t deadline_ = 0;

@@ -16,8 +16,9 @@ TournamentConnection::TournamentConnection(TournamentLink& link, QObject* parent
   pump_.gone = [this](net::ConnId, QAbstractSocket::SocketError error) {
     clock_.stop();
     if (closing_) return;
-    // The server closing the connection is a drop; anything else is an error.
-    if (error == QAbstractSocket::RemoteHostClosedError) {
+    // The server closing the connection is a drop, and so is any failure once the game is dealt (the
+    // server holds the seat); anything else is an error.
+    if (error == QAbstractSocket::RemoteHostClosedError || link_.Dealt()) {
       link_.Dropped();
       return;
     }

@@ -1,5 +1,6 @@
 #include "tournament/tournament_link.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "lan/move_message.h"
@@ -36,6 +37,12 @@ void TournamentLink::Process() {
 }
 
 int TournamentLink::Handle(const ReadFrame& f) {
+  if (f.deal && rebuild_.active) {
+    if (!rebuild_.deal.empty()) return 0;
+    rebuild_.deal = f.bytes;
+    if (rebuild_.count == 0) FinishRebuild();
+    return 0;
+  }
   if (f.deal) {
     if (dealt_ || link_ == Link::Over || !StartTournamentDeal(game_, f.bytes, seat_)) return 0;
     dealt_ = true;
@@ -74,8 +81,68 @@ int TournamentLink::Handle(const ReadFrame& f) {
     case ServerFrameKind::TimeUp:
       if (link_ != Link::Over) End(GameEnd::TimeUp, frame->seat, "WKoGutX", true);
       return 0;
+    case ServerFrameKind::Away:
+    case ServerFrameKind::Back: {
+      const bool away = frame->kind == ServerFrameKind::Away;
+      if (!dealt_ || gameOver_ || frame->seat == seat_ || away_[frame->seat] == away) return 0;
+      away_[frame->seat] = away;
+      if (events.seatAway) events.seatAway(frame->seat, away);
+      return 0;
+    }
+    case ServerFrameKind::Rebuild:
+      // A rebuild that is not this link's to take is still read to its end: its deal is no new deal.
+      if (rebuild_.active) return 0;
+      rebuild_ = {true,         frame->seat == seat_ && !dealt_ && link_ == Link::Announced,
+                  frame->count, frame->seconds,
+                  {},           {}};
+      return 0;
+    case ServerFrameKind::Steps:
+      if (!rebuild_.active || rebuild_.deal.empty()) return 0;
+      for (const ReplayedStep& step : frame->steps)
+        if (static_cast<int>(rebuild_.steps.size()) < rebuild_.count) rebuild_.steps.push_back(step);
+      if (static_cast<int>(rebuild_.steps.size()) == rebuild_.count) FinishRebuild();
+      return 0;
   }
   return 0;
+}
+
+// Replays the deal on a game of its own with no presenter, checking that every step is the named seat's
+// to make and one the rules allow, and only then takes its state: a rebuild that does not add up leaves
+// the table as it was and ends the game as a lost connection.
+void TournamentLink::FinishRebuild() {
+  Rebuild r = std::exchange(rebuild_, {});
+  if (!r.ours) return;
+  // The deal starts from the table's own state, as a deal frame would start it there.
+  Game scratch(nullptr, nullptr, game_.counters);
+  scratch.st = game_.st;
+  scratch.player = game_.player;
+  scratch.userName = game_.userName;
+  scratch.userRating = game_.userRating;
+  bool ok = StartTournamentDeal(scratch, r.deal, seat_);
+  for (const ReplayedStep& step : r.steps) {
+    if (!ok) break;
+    const int acting = ActingPosition(scratch);
+    if (acting == 0 || SeatAt(seat_, acting) != step.seat) {
+      ok = false;
+      break;
+    }
+    if (scratch.st.StartPhase == 1) StartPlay(scratch);
+    ok = PlayStep(scratch, StepAnswer::Of(step.slot, step.done));
+    AnnounceStockEmpty(scratch);
+  }
+  if (!ok || scratch.st.DealOver) return End(GameEnd::Lost, 0, nullptr, true);
+  game_.st = scratch.st;
+  game_.rules = scratch.rules;
+  game_.kind = scratch.kind;
+  game_.ownNumber = scratch.ownNumber;
+  game_.dealer = scratch.dealer;
+  game_.controls = scratch.controls;
+  game_.userRating = scratch.userRating;
+  dealt_ = true;
+  if (events.rebuilt) events.rebuilt();
+  StartClock();
+  seconds_ = std::min(seconds_, r.seconds);
+  if (events.clockShown) events.clockShown(clockPosition_, seconds_);
 }
 
 void TournamentLink::Dropped() {
@@ -142,7 +209,8 @@ bool TournamentLink::SendChat(std::string_view text) {
 }
 
 void TournamentLink::LeaveTable() {
-  if (link_ == Link::Announced && !dealt_) output_ += LeaveFrame(seat_);
+  // Before the deal the seat is given up; during it the game ends for the others (a drop would hold it).
+  if (link_ == Link::Announced && !gameOver_) output_ += LeaveFrame(seat_);
   link_ = Link::Over;
   gameOver_ = true;
   closeWanted_ = true;

@@ -1,8 +1,12 @@
 #pragma once
 // One player's side of a tournament game as a state machine without sockets or timers: the announce
 // frame, the deal, the moves both ways, the chat, the move clock and every frame or event that ends the
-// game. The transport (a socket, or a test in memory) passes on what the server sent and drains
-// TakeOutput; the table calls Tick every second and Announce for every move made on this machine.
+// game. A player whose connection dropped during the deal announces his seat again over a new link; the
+// server answers with the deal and every step so far, from which the link rebuilds the game at once,
+// without a flight or a sound, and play goes on. The transport (a socket, or a test in memory) passes on what
+// the server sent and drains TakeOutput; the table calls Tick every second and Announce for every move made
+// on this machine.
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -12,6 +16,7 @@
 #include "engine/game.h"
 #include "net/replay_queue.h"
 #include "tournament/frame_reader.h"
+#include "tournament/frames.h"
 #include "tournament/lobby_rules.h"
 
 namespace tarvel::tournament {
@@ -27,6 +32,10 @@ enum class GameEnd {
 
 struct LinkEvents {
   std::function<void()> dealLaidOut;
+  // The game was rebuilt from the server's account of the deal after the player came back.
+  std::function<void()> rebuilt;
+  // Another seat's connection dropped during the deal (`away`), or its player is back.
+  std::function<void(int seat, bool away)> seatAway;
   std::function<void()> moveApplied;
   std::function<void(int seat, const std::string& text)> chatLine;
   // `seat` is the player the end is about (TimeUp, Left), else 0.
@@ -53,7 +62,8 @@ class TournamentLink {
   void Tick();
   // Sends a chat line; false when the game does not take chat now.
   bool SendChat(std::string_view text);
-  // The seat was given up before the game: "disA", and the connection is to close.
+  // The seat was given up before the game, or the player left during it: "disA", and the connection is
+  // to close.
   void LeaveTable();
   // "Exit to menu": seat 1 sends the result it saw; the clock stops.
   void ExitToMenu();
@@ -80,6 +90,8 @@ class TournamentLink {
   // The score of seats 1 and 2 over seats 3 and 4 in this machine's game, times 10.
   int TeamOneScore() const;
   int RefusedMoves() const { return refused_; }
+  // The seat's player lost his connection and has not come back yet.
+  bool Away(int seat) const { return seat >= 1 && seat <= 4 && away_[static_cast<std::size_t>(seat)]; }
 
  private:
   // One frame from the server; the pause it asks for after it.
@@ -89,6 +101,7 @@ class TournamentLink {
   void StopClock();
   void End(GameEnd end, int seat, const char* effect, bool close);
   void Play(const char* name);
+  void FinishRebuild();
 
   Game& game_;
   int seat_;
@@ -103,6 +116,16 @@ class TournamentLink {
   int clockPosition_ = 0;
   int seconds_ = 0;
   int refused_ = 0;
+  std::array<bool, 5> away_{};
+  // A rebuild under way: its header came, the deal and the steps follow.
+  struct Rebuild {
+    bool active = false;
+    bool ours = false;  // for this seat, while it waits for its game
+    int count = 0;
+    int seconds = 0;
+    std::string deal;
+    std::vector<ReplayedStep> steps;
+  } rebuild_;
 };
 
 }  // namespace tarvel::tournament

@@ -109,6 +109,9 @@ void TournamentLobbyWindow::Update() {
         case tournament::SeatLook::ServerOff:
           caption = Context().Own(WindowText::ServerOff);
           break;
+        case tournament::SeatLook::BackToTable:
+          caption = c.Tr(text_row::kBackToTheTable);
+          break;
       }
       TKexCardsButton* button = seats_[t][s];
       if (button->text() != caption) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTcpSocket>
 
 #include "app/autoplay.h"
 #include "app/main_window.h"
@@ -18,8 +19,10 @@
 #include "settings/text_rows.h"
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/lan/lan_fixtures.h"
 #include "tests/server/server_process.h"
 #include "tests/support/wait_for.h"
+#include "tournament/tournament_deal.h"
 #include "windows/lan_chat_panel.h"
 #include "windows/tournament_lobby_window.h"
 
@@ -363,6 +366,106 @@ TEST_F(TournamentPlay, APlayerWhoLeavesTheTableMidDealEndsTheGameForTheOthers) {
   // Seats 3 and 4 lose the game they left.
   EXPECT_LT(StandingOf("Vera").Score, 0);
   EXPECT_GT(StandingOf("Anna").Score, 0);
+}
+
+// Seat 3's connection is cut in the middle of the deal. Its window says the seat is kept and opens the
+// lobby; the other tables mark seat 3 as reconnecting and play on until it is seat 3's turn; one click
+// on "Back to the table" brings seat 3 back into the game as it stands, and the deal ends on four equal
+// tables with the standings it made.
+TEST_F(TournamentPlay, APlayerWhoseConnectionDropsComesBackFromTheLobbyAndTheDealEnds) {
+  players_[1]->options.Language = 1;
+  players_[1]->window->OptionsChanged();
+  TakeSeatsInOrder(4);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return AllPlaying(); }));
+  DealRandom random(8);
+  // One step of whoever may act among `present`; false when none of them may (or the deal is over).
+  const auto step = [&](const std::vector<std::size_t>& present) {
+    std::size_t acting = 4;
+    WaitFor([&] {
+      for (std::size_t i : present)
+        if (UserMayAct(*players_[i]->window)) acting = i;
+      return acting < 4 || players_[0]->window->GameOf().st.DealOver;
+    });
+    if (acting == 4) return false;
+    EXPECT_EQ(AutoplayStep(*players_[acting]->window, random), "");
+    // Every table there has replayed the move (a pass changes no count: the whole game is compared).
+    const GameState& made = players_[acting]->window->GameOf().st;
+    EXPECT_TRUE(WaitFor([&] {
+      for (std::size_t i : present)
+        if (testing::Difference(players_[i]->window->GameOf().st, static_cast<int>(i) + 1, made,
+                                static_cast<int>(acting) + 1) != "")
+          return false;
+      return true;
+    })) << State();
+    return true;
+  };
+  for (int k = 0; k < 5; ++k) ASSERT_TRUE(step({0, 1, 2, 3})) << State();
+
+  MainWindow& away = *players_[2]->window;
+  QTcpSocket* socket = away.Tournament().Connection()->findChild<QTcpSocket*>();
+  ASSERT_NE(socket, nullptr);
+  socket->abort();
+  ASSERT_TRUE(WaitFor([&] { return players_[2]->lobbiesOpened == 2 && players_[2]->LobbyShown(); }));
+  ASSERT_FALSE(players_[2]->messages.empty());
+  EXPECT_EQ(players_[2]->messages.back(),
+            Tr(text_row::kLostConnectionWithServer) + "\n" + Tr(text_row::kSeatKeptWhileClockRuns));
+  for (std::size_t i : {0u, 1u, 3u}) {
+    MainWindow& w = *players_[i]->window;
+    const int position = PositionOf(static_cast<int>(i) + 1, 3);
+    ASSERT_TRUE(WaitFor([&] { return !w.Tournament().AwayMark(position).isEmpty(); })) << i;
+  }
+  EXPECT_EQ(players_[0]->window->Tournament().AwayMark(PositionOf(1, 3)), Tr(text_row::kReconnecting));
+  EXPECT_EQ(players_[1]->window->Tournament().AwayMark(PositionOf(2, 3)),
+            QString::fromUtf8(Text(text_row::kReconnecting, 1).data()));
+  Shot(*players_[0]->window, "tournament-reconnecting-en");
+  Shot(*players_[1]->window, "tournament-reconnecting-ru");
+
+  // The others play on until seat 3 must act.
+  for (int k = 0; k < 60 && SeatAt(1, tournament::ActingPosition(players_[0]->window->GameOf())) != 3; ++k)
+    ASSERT_TRUE(step({0, 1, 3})) << State();
+  ASSERT_FALSE(players_[0]->window->GameOf().st.DealOver);
+
+  // One click in the lobby.
+  TournamentLobbyWindow& lobby = *players_[2]->lobbyWindow;
+  ASSERT_EQ(lobby.SeatCaption(4, 3), Tr(text_row::kBackToTheTable));
+  ASSERT_TRUE(lobby.SeatEnabled(4, 3));
+  Shot(lobby, "tournament-lobby-back-en");
+  lobby.PressSeat(4, 3);
+  ASSERT_TRUE(WaitFor([&] { return away.Tournament().Playing() && !players_[2]->LobbyShown(); })) << State();
+  for (std::size_t i : {0u, 1u, 3u}) {
+    MainWindow& w = *players_[i]->window;
+    ASSERT_TRUE(
+        WaitFor([&] { return w.Tournament().AwayMark(PositionOf(static_cast<int>(i) + 1, 3)).isEmpty(); }));
+    EXPECT_EQ(testing::Difference(w.GameOf().st, static_cast<int>(i) + 1, away.GameOf().st, 3), "") << i;
+  }
+  EXPECT_TRUE(UserMayAct(away)) << State();
+
+  for (int k = 0; k < 2000 && step({0, 1, 2, 3}); ++k) {
+  }
+  ASSERT_TRUE(WaitFor([&] { return AllOver(); })) << State();
+  const int teamOne = players_[0]->window->Tournament().Link()->TeamOneScore();
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_EQ(players_[i]->window->Tournament().Link()->TeamOneScore(), teamOne) << i;
+    EXPECT_EQ(testing::Difference(players_[0]->window->GameOf().st, 1, players_[i]->window->GameOf().st,
+                                  static_cast<int>(i) + 1),
+              "")
+        << i;
+  }
+  players_[0]->window->Screen().ExitButton()->click();
+  for (std::size_t i = 1; i < 4; ++i) {
+    MainWindow& w = *players_[i]->window;
+    ASSERT_TRUE(WaitFor([&] { return w.Screen().ExitButton()->isEnabled(); })) << "seat " << i + 1;
+    w.Screen().ExitButton()->click();
+  }
+  // The player who came back counts the deal like the others: one history line, the standing's change.
+  ASSERT_TRUE(WaitFor([&] { return AllBackInALobby(); }));
+  EXPECT_TRUE(std::filesystem::exists(players_[2]->dir.path / "History"));
+  for (int i = 0; i < 4; ++i) {
+    const online::Standing st = StandingOf(nicks_[i]);
+    EXPECT_EQ(st.Kon, 1) << nicks_[i];
+    EXPECT_EQ(st.Score, i < 2 ? teamOne : -teamOne) << nicks_[i];
+  }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The tournament's game servers of the real tarvel-services over loopback: four players register, take
 // the four seats of a table through the tournament service and connect to the table's game server with
 // hand-written clients that speak the frames. A whole deal moves the standings as the table computed
-// them; a silent player is timed out by the server's own clock, a dropped connection ends the game for
-// the others, and a forged or illegal move never reaches them. Strangers who crowd the tables with silent
-// connections never keep a seat's holder out, and a player who floods the chat is cut off.
+// them; a silent player is timed out by the server's own clock, a cut connection is held until its
+// player comes back, a leave ends the game for the others, and a forged or illegal move never reaches them.
+// Strangers who crowd the tables with silent connections never keep a seat's holder out, and a player who
+// floods the chat is cut off.
 #include <unistd.h>
 
 #include <QFile>
@@ -19,6 +20,7 @@
 #include "online/replies.h"
 #include "online/reply_rules.h"
 #include "server_process.h"
+#include "tests/lan/lan_fixtures.h"
 #include "tests/support/wait_for.h"
 #include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
@@ -360,9 +362,10 @@ TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
   }
 }
 
-TEST_F(TournamentGames, ADroppedConnectionEndsTheDealForTheOthersAndItsTeamForfeits) {
+TEST_F(TournamentGames, LeavingEndsTheDealForTheOthersAndItsTeamForfeits) {
   SeatAndDeal();
   for (int k = 0; k < 4; ++k) ASSERT_NO_FATAL_FAILURE(Step());
+  players[3]->Write(tournament::LeaveFrame(3));
   players[3]->socket.abort();
   ASSERT_TRUE(WaitFor([&] {
     for (int s : {1, 2, 4})
@@ -370,6 +373,84 @@ TEST_F(TournamentGames, ADroppedConnectionEndsTheDealForTheOthersAndItsTeamForfe
     return true;
   }));
   ExpectStandings(10);
+}
+
+// Seat 3's socket is cut in the middle of the deal. The others are told it is reconnecting and play on
+// until it is seat 3's turn; its player finds "Back to the table" in his lobby, comes back over the game's
+// own connection with his account, and the deal ends with four equal tables and the standings it made.
+TEST_F(TournamentGames, ACutConnectionIsHeldAndItsPlayerComesBackToFinishTheDeal) {
+  SeatAndDeal();
+  for (int k = 0; k < 3; ++k) ASSERT_NO_FATAL_FAILURE(Step());
+  players[3]->socket.abort();
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s : {1, 2, 4})
+      if (!players[s]->client.link.Away(3)) return false;
+    return true;
+  }));
+  // Moves that need not wait for seat 3 go on.
+  int played = 0;
+  // (Seat 3's own game stopped where its socket was cut: seat 1's tells who acts.)
+  while (players[1]->client.ActingSeat() != 3 && !players[1]->client.game.st.DealOver && played < 40) {
+    const int s = players[1]->client.ActingSeat();
+    ASSERT_NE(s, 0);
+    std::array<int, 5> before{};
+    for (int o = 1; o <= 4; ++o) before[o] = players[o]->client.applied;
+    for (const std::string& f : players[s]->client.Act()) players[s]->Write(f);
+    ASSERT_TRUE(WaitFor([&] {
+      for (int o : {1, 2, 4})
+        if (o != s && players[o]->client.applied == before[o]) return false;
+      return true;
+    }));
+    ++played;
+  }
+  ASSERT_FALSE(players[1]->client.game.st.DealOver);
+
+  // Back from the lobby: one click on the seat the server holds.
+  lobbies[3]->GameStarted();
+  lobbies[3]->Refresh();
+  ASSERT_EQ(lobbies[3]->Button(kTable, 3).look, tournament::SeatLook::BackToTable);
+  lobbies[1]->GameStarted();
+  lobbies[1]->Refresh();
+  EXPECT_EQ(lobbies[1]->Button(kTable, 3).look, tournament::SeatLook::Occupied);
+  std::optional<tournament::GameServerAddress> server;
+  lobbies[3]->events.connectToTable = [&](const tournament::GameServerAddress& a, int, int) { server = a; };
+  // A first try that fails on the way (the network is still down) clears no seat: the game goes on.
+  lobbies[3]->Click(kTable, 3);
+  ASSERT_TRUE(server);
+  lobbies[3]->ConnectionError();
+  lobbies[3]->CheckErrors();
+  EXPECT_EQ(Tables()[kTable].Seats[3].Nick, "Vera");
+  EXPECT_EQ(Tables()[kTable].Seats[4].Nick, "Gleb");
+  ASSERT_EQ(lobbies[3]->Button(kTable, 3).look, tournament::SeatLook::BackToTable);
+  server.reset();
+  lobbies[3]->Click(kTable, 3);
+  ASSERT_TRUE(server);
+  players[3] = std::make_unique<Player>(3, true);
+  players[3]->connection->Open(QString::fromStdString(server->host), static_cast<quint16>(server->port));
+  ASSERT_TRUE(WaitFor([&] { return players[3]->client.dealt(); }));
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s : {1, 2, 4})
+      if (players[s]->client.link.Away(3)) return false;
+    return true;
+  }));
+  for (int s : {1, 2, 4})
+    EXPECT_EQ(testing::Difference(players[3]->client.game.st, 3, players[s]->client.game.st, s), "") << s;
+
+  for (int step = 0; step < 3000 && !players[1]->client.game.st.DealOver; ++step)
+    ASSERT_NO_FATAL_FAILURE(Step());
+  for (int s = 1; s <= 4; ++s) {
+    ASSERT_TRUE(players[s]->client.game.st.DealOver) << s;
+    EXPECT_EQ(players[s]->client.refused(), 0) << s;
+    EXPECT_EQ(testing::Difference(players[1]->client.game.st, 1, players[s]->client.game.st, s), "") << s;
+  }
+  const int score = players[1]->client.link.TeamOneScore();
+  players[1]->Write(tournament::ResultFrame(score, 1));
+  ASSERT_TRUE(WaitFor([&] {
+    for (int s = 2; s <= 4; ++s)
+      if (!players[s]->client.ended || !players[s]->Closed()) return false;
+    return true;
+  }));
+  ExpectStandings(score);
 }
 
 TEST_F(TournamentGames, AForgedOrIllegalMoveIsDroppedAndNeverReachesTheOthers) {

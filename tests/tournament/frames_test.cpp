@@ -109,6 +109,8 @@ TEST(TournamentFrames, ServerFramesCheckTheirSeatDigits) {
       {TimeUpFrame(3), true, 3},    {"TOut" + Hashes(45) + "7", false, 0},
       {ChatFrame("x", 1), true, 1}, {"sx" + Hashes(47) + "0", false, 0},
       {EndFrame(), true, 0},        {"z" + Hashes(49), false, 0},
+      {AwayFrame(2), true, 2},      {"wait" + Hashes(45) + "5", false, 0},
+      {BackFrame(3), true, 3},      {"returns" + Hashes(42) + "3", false, 0},
   };
   for (const Case& c : cases) {
     const auto f = ParseServerFrame(c.frame);
@@ -117,6 +119,55 @@ TEST(TournamentFrames, ServerFramesCheckTheirSeatDigits) {
       EXPECT_EQ(f->seat, c.seat) << c.frame;
     }
   }
+}
+
+TEST(TournamentFrames, ARebuildCarriesTheDealAndEveryStepTwelveToAFrame) {
+  DealRandom random(5);
+  const std::string deal = DealText(random);
+  std::vector<ReplayedStep> steps;
+  for (int k = 0; k < 13; ++k) steps.push_back({k % 4 + 1, k % 3 == 2 ? 0 : k + 1, k % 3 == 2});
+  const std::string bytes = RebuildFrames(deal, steps, 17, 3);
+  EXPECT_EQ(bytes.substr(0, kFrameLength), "Rebuild01317" + Hashes(37) + "3");
+  EXPECT_EQ(bytes.substr(kFrameLength, kDealLength), deal);
+  EXPECT_EQ(bytes.substr(kFrameLength + kDealLength, 13), "p101020203001");
+  ASSERT_EQ(bytes.size(), 3 * kFrameLength + kDealLength);
+
+  // Read back as a client reads the stream.
+  FrameReader reader(true);
+  const std::vector<ReadFrame> frames = reader.Feed(bytes);
+  ASSERT_EQ(frames.size(), 4u);
+  const auto header = ParseServerFrame(frames[0].bytes);
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->kind, ServerFrameKind::Rebuild);
+  EXPECT_EQ(header->seat, 3);
+  EXPECT_EQ(header->count, 13);
+  EXPECT_EQ(header->seconds, 17);
+  EXPECT_TRUE(frames[1].deal);
+  std::vector<ReplayedStep> back;
+  for (int k : {2, 3}) {
+    const auto f = ParseServerFrame(frames[static_cast<std::size_t>(k)].bytes);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->kind, ServerFrameKind::Steps);
+    back.insert(back.end(), f->steps.begin(), f->steps.end());
+  }
+  EXPECT_EQ(back, steps);
+  EXPECT_EQ(RebuildFrames(deal, {}, 26, 1), "Rebuild00026" + Hashes(37) + "1" + deal);
+
+  // What the client refuses.
+  for (const std::string& bad : {
+           "Rebuild0132" + Hashes(38) + "3",   // a field short
+           "Rebuild01317" + Hashes(37) + "0",  // for no seat
+           "Rebuild0x317" + Hashes(37) + "3",  // not a number
+           "p" + Hashes(48) + "0",             // no step
+           "p1010" + Hashes(44) + "2",         // not the server's
+           "p101" + Hashes(45) + "0",          // a step cut short
+           "p5010" + Hashes(44) + "0",         // no such seat
+           "p1000" + Hashes(44) + "0",         // a card with no slot
+           "p1011" + Hashes(44) + "0",         // a pass naming a card
+           "p1370" + Hashes(44) + "0",         // a slot beyond any hand
+           "p1010#1020" + Hashes(39) + "0",    // a step after the padding
+       })
+    EXPECT_FALSE(ParseServerFrame(bad)) << bad;
 }
 
 TEST(TournamentFrames, GameServerAddressComesFromTableOneOnly) {

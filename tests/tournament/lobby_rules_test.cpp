@@ -26,6 +26,7 @@ TEST(TournamentLobby, SeatButtonsFollowTheOrderOfTakingAndTheOwnSeat) {
   const LobbyState none{};
   const LobbyState atThreeTwo{3, 2, Link::Announced, "Me"};
   const LobbyState atFourFour{4, 4, Link::Announced, "Me"};
+  const LobbyState dropped{0, 0, Link::None, "Me"};  // the seat list still holds "Me" at 3/2 and 4/4
   struct Case {
     const LobbyState* state;
     int table, seat;
@@ -45,6 +46,12 @@ TEST(TournamentLobby, SeatButtonsFollowTheOrderOfTakingAndTheOwnSeat) {
       {&atThreeTwo, 1, 1, true, SeatLook::Take, false},
       {&atFourFour, 4, 4, true, SeatLook::Occupied, false},  // no "Log off" at seat 4
       {&none, 1, 1, false, SeatLook::ServerOff, false},
+      {&dropped, 3, 2, true, SeatLook::BackToTable, true},  // a seat the player holds at the server only
+      {&dropped, 4, 4, true, SeatLook::BackToTable, true},
+      {&dropped, 3, 1, true, SeatLook::Occupied, false},
+      {&dropped, 1, 1, true, SeatLook::Take, false},  // no second seat while one waits for him
+      {&dropped, 4, 4, false, SeatLook::ServerOff, false},
+      {&atThreeTwo, 4, 4, true, SeatLook::Occupied, false},  // his other seat while he holds one
   };
   for (const Case& c : cases) {
     const SeatButton b = SeatButtonFor(tables, c.table, c.seat, *c.state, c.serverOn);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "tests/lan/lan_fixtures.h"
@@ -210,9 +211,8 @@ TEST_F(Table, LeavingEndsTheDealForTheOthersAndBeforeTheDealFreesLaterSeats) {
   Join(3);
   Join(4);
   ASSERT_TRUE(clients[4]->dealt());
-  // During the deal: seat 3's connection drops; the others see "a" for seat 3 and its team forfeits.
-  referee.Closed(conn[3], now);
-  Pump();
+  // During the deal: seat 3 leaves ("Exit"); the others see "a" for seat 3 and its team forfeits.
+  Send(3, LeaveFrame(3));
   for (int s : {1, 2, 4}) {
     EXPECT_EQ(clients[s]->leftSeat, 3) << s;
     EXPECT_TRUE(closed[s]) << s;
@@ -221,6 +221,166 @@ TEST_F(Table, LeavingEndsTheDealForTheOthersAndBeforeTheDealFreesLaterSeats) {
   EXPECT_EQ(records[0].ending, Ending::Left);
   EXPECT_EQ(records[0].teamOneScore, 10);
   EXPECT_EQ(cleared, std::vector<int>{1});
+}
+
+// Every view the table keeps against the game of each client that is there.
+void ExpectSameViews(const TableReferee& referee, const std::array<std::unique_ptr<TableClient>, 5>& clients,
+                     const std::array<bool, 5>& present, const std::string& when) {
+  for (int s = 1; s <= 4; ++s) {
+    if (present[s]) {
+      EXPECT_EQ(testing::Difference(clients[s]->game.st, s, referee.View(s)->st, s), "") << s << " " << when;
+    }
+  }
+}
+
+TEST_F(Table, ASeatThatDropsAtAnyStepComesBackToTheSameGameAndTheDealEndsAsIfNothingHappened) {
+  SeatAll();
+  std::array<bool, 5> present{false, true, true, true, true};
+  std::set<int> phases;  // the bout phases the drops fell into
+  int step = 0;
+  for (; step < 3000 && !clients[1]->game.st.DealOver; ++step) {
+    const std::string when = "at step " + std::to_string(step);
+    // A seat in turn loses its connection: the others are told it is reconnecting.
+    const int away = step % 4 + 1;
+    phases.insert(referee.View(away)->st.Step);
+    referee.Closed(conn[away], now);
+    present[away] = false;
+    Pump();
+    ASSERT_TRUE(referee.Away(away)) << when;
+    for (int s = 1; s <= 4; ++s) {
+      if (s != away) {
+        EXPECT_TRUE(clients[s]->link.Away(away)) << s << " " << when;
+      }
+    }
+    const auto act = [&] {
+      const int s = Acting();
+      ASSERT_NE(s, 0) << "nobody acts " << when << "\n" << log;
+      now += 500;
+      for (const std::string& f : clients[s]->Act()) referee.Received(conn[s], f, now);
+      Pump();
+      ExpectSameViews(referee, clients, present, when);
+    };
+    // A seat that need not wait for it plays on.
+    if (clients[1 + away % 4]->ActingSeat() != away) act();
+    if (clients[1]->game.st.DealOver) break;
+    // The same player comes back with a fresh game and gets the deal and every step so far.
+    const std::size_t before = clients[away % 4 + 1]->received.size();
+    closed[away] = false;
+    Join(away);
+    present[away] = true;
+    ASSERT_TRUE(clients[away]->dealt()) << when;
+    EXPECT_FALSE(referee.Away(away)) << when;
+    EXPECT_GT(clients[away % 4 + 1]->received.size(), before) << when;
+    EXPECT_FALSE(clients[away % 4 + 1]->link.Away(away)) << when;
+    ExpectSameViews(referee, clients, present, when);
+    if (!clients[1]->game.st.DealOver) act();
+  }
+  ASSERT_TRUE(clients[1]->game.st.DealOver) << log;
+  EXPECT_GE(phases.size(), 4u);
+  EXPECT_EQ(referee.DroppedMoves(), 0) << log;
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(clients[s]->refused(), 0) << s;
+}
+
+TEST_F(Table, AHeldSeatIsTakenBackOnlyByItsOwnPlayer) {
+  SeatAll();
+  referee.Closed(conn[2], now);
+  Pump();
+  ASSERT_TRUE(referee.Away(2));
+  // A stranger from another address, and one the seat list gives the seat to now, are both refused.
+  const ConnId stranger = referee.Opened("10.9.9.9", now);
+  referee.Received(stranger, AnnounceFrame(2), now);
+  holders[2] = "Mallory";
+  const ConnId impostor = referee.Opened(kAddress, now);
+  referee.Received(impostor, AnnounceFrame(2), now);
+  for (ConnId c : {stranger, impostor}) EXPECT_EQ(referee.TakeOutput(c), "") << c;
+  std::vector<ConnId> shut;
+  for (const TableReferee::Closing& c : referee.TakeClosing()) shut.push_back(c.conn);
+  EXPECT_EQ(shut, (std::vector<ConnId>{stranger, impostor}));
+  EXPECT_TRUE(referee.Away(2));
+  EXPECT_TRUE(records.empty());
+
+  // Its player comes back while his first connection still looks open to the server (it died
+  // silently): the new connection takes the seat and the old one is closed.
+  holders[2] = "Boris";
+  Join(2);
+  const ConnId first = conn[3];
+  Join(3);
+  ASSERT_TRUE(clients[3]->dealt());
+  EXPECT_NE(std::find(gone.begin(), gone.end(), first), gone.end());
+  EXPECT_FALSE(referee.Away(2));
+  EXPECT_FALSE(referee.Away(3));
+  PlayToEnd();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+}
+
+TEST_F(Table, ASeatWhoseClockRunsOutWhileAwayLosesForItsTeam) {
+  SeatAll();
+  const int silent = referee.ClockSeat();
+  referee.Closed(conn[silent], now);
+  Pump();
+  now += limits.moveMs + limits.graceMs + 1;
+  referee.Tick(now);
+  Pump();
+  for (int s = 1; s <= 4; ++s) {
+    if (s != silent) {
+      EXPECT_EQ(clients[s]->timedOutSeat, silent) << s;
+    }
+  }
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::TimedOut);
+  EXPECT_EQ(records[0].seat, silent);
+  EXPECT_EQ(records[0].teamOneScore, silent <= 2 ? -10 : 10);
+  // Too late: the game is over, and coming back brings no deal.
+  Join(silent);
+  EXPECT_FALSE(clients[silent]->dealt());
+}
+
+TEST_F(Table, DropsBeforeAndAfterTheDealEndAsTheyAlwaysDid) {
+  // Before the deal: seat 2's drop frees it and the seats behind it.
+  Join(1);
+  Join(2);
+  Join(3);
+  referee.Closed(conn[2], now);
+  Pump();
+  EXPECT_EQ(cleared, std::vector<int>{2});
+  EXPECT_TRUE(closed[3]);
+  EXPECT_FALSE(referee.Away(2));
+
+  // After the deal, while seat 1's result is due: another seat's drop changes nothing, seat 1's ends the
+  // game with the result the table already counted.
+  closed = {};
+  cleared.clear();
+  Join(2);
+  Join(3);
+  Join(4);
+  PlayToEnd();
+  ASSERT_EQ(referee.Phase(), TablePhase::AfterDeal);
+  referee.Closed(conn[3], now);
+  Pump();
+  EXPECT_FALSE(referee.Away(3));
+  EXPECT_EQ(referee.Phase(), TablePhase::AfterDeal);
+  referee.Closed(conn[1], now);
+  Pump();
+  EXPECT_EQ(referee.Phase(), TablePhase::Gathering);
+  EXPECT_TRUE(clients[2]->ended && clients[4]->ended);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+}
+
+TEST_F(Table, TheClockOfTheSeatThatComesBackRunsOnFromWhereItWas) {
+  SeatAll();
+  const int acting = referee.ClockSeat();
+  referee.Closed(conn[acting], now);
+  Pump();
+  now += 10000;
+  referee.Tick(now);
+  Join(acting);
+  ASSERT_TRUE(clients[acting]->dealt());
+  EXPECT_EQ(clients[acting]->link.ClockPosition(), kUserSeat);
+  EXPECT_EQ(clients[acting]->link.ClockSeconds(), kMoveSeconds - 10);
 }
 
 TEST_F(Table, HostileConnectionsAreClosed) {

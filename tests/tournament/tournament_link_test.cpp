@@ -7,6 +7,7 @@
 
 #include "lan/move_message.h"
 #include "lan/seat_table.h"
+#include "tests/lan/lan_fixtures.h"
 #include "tests/tournament/table_client.h"
 #include "tournament/frames.h"
 #include "tournament/tournament_deal.h"
@@ -156,6 +157,65 @@ TEST(TournamentLink, AnEndFrameHeldBehindAMovesPauseStillEndsTheGameWhenTheServe
   EXPECT_EQ(c[receiver]->applied, 2);
   EXPECT_TRUE(c[receiver]->ended) << "the end frame, not a lost connection";
   EXPECT_EQ(link.LinkState(), Link::Over);
+}
+
+}  // namespace
+}  // namespace tarvel::tournament
+
+namespace tarvel::tournament {
+namespace {
+
+// A player who comes back: the rebuild is checked step by step before the table takes it, and the
+// notices of seats that drop and return reach the game only while it runs.
+TEST(TournamentLink, ARebuildThatDoesNotAddUpLeavesTheTableAsItWas) {
+  DealRandom random(21);
+  const std::string deal = DealText(random);
+  Game reference(nullptr, nullptr);
+  ASSERT_TRUE(StartTournamentDeal(reference, deal, 2));
+  const int first = SeatAt(2, ActingPosition(reference));
+  const int other = first % 4 + 1;
+  struct Case {
+    std::vector<ReplayedStep> steps;
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {{}, true},
+      {{{first, 1, false}}, true},
+      {{{other, 1, false}}, false},                     // not that seat's turn
+      {{{first, 0, true}}, false},                      // the lead cannot be passed
+      {{{first, 1, false}, {first, 1, false}}, false},  // nor made twice
+  };
+  for (const Case& c : cases) {
+    Player me(2);
+    me.game.st.Step = 77;  // what the table showed before
+    me.link.Received(RebuildFrames(deal, c.steps, 20, 2));
+    EXPECT_EQ(me.link.Dealt(), c.rebuilt) << c.steps.size();
+    if (c.rebuilt) {
+      EXPECT_TRUE(me.ends.empty());
+      EXPECT_EQ(me.link.ClockSeconds(), 20);
+      EXPECT_TRUE(me.effects.empty());
+    } else {
+      ASSERT_EQ(me.ends.size(), 1u);
+      EXPECT_EQ(me.ends[0].first, GameEnd::Lost);
+      EXPECT_EQ(me.game.st.Step, 77);
+      EXPECT_TRUE(me.link.CloseWanted());
+    }
+  }
+  // Meant for another seat, or once the game runs: no effect.
+  Player elsewhere(3);
+  elsewhere.link.Received(RebuildFrames(deal, {}, 20, 2));
+  EXPECT_FALSE(elsewhere.link.Dealt());
+  int actor = 0;
+  auto p = Deal(actor);
+  const GameState before = p[1]->game.st;
+  p[1]->link.Received(RebuildFrames(deal, {{first, 1, false}}, 20, 1));
+  EXPECT_EQ(testing::Difference(before, 1, p[1]->game.st, 1), "");
+
+  std::vector<std::pair<int, bool>> notices;
+  p[1]->link.events.seatAway = [&](int seat, bool away) { notices.push_back({seat, away}); };
+  p[1]->link.Received(AwayFrame(3) + AwayFrame(3) + AwayFrame(1) + BackFrame(3));
+  EXPECT_EQ(notices, (std::vector<std::pair<int, bool>>{{3, true}, {3, false}}));
+  EXPECT_FALSE(p[1]->link.Away(3));
 }
 
 }  // namespace
