@@ -72,9 +72,10 @@ std::vector<ConnId> LanGame::Unjoined() const {
 bool LanGame::Admits(std::string_view address) const {
   if (!isHost_ || !listening_) return false;
   if (peers_.UnjoinedFrom(address) < limits_.unjoinedPerAddress) return true;
+  const std::string holder = net::Holder(address);
   const std::vector<Peer*> waiting = peers_.Unjoined();
   return std::any_of(waiting.begin(), waiting.end(),
-                     [&](const Peer* p) { return p->address == address && p->extra.reader.Dropped() > 0; });
+                     [&](const Peer* p) { return p->holder == holder && p->extra.reader.Dropped() > 0; });
 }
 
 bool LanGame::Crowded(std::string_view address) const {
@@ -159,13 +160,14 @@ ConnId LanGame::Opened(std::int64_t nowMs, std::string_view address) {
 //     else the oldest of those that had their time to send one and stayed silent; when there is none,
 //     the newcomer is turned away, so strangers cannot push out a player who has just connected.
 bool LanGame::MakeRoom(std::string_view address, std::int64_t nowMs) {
+  const std::string holder = net::Holder(address);
   for (;;) {
     const bool addressFull = peers_.UnjoinedFrom(address) >= limits_.unjoinedPerAddress;
     if (!addressFull && peers_.Size() < limits_.maxConnections) return true;
     Peer* garbage = nullptr;
     Peer* idle = nullptr;
     for (Peer* p : peers_.Unjoined()) {
-      if (addressFull && p->address != address) continue;
+      if (addressFull && p->holder != holder) continue;
       if (p->extra.reader.Dropped() > 0) {
         garbage = p;
         break;

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "net/address_holder.h"
+
 namespace tarvel::net {
 
 using ConnId = int;
@@ -34,6 +36,7 @@ class PeerTable {
   struct Peer {
     ConnId id = kNoConnection;
     std::string address;
+    std::string holder;  // who the address is for the per-address limits (Holder)
     std::int64_t openedAt = 0;
     int seat = 0;  // 0 until the peer has joined
     std::string output;
@@ -47,6 +50,7 @@ class PeerTable {
   Peer& Open(std::string address, std::int64_t nowMs) {
     auto peer = std::make_unique<Peer>();
     peer->id = nextId_++;
+    peer->holder = Holder(address);
     peer->address = std::move(address);
     peer->openedAt = nowMs;
     peers_.push_back(std::move(peer));
@@ -135,16 +139,18 @@ class PeerTable {
     }
   }
 
-  // Live peers that have not joined, oldest first; optionally only those from `address`.
+  // Live peers that have not joined, oldest first.
   std::vector<Peer*> Unjoined() const {
     std::vector<Peer*> out;
     for (const auto& p : peers_)
       if (p->seat == 0 && !p->dropped) out.push_back(p.get());
     return out;
   }
+  // Live peers that have not joined from `address`, or from its IPv6 /64 network.
   std::size_t UnjoinedFrom(std::string_view address) const {
+    const std::string holder = Holder(address);
     return static_cast<std::size_t>(std::count_if(peers_.begin(), peers_.end(), [&](const auto& p) {
-      return p->seat == 0 && !p->dropped && p->address == address;
+      return p->seat == 0 && !p->dropped && p->holder == holder;
     }));
   }
 

@@ -5,7 +5,7 @@
 #include <QTcpSocket>
 #include <algorithm>
 
-#include "server/address_holder.h"
+#include "net/address_holder.h"
 
 namespace tarvel::services {
 namespace {
@@ -55,7 +55,7 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor) {
     return;
   }
   // The caps count an IPv6 caller's whole /64 as one.
-  const QString address = QString::fromStdString(Holder(AddressOf(*socket).toStdString()));
+  const QString address = QString::fromStdString(net::Holder(AddressOf(*socket).toStdString()));
   // A handshake costs the server far more than the client: over the rate, no handshake at all.
   if (per_address_.value(address) >= limits_.per_address ||
       (tls_ && !handshakes_.Allow(address.toStdString())) || !MakeRoom(address)) {

@@ -94,10 +94,13 @@ quint16 GameServers::Listen(const QHostAddress& host, quint16 firstPort) {
     for (int t = 1; t <= tournament::kTables; ++t) {
       auto server = std::make_unique<net::AdmittingServer>();
       Table* table = tables_[t].get();
-      // An address with as many connections waiting at the tables as it may have is turned away before
-      // a socket is made for it: a flood costs one close per connection.
+      // An address (an IPv6 /64 network) with as many connections waiting at the tables, or at this
+      // table, as it may have is turned away before a socket is made for it: a flood costs one close per
+      // connection.
       server->admits = [this, table](const std::string& address) {
-        if (Waiting(address) < limits_.waitingPerAddress) return true;
+        if (Waiting(address) < limits_.waitingPerAddress &&
+            table->referee->Waiting(address) < limits_.connectionsPerAddress)
+          return true;
         Refused(*table, address);
         return false;
       };

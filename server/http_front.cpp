@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "server/address_holder.h"
+#include "net/address_holder.h"
 #include "server/log_line.h"
 
 namespace tarvel::services {
@@ -105,7 +105,7 @@ void HttpFront::Handle(HttpConnection& connection, const online::HttpRequest& re
     connection.Reply(ticket, std::move(reply));
   };
 
-  if (!rate_.Allow(Holder(caller.toStdString()))) {
+  if (!rate_.Allow(net::Holder(caller.toStdString()))) {
     title = "over the rate limit";
     HttpReply r = Text(429, "no");
     r.headers.append(qMakePair(QByteArray("Retry-After"), QByteArray("1")));

@@ -5,10 +5,10 @@
 #include <ctime>
 #include <vector>
 
+#include "net/address_holder.h"
 #include "online/entry_rules.h"
 #include "online/reply_rules.h"
 #include "online/wire_text.h"
-#include "server/address_holder.h"
 #include "server/club_pages.h"
 #include "server/password_hash.h"
 
@@ -145,13 +145,13 @@ std::string Folded(std::string_view nick) {
 }
 
 std::string PairKey(std::string_view nick, std::string_view address) {
-  return "pw " + Folded(nick) + " " + Holder(address);
+  return "pw " + Folded(nick) + " " + net::Holder(address);
 }
 std::string AddressKey(std::string_view address) {
-  return "pw@ " + Holder(address);
+  return "pw@ " + net::Holder(address);
 }
 std::string NewAccountKey(std::string_view address) {
-  return "new@ " + Holder(address);
+  return "new@ " + net::Holder(address);
 }
 
 }  // namespace
@@ -542,7 +542,7 @@ Answer Services::SubmitRecord(const online::DecodedRequest& r, std::string_view 
   // results, or chat lines, only so fast (counted in the database, for every server on it).
   if (!Loopback(address)) {
     const bool chat = *table == kChatTable;
-    const int sent = storage_.ThrottleAdd((chat ? "chat@ " : "rec@ ") + Holder(address), Now(),
+    const int sent = storage_.ThrottleAdd((chat ? "chat@ " : "rec@ ") + net::Holder(address), Now(),
                                           std::chrono::seconds(kAnonymousRecordsWindow).count());
     if (sent > (chat ? kChatLinesPerAddress : kRecordsPerAddress)) return Refusal(ReplyRule::Number);
   }

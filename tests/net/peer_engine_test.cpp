@@ -76,6 +76,22 @@ TEST(PeerTable, OnlyPeersThatNeverJoinedMissTheirDeadline) {
   EXPECT_EQ(table.Unjoined().front()->id, late);
 }
 
+// The per-address limits count an IPv6 caller's whole /64 as one address: one subscriber holds it whole,
+// and a new address per connection would otherwise escape every limit. IPv4 addresses count one by one.
+TEST(PeerTable, UnjoinedPeersAreCountedByTheirAddressOrItsIPv6Network) {
+  Table table(1024);
+  for (const char* address : {"2001:db8:1:2::1", "2001:db8:1:2:ffff::9", "2001:db8:1:2:0:0:0:77", "10.0.0.1"})
+    table.Open(address, 0);
+  table.Open("2001:db8:1:3::1", 0).seat = 2;  // joined: no longer counted
+  table.Open("2001:db8:1:3::2", 0);
+  EXPECT_EQ(table.UnjoinedFrom("2001:db8:1:2::abcd"), 3u);
+  EXPECT_EQ(table.UnjoinedFrom("2001:db8:1:3::5"), 1u);
+  EXPECT_EQ(table.UnjoinedFrom("10.0.0.1"), 1u);
+  EXPECT_EQ(table.UnjoinedFrom("10.0.0.2"), 0u);
+  EXPECT_EQ(Holder("2001:db8::1"), Holder("2001:db8:0:0:1::"));
+  EXPECT_NE(Holder("2001:db8::1"), Holder("2001:db8:0:1::1"));
+}
+
 TEST(SlidingLimit, NoWindowAnywhereLetsMoreThanTheLimitThrough) {
   // Nine lines within 100 ms across where a fixed window would start over: five pass, not nine.
   SlidingLimit limit(5, 2000);

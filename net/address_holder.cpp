@@ -1,8 +1,8 @@
-#include "server/address_holder.h"
+#include "net/address_holder.h"
 
 #include <vector>
 
-namespace tarvel::services {
+namespace tarvel::net {
 
 std::string Holder(std::string_view address) {
   if (address.find(':') == std::string_view::npos) return std::string(address);
@@ -29,4 +29,4 @@ std::string Holder(std::string_view address) {
   return network + ":/64";
 }
 
-}  // namespace tarvel::services
+}  // namespace tarvel::net

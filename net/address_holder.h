@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace tarvel::services {
+namespace tarvel::net {
 
 // `address` as the connection or a trusted balancer gives it ("10.0.0.1", "2001:db8::1").
 std::string Holder(std::string_view address);
 
-}  // namespace tarvel::services
+}  // namespace tarvel::net
