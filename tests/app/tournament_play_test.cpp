@@ -158,6 +158,16 @@ class TournamentPlay : public ServerProcess {
     }
     return true;
   }
+  // Seat 1 leaves after the deal (its result ends the game at the server), then each other seat as soon
+  // as its "Exit to menu" is let go.
+  void ExitInTurn() {
+    players_[0]->window->Screen().ExitButton()->click();
+    for (std::size_t i = 1; i < 4; ++i) {
+      MainWindow& w = *players_[i]->window;
+      ASSERT_TRUE(WaitFor([&] { return w.Screen().ExitButton()->isEnabled(); })) << "seat " << i + 1;
+      w.Screen().ExitButton()->click();
+    }
+  }
   bool AllBackInALobby() {
     for (auto& p : players_)
       if (p->lobbiesOpened < 2 || !p->LobbyShown()) return false;
@@ -265,12 +275,7 @@ TEST_F(TournamentPlay, FourWindowsPlayADealFromTheLobbyToTheStandings) {
   // Only seat 1 may leave; it sends the result, and the server's end lets the others go.
   for (std::size_t i = 1; i < 4; ++i) EXPECT_FALSE(players_[i]->window->Screen().ExitButton()->isEnabled());
   ASSERT_TRUE(players_[0]->window->Screen().ExitButton()->isEnabled());
-  players_[0]->window->Screen().ExitButton()->click();
-  for (std::size_t i = 1; i < 4; ++i) {
-    MainWindow& w = *players_[i]->window;
-    ASSERT_TRUE(WaitFor([&] { return w.Screen().ExitButton()->isEnabled(); })) << "seat " << i + 1;
-    w.Screen().ExitButton()->click();
-  }
+  ASSERT_NO_FATAL_FAILURE(ExitInTurn());
   // Everybody is back in a lobby, with the table left.
   ASSERT_TRUE(WaitFor([&] { return AllBackInALobby(); }));
   for (auto& p : players_) {
@@ -452,12 +457,7 @@ TEST_F(TournamentPlay, APlayerWhoseConnectionDropsComesBackFromTheLobbyAndTheDea
               "")
         << i;
   }
-  players_[0]->window->Screen().ExitButton()->click();
-  for (std::size_t i = 1; i < 4; ++i) {
-    MainWindow& w = *players_[i]->window;
-    ASSERT_TRUE(WaitFor([&] { return w.Screen().ExitButton()->isEnabled(); })) << "seat " << i + 1;
-    w.Screen().ExitButton()->click();
-  }
+  ASSERT_NO_FATAL_FAILURE(ExitInTurn());
   // The player who came back counts the deal like the others: one history line, the standing's change.
   ASSERT_TRUE(WaitFor([&] { return AllBackInALobby(); }));
   EXPECT_TRUE(std::filesystem::exists(players_[2]->dir.path / "History"));

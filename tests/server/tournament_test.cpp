@@ -233,6 +233,15 @@ class TournamentGames : public ServerProcess {
     }));
   }
 
+  // Seat 1 leaves after the deal: its result frame ends the game for the others, whose connections close.
+  void SendSeatOnesResult(int score) {
+    players[1]->Write(tournament::ResultFrame(score, 1));
+    ASSERT_TRUE(WaitFor([&] {
+      for (int s = 2; s <= 4; ++s)
+        if (!players[s]->client.ended || !players[s]->Closed()) return false;
+      return true;
+    }));
+  }
   // The standings expected after one game from the start values: the score of seats 1 and 2 is
   // `teamOneScore`.
   void ExpectStandings(int teamOneScore) {
@@ -346,12 +355,7 @@ TEST_F(TournamentGames, AWholeDealMovesTheStandingsAsTheTableComputedThem) {
   }
   const int score = players[1]->client.link.TeamOneScore();
   // Seat 1 presses "Exit to menu": its result frame ends the game for everyone.
-  players[1]->Write(tournament::ResultFrame(score, 1));
-  ASSERT_TRUE(WaitFor([&] {
-    for (int s = 2; s <= 4; ++s)
-      if (!players[s]->client.ended || !players[s]->Closed()) return false;
-    return true;
-  }));
+  ASSERT_NO_FATAL_FAILURE(SendSeatOnesResult(score));
   ExpectStandings(score);
   // Every lobby reads the new standing for "My results".
   for (int s = 1; s <= 4; ++s) {
@@ -444,12 +448,7 @@ TEST_F(TournamentGames, ACutConnectionIsHeldAndItsPlayerComesBackToFinishTheDeal
     EXPECT_EQ(testing::Difference(players[1]->client.game.st, 1, players[s]->client.game.st, s), "") << s;
   }
   const int score = players[1]->client.link.TeamOneScore();
-  players[1]->Write(tournament::ResultFrame(score, 1));
-  ASSERT_TRUE(WaitFor([&] {
-    for (int s = 2; s <= 4; ++s)
-      if (!players[s]->client.ended || !players[s]->Closed()) return false;
-    return true;
-  }));
+  ASSERT_NO_FATAL_FAILURE(SendSeatOnesResult(score));
   ExpectStandings(score);
 }
 
