@@ -129,5 +129,20 @@ TEST_F(NewsWindowTest, NoServerIsSaidInTheWindow) {
   EXPECT_FALSE(window.BackEnabled());
 }
 
+// A club that set no news address: the window says so, rather than naming a blank page that failed.
+TEST_F(NewsWindowTest, AMissingNewsAddressIsSaidInTheWindow) {
+  for (int language : {0, 1}) {
+    options.Language = static_cast<std::uint8_t>(language);
+    WindowContext context{options, texts, pictures, std::filesystem::temp_directory_path(), nullptr};
+    NewsWindow window(context, http);
+    window.Open(QUrl());
+    EXPECT_EQ(window.StatusText(), context.Tr(text_row::kNoNewsAddress));
+    EXPECT_FALSE(window.StatusText().isEmpty());
+    EXPECT_EQ(window.PageText(), "");
+    EXPECT_FALSE(window.BackEnabled());
+    Shot(window, QStringLiteral("news-no-address-%1").arg(language));
+  }
+}
+
 }  // namespace
 }  // namespace tarvel
