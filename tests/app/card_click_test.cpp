@@ -100,7 +100,11 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
 
   bool shotTaken = false;
   DealRandom random(2024);
-  constexpr int kPositions = 20000;
+  // 20,000 positions in the suite; TARVEL_CLICK_POSITIONS asks for more by hand (100,000 take about ten
+  // seconds of processor time in the release build).
+  const int kPositions = std::max(1, qEnvironmentVariableIntValue("TARVEL_CLICK_POSITIONS") > 0
+                                         ? qEnvironmentVariableIntValue("TARVEL_CLICK_POSITIONS")
+                                         : 20000);
   int positions = 0, refused = 0, accepted = 0;
   QElapsedTimer clock;
   clock.start();
@@ -198,6 +202,86 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
                                    << int(st.StartPhase);
   std::printf("%d positions of the user, %d cards refused, %d laid, in %lld ms\n", positions, refused,
               accepted, static_cast<long long>(clock.elapsed()));
+}
+
+void Press(QWidget& widget, QEvent::Type type, QPoint at) {
+  QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &event);
+}
+
+// The card a click plays is the card the user sees under the mouse where he pressed it: the hinted card
+// lifted over its neighbours, and a card whose narrow strip the hand left by a pixel or two on its way
+// up. A press and a release far apart play nothing.
+TEST(CardClick, TheCardPlayedIsTheCardSeenUnderThePress) {
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.show();
+  TableScreen& screen = w.Screen();
+  GameState& st = w.GameOf().st;
+  // A lead of the user from a full hand, whose cards overlap: any card may be led.
+  w.SeedDeals(5);
+  w.StartSeries();
+  w.StepTimer().stop();
+  DealRandom random(5);
+  const auto leadFromFullHand = [&] {
+    return st.GameOn && !st.DealOver && st.StartPhase == 2 && Actor(st) == kUserSeat &&
+           UserMoveKind(st).kind == MoveKind::Lead && st.KolCards[kUserSeat] >= 9;
+  };
+  for (int i = 0; i < 200000 && !leadFromFullHand(); ++i) {
+    if (st.DealShown && st.GameComplete) {
+      screen.ExitButton()->click();
+      w.StartSeries();
+      w.StepTimer().stop();
+    }
+    ASSERT_EQ(AutoplayStep(w, random), "");
+  }
+  ASSERT_TRUE(leadFromFullHand());
+  const int k = 3;
+  const QPoint card = screen.HandCardPosition(kUserSeat, k);
+  const int strip = screen.HandCardPosition(kUserSeat, k + 1).x() - card.x();
+  // A point on the hinted card that its right neighbour covers while the card is not lifted.
+  const QPoint onNeighbour = card + QPoint(screen.Card().width * 3 / 4, screen.Card().height / 2);
+  ASSERT_LT(card.x() + strip, onNeighbour.x()) << "the cards do not overlap";
+  const int lift = screen.Card().height / 10;  // the hint's lift, about 14 of the 760 x 500 design
+
+  struct Case {
+    const char* what;
+    bool hinted;
+    QPoint press, release;
+    bool plays;  // card k is laid; otherwise nothing is
+  };
+  const Case cases[] = {
+      {"the lifted hinted card over its neighbour", true, onNeighbour, onNeighbour, true},
+      {"the lifted hinted card above the hand", true, card + QPoint(strip / 2, 2 - lift),
+       card + QPoint(strip / 2, 2 - lift), true},
+      {"released two pixels over the next card", false, card + QPoint(strip - 1, 20),
+       card + QPoint(strip + 1, 20), true},
+      {"released far away over another card", false, card + QPoint(strip / 2, 20),
+       card + QPoint(3 * strip + strip / 2, 20), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameState before = st;
+    const TStr2 aimed = st.CardsI[kUserSeat][k];
+    if (c.hinted) {
+      screen.ShowHint(k, 60);
+      ASSERT_TRUE(screen.HintShown());
+    }
+    Press(screen, QEvent::MouseButtonPress, c.press);
+    Press(screen, QEvent::MouseButtonRelease, c.release);
+    EXPECT_EQ(int(st.KolCardsStol), c.plays ? 1 : 0);
+    if (c.plays && st.KolCardsStol == 1) {
+      EXPECT_EQ(AsciiName(st.InGameI[1]), AsciiName(aimed));
+    }
+    st = before;  // the same lead again for the next case
+    screen.ClearTableCards();
+    screen.update();
+  }
 }
 
 void Key(QWidget& to, int key) {
