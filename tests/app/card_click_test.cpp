@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "settings/text_rows.h"
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/support/window_shot.h"
 
 namespace tarvel {
 namespace {
@@ -64,8 +64,7 @@ QString PromptStart(int row) {
 // With TARVEL_SHOTS set: the refusal's line in English and Russian at the smallest and the largest
 // window, for a person to look at; `refuse` clicks the refused card again.
 void Shots(MainWindow& w, Options& options, const std::function<void()>& refuse) {
-  const QByteArray dir = qgetenv("TARVEL_SHOTS");
-  if (dir.isEmpty()) return;
+  if (test::ShotsDir().isEmpty()) return;
   const Options kept = options;
   for (int language : {0, 1})
     for (int size : {1, 5}) {
@@ -73,10 +72,7 @@ void Shots(MainWindow& w, Options& options, const std::function<void()>& refuse)
       options.WindowSize = static_cast<std::uint8_t>(size);
       w.OptionsChanged();
       refuse();
-      QApplication::processEvents();
-      w.grab().save(
-          QDir(QString::fromUtf8(dir))
-              .filePath(QStringLiteral("refused-%1-size%2.png").arg(language ? "ru" : "en").arg(size)));
+      test::Shot(w, QStringLiteral("refused-%1-size%2").arg(language ? "ru" : "en").arg(size));
     }
   options = kept;
   w.OptionsChanged();
@@ -346,10 +342,7 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
     }
     if (m.kind == MoveKind::Cover && !shot) {  // the prompt and the chosen card, for a person to look at
       shot = true;
-      const QByteArray dir = qgetenv("TARVEL_SHOTS");
-      QApplication::processEvents();
-      if (!dir.isEmpty())
-        w.grab().save(QDir(QString::fromUtf8(dir)).filePath(QStringLiteral("keyboard-cover.png")));
+      test::Shot(w, QStringLiteral("keyboard-cover"));
     }
     const int onTable = st.KolCardsStol;
     Key(screen, cardsFromKeys % 2 ? Qt::Key_Up : Qt::Key_Return);
