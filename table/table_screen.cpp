@@ -809,8 +809,14 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 int TableScreen::ChosenSlot() const {
-  const int cards = game_.st.KolCards[kUserSeat];
-  return keySlot_ >= 1 && cards >= 1 ? std::min(keySlot_, cards) : 0;
+  const GameState& st = game_.st;
+  const int cards = st.KolCards[kUserSeat];
+  if (keySlot_ < 1 || cards < 1) return 0;
+  // The chosen card stays chosen while the hand is sorted anew around it (a card played with the mouse,
+  // cards taken or drawn); once it has left the hand, the card now at its place is.
+  for (int k = 1; k <= cards; ++k)
+    if (st.CardsI[kUserSeat][k] == keyCard_) return k;
+  return std::min(keySlot_, cards);
 }
 
 void TableScreen::keyPressEvent(QKeyEvent* event) {
@@ -823,6 +829,7 @@ void TableScreen::keyPressEvent(QKeyEvent* event) {
       const int from = ChosenSlot() ? ChosenSlot() : (event->key() == Qt::Key_Left ? 1 : cards);
       keySlot_ =
           event->key() == Qt::Key_Left ? (from == 1 ? cards : from - 1) : (from == cards ? 1 : from + 1);
+      keyCard_ = st.CardsI[kUserSeat][keySlot_];
       update(RectOf(HandOf(kUserSeat))
                  .adjusted(-Scaled(8, factors_), -Scaled(8, factors_), Scaled(8, factors_),
                            Scaled(8, factors_)));

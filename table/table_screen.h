@@ -210,7 +210,8 @@ class TableScreen : public QWidget {
   } refusal_;
   std::array<int, 9> userLineAt_{};
   QString shownLine_;  // the line as last drawn, to repaint it when it changes
-  int keySlot_ = 0;    // the card chosen from the keyboard
+  int keySlot_ = 0;    // the card chosen from the keyboard: its slot when chosen, and the card
+  TStr2 keyCard_;
   // The last press of a mouse button: where, and the card of the user's hand under it (slot 0: none).
   struct Press {
     QPoint at;

@@ -206,6 +206,28 @@ void Press(QWidget& widget, QEvent::Type type, QPoint at) {
   QCoreApplication::sendEvent(&widget, &event);
 }
 
+// Plays seeded self-play until the user leads from a hand of at least `cards` cards.
+void PlayToALeadOfTheUser(MainWindow& w, int cards) {
+  const GameState& st = w.GameOf().st;
+  w.SeedDeals(5);
+  w.StartSeries();
+  w.StepTimer().stop();
+  DealRandom random(5);
+  const auto lead = [&] {
+    return st.GameOn && !st.DealOver && st.StartPhase == 2 && Actor(st) == kUserSeat &&
+           UserMoveKind(st).kind == MoveKind::Lead && st.KolCards[kUserSeat] >= cards;
+  };
+  for (int i = 0; i < 200000 && !lead(); ++i) {
+    if (st.DealShown && st.GameComplete) {
+      w.Screen().ExitButton()->click();
+      w.StartSeries();
+      w.StepTimer().stop();
+    }
+    ASSERT_EQ(AutoplayStep(w, random), "");
+  }
+  ASSERT_TRUE(lead());
+}
+
 // The card a click plays is the card the user sees under the mouse where he pressed it: the hinted card
 // lifted over its neighbours, and a card whose narrow strip the hand left by a pixel or two on its way
 // up. A press and a release far apart play nothing.
@@ -220,23 +242,8 @@ TEST(CardClick, TheCardPlayedIsTheCardSeenUnderThePress) {
   TableScreen& screen = w.Screen();
   GameState& st = w.GameOf().st;
   // A lead of the user from a full hand, whose cards overlap: any card may be led.
-  w.SeedDeals(5);
-  w.StartSeries();
-  w.StepTimer().stop();
-  DealRandom random(5);
-  const auto leadFromFullHand = [&] {
-    return st.GameOn && !st.DealOver && st.StartPhase == 2 && Actor(st) == kUserSeat &&
-           UserMoveKind(st).kind == MoveKind::Lead && st.KolCards[kUserSeat] >= 9;
-  };
-  for (int i = 0; i < 200000 && !leadFromFullHand(); ++i) {
-    if (st.DealShown && st.GameComplete) {
-      screen.ExitButton()->click();
-      w.StartSeries();
-      w.StepTimer().stop();
-    }
-    ASSERT_EQ(AutoplayStep(w, random), "");
-  }
-  ASSERT_TRUE(leadFromFullHand());
+  PlayToALeadOfTheUser(w, 9);
+  if (::testing::Test::HasFatalFailure()) return;
   const int k = 3;
   const QPoint card = screen.HandCardPosition(kUserSeat, k);
   const int strip = screen.HandCardPosition(kUserSeat, k + 1).x() - card.x();
@@ -356,6 +363,31 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
   Key(screen, Qt::Key_Space);
   EXPECT_FALSE(st.DealOver);
   std::printf("%d cards played and %d takes from the keys\n", cardsFromKeys, takes);
+}
+
+// The card chosen from the keyboard stays chosen while the hand is sorted anew around it: here another
+// card is led with the mouse, and Enter at the next lead plays the chosen card, not its old slot's.
+TEST(Keyboard, TheChosenCardStaysChosenWhenTheHandChangesAroundIt) {
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.show();
+  TableScreen& screen = w.Screen();
+  GameState& st = w.GameOf().st;
+  PlayToALeadOfTheUser(w, 4);
+  if (::testing::Test::HasFatalFailure()) return;
+  Key(screen, Qt::Key_Right);
+  Key(screen, Qt::Key_Right);
+  Key(screen, Qt::Key_Right);
+  ASSERT_EQ(screen.ChosenSlot(), 3);
+  const TStr2 chosen = st.CardsI[kUserSeat][3];
+  screen.CardClick(1, Qt::LeftButton);  // the lowest card led with the mouse
+  ASSERT_EQ(st.KolCardsStol, 1);
+  ASSERT_GE(screen.ChosenSlot(), 1);
+  EXPECT_EQ(AsciiName(st.CardsI[kUserSeat][screen.ChosenSlot()]), AsciiName(chosen));
 }
 
 }  // namespace
