@@ -275,7 +275,12 @@ void MainWindow::OnTick() {
   if (screen_->isVisible()) {
     screen_->SetHintAvailable(HintAllowed());
     if (search_.Running()) return;  // a seat still thinks; the window goes on painting meanwhile
-    if (!StartStrongTurn()) Tick(game_);
+    if (!StartStrongTurn() && Tick(game_)) {
+      // The tick gave the user's only answer, a pass: it goes on as his own press does (in a network
+      // game it is sent to the others, and the computer seats there answer it).
+      screen_->update();
+      if (screen_->userActed) screen_->userActed();
+    }
     screen_->NoteAwaitedSeat();
   }
 }

@@ -142,9 +142,10 @@ SeriesOutcome LeaveAfterDeal(Game& g);
 bool AbandonSeries(Game& g);
 
 // --- The step loop and the user's moves ---------------------------------------------------------
-// The game part of the step timer's tick: shows a finished deal, lets one computer seat answer, or
-// passes for the user when the rules leave him nothing to throw in.
-void Tick(Game& g);
+// The game part of the step timer's tick: shows a finished deal, lets one computer seat of a local game
+// answer, or passes for the user when the rules leave him nothing to throw in. True when it made the
+// user's pass: his machine then goes on as after his own press (a network game sends the move on).
+bool Tick(Game& g);
 // After a step: the first time in a deal that the stock is empty, the table is redrawn and "WKoloNo"
 // sounds (the step waits for it).
 void AnnounceStockEmpty(Game& g);

@@ -5,24 +5,25 @@
 
 namespace tarvel {
 
-void Tick(Game& g) {
+bool Tick(Game& g) {
   GameState& st = g.st;
-  if (!st.GameOn) return;
+  if (!st.GameOn) return false;
   if (st.DealOver) {
     if (!st.DealShown) ShowDealResult(g);
-    return;
+    return false;
   }
-  // Only a local game's computer seats are driven by the tick; a network host drives its own.
-  if (g.kind != GameKind::Local) return;
   const int actor = Actor(st);
-  if (actor >= 1 && actor <= 3) {
-    PlayStep(g, StepAnswer::Ask());
-  } else if (actor == kUserSeat && UserCanOnlyPass(st)) {
+  if (actor == kUserSeat && UserCanOnlyPass(st)) {
     // The rules leave the user no card to throw in: the pass is his only answer, so the tick gives it
-    // at the pace of the computer seats instead of waiting for a press that decides nothing.
+    // at the pace of the computer seats instead of waiting for a press that decides nothing. In a
+    // network game it is made on his own machine and goes to the others as his move.
     PlayStep(g, StepAnswer::Decline());
     AnnounceStockEmpty(g);
+    return true;
   }
+  // Only a local game's computer seats are driven by the tick; a network host drives its own.
+  if (g.kind == GameKind::Local && actor >= 1 && actor <= 3) PlayStep(g, StepAnswer::Ask());
+  return false;
 }
 
 void StartPlay(Game& g) {

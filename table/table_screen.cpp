@@ -1,5 +1,6 @@
 #include "table/table_screen.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/bout_phase.h"
 #include "settings/text_rows.h"
@@ -313,6 +315,8 @@ void TableScreen::ClearTableCards() {
 }
 
 int TableScreen::SlotAt(int seat, QPoint p) const {
+  // The hinted card is drawn lifted over its neighbours: a point on it is on it.
+  if (seat == kUserSeat && HintedCardRect().contains(p)) return hint_.slot;
   const QRect hand = RectOf(HandOf(seat));
   const std::vector<int> xs = SpreadCards(0, hand.width(), game_.st.KolCards[seat], card_.width);
   // Later cards lie over earlier ones: the topmost card under the point wins.
@@ -379,6 +383,12 @@ void TableScreen::SetHintAvailable(bool available) {
   FitCaptions();
 }
 
+QRect TableScreen::HintedCardRect() const {
+  if (!HintShown() || hint_.slot < 1 || hint_.slot > game_.st.KolCards[kUserSeat]) return {};
+  const QPoint at = HandCardPosition(kUserSeat, hint_.slot) - QPoint(0, Scaled(14, factors_));
+  return QRect(at, QSize(card_.width, card_.height));
+}
+
 void TableScreen::PaintHint(QPainter& p) {
   if (!HintShown()) return;
   const QColor ring(255, 215, 0);
@@ -387,9 +397,8 @@ void TableScreen::PaintHint(QPainter& p) {
   QRect target;
   if (hint_.slot > 0) {
     // The lifted card is drawn again over its neighbours, ringed.
-    const QPoint at = HandCardPosition(kUserSeat, hint_.slot) - QPoint(0, Scaled(14, factors_));
-    target = QRect(at, QSize(card_.width, card_.height));
-    p.drawPixmap(at, pictures_.CardFace(game_.st.CardsI[kUserSeat][hint_.slot]));
+    target = HintedCardRect();
+    p.drawPixmap(target.topLeft(), pictures_.CardFace(game_.st.CardsI[kUserSeat][hint_.slot]));
   } else {
     target = main_->geometry();
   }
@@ -749,13 +758,32 @@ void TableScreen::TouchBurst(QPoint at) {
 
 // --- The user's moves ----------------------------------------------------------------------------
 
+void TableScreen::mousePressEvent(QMouseEvent* event) {
+  const GameState& st = game_.st;
+  press_ = {};
+  if (st.GameOn) {
+    press_.at = event->position().toPoint();
+    press_.slot = SlotAt(kUserSeat, press_.at);
+    if (press_.slot) press_.card = st.CardsI[kUserSeat][press_.slot];
+  }
+  QWidget::mousePressEvent(event);
+}
+
 void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
   const GameState& st = game_.st;
+  const Press press = std::exchange(press_, {});
   if (!st.GameOn) return;
   const QPoint p = event->position().toPoint();
   const Qt::MouseButton button = event->button();
-  if (const int slot = SlotAt(kUserSeat, p)) {
-    CardClick(slot, button);
+  if (const int slot = SlotAt(kUserSeat, p); slot || press.slot) {
+    // A card of the hand is the card pressed. The visible strip of a card in a full hand is narrow: a
+    // hand that moves a pixel or two on its way up may release over a neighbour, which is not chosen
+    // for that. A press elsewhere, a release far from the press, or a hand that changed meanwhile
+    // chooses nothing.
+    const bool near = (p - press.at).manhattanLength() <= QApplication::startDragDistance();
+    if (press.slot && (slot == press.slot || near) && press.slot <= st.KolCards[kUserSeat] &&
+        st.CardsI[kUserSeat][press.slot] == press.card)
+      CardClick(press.slot, button);
     return;
   }
   if (button != Qt::RightButton || !speakCard) return;
@@ -781,8 +809,14 @@ void TableScreen::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 int TableScreen::ChosenSlot() const {
-  const int cards = game_.st.KolCards[kUserSeat];
-  return keySlot_ >= 1 && cards >= 1 ? std::min(keySlot_, cards) : 0;
+  const GameState& st = game_.st;
+  const int cards = st.KolCards[kUserSeat];
+  if (keySlot_ < 1 || cards < 1) return 0;
+  // The chosen card stays chosen while the hand is sorted anew around it (a card played with the mouse,
+  // cards taken or drawn); once it has left the hand, the card now at its place is.
+  for (int k = 1; k <= cards; ++k)
+    if (st.CardsI[kUserSeat][k] == keyCard_) return k;
+  return std::min(keySlot_, cards);
 }
 
 void TableScreen::keyPressEvent(QKeyEvent* event) {
@@ -795,6 +829,7 @@ void TableScreen::keyPressEvent(QKeyEvent* event) {
       const int from = ChosenSlot() ? ChosenSlot() : (event->key() == Qt::Key_Left ? 1 : cards);
       keySlot_ =
           event->key() == Qt::Key_Left ? (from == 1 ? cards : from - 1) : (from == cards ? 1 : from + 1);
+      keyCard_ = st.CardsI[kUserSeat][keySlot_];
       update(RectOf(HandOf(kUserSeat))
                  .adjusted(-Scaled(8, factors_), -Scaled(8, factors_), Scaled(8, factors_),
                            Scaled(8, factors_)));

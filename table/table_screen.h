@@ -145,6 +145,7 @@ class TableScreen : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -158,6 +159,8 @@ class TableScreen : public QWidget {
   void PaintPanels(QPainter& p);
   void PaintResult(QPainter& p);
   void PaintHint(QPainter& p);
+  // Where the hinted card is drawn, lifted over its neighbours; empty while no card is hinted.
+  QRect HintedCardRect() const;
   QRect RectOf(Component c) const;
   void PlaceResultPicture();
   // Labels the buttons in the current language and fits each caption's font to its button.
@@ -207,7 +210,14 @@ class TableScreen : public QWidget {
   } refusal_;
   std::array<int, 9> userLineAt_{};
   QString shownLine_;  // the line as last drawn, to repaint it when it changes
-  int keySlot_ = 0;    // the card chosen from the keyboard
+  int keySlot_ = 0;    // the card chosen from the keyboard: its slot when chosen, and the card
+  TStr2 keyCard_;
+  // The last press of a mouse button: where, and the card of the user's hand under it (slot 0: none).
+  struct Press {
+    QPoint at;
+    int slot = 0;
+    TStr2 card;
+  } press_;
   // What tells that the table has moved on: a line or a hint shown for an older key is stale.
   std::array<int, 9> PositionKey() const;
   void PaintUserLine(QPainter& p);

@@ -84,6 +84,11 @@ void NewsWindow::Back() {
 
 bool NewsWindow::Show(const QUrl& url) {
   status_->clear();
+  if (url.isEmpty()) {
+    // No address to name: the line says that the club gave none, rather than that a blank page failed.
+    status_->setText(Context().Tr(text_row::kNoNewsAddress));
+    return false;
+  }
   const std::optional<std::string> body =
       Shown(url) ? getter_.Get(url.toString().toStdString()) : std::optional<std::string>();
   if (!body) {

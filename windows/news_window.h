@@ -22,7 +22,8 @@ class NewsWindow : public AuxWindow {
   ~NewsWindow() override;
 
   // Shows the page at `url` (http or https), remembering the page shown before for "Back". A page that
-  // cannot be fetched leaves the shown one in view, with the reason on the line under it.
+  // cannot be fetched leaves the shown one in view, with the reason on the line under it; an empty
+  // address (the club set none) is said to be missing.
   void Open(const QUrl& url);
   void Back();
 

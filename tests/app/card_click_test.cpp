@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "settings/text_rows.h"
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/support/window_shot.h"
 
 namespace tarvel {
 namespace {
@@ -64,8 +64,7 @@ QString PromptStart(int row) {
 // With TARVEL_SHOTS set: the refusal's line in English and Russian at the smallest and the largest
 // window, for a person to look at; `refuse` clicks the refused card again.
 void Shots(MainWindow& w, Options& options, const std::function<void()>& refuse) {
-  const QByteArray dir = qgetenv("TARVEL_SHOTS");
-  if (dir.isEmpty()) return;
+  if (test::ShotsDir().isEmpty()) return;
   const Options kept = options;
   for (int language : {0, 1})
     for (int size : {1, 5}) {
@@ -73,10 +72,7 @@ void Shots(MainWindow& w, Options& options, const std::function<void()>& refuse)
       options.WindowSize = static_cast<std::uint8_t>(size);
       w.OptionsChanged();
       refuse();
-      QApplication::processEvents();
-      w.grab().save(
-          QDir(QString::fromUtf8(dir))
-              .filePath(QStringLiteral("refused-%1-size%2.png").arg(language ? "ru" : "en").arg(size)));
+      test::Shot(w, QStringLiteral("refused-%1-size%2").arg(language ? "ru" : "en").arg(size));
     }
   options = kept;
   w.OptionsChanged();
@@ -100,7 +96,11 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
 
   bool shotTaken = false;
   DealRandom random(2024);
-  constexpr int kPositions = 20000;
+  // 20,000 positions in the suite; TARVEL_CLICK_POSITIONS asks for more by hand (100,000 take about ten
+  // seconds of processor time in the release build).
+  const int kPositions = std::max(1, qEnvironmentVariableIntValue("TARVEL_CLICK_POSITIONS") > 0
+                                         ? qEnvironmentVariableIntValue("TARVEL_CLICK_POSITIONS")
+                                         : 20000);
   int positions = 0, refused = 0, accepted = 0;
   QElapsedTimer clock;
   clock.start();
@@ -200,6 +200,93 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
               accepted, static_cast<long long>(clock.elapsed()));
 }
 
+void Press(QWidget& widget, QEvent::Type type, QPoint at) {
+  QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&widget, &event);
+}
+
+// Plays seeded self-play until the user leads from a hand of at least `cards` cards.
+void PlayToALeadOfTheUser(MainWindow& w, int cards) {
+  const GameState& st = w.GameOf().st;
+  w.SeedDeals(5);
+  w.StartSeries();
+  w.StepTimer().stop();
+  DealRandom random(5);
+  const auto lead = [&] {
+    return st.GameOn && !st.DealOver && st.StartPhase == 2 && Actor(st) == kUserSeat &&
+           UserMoveKind(st).kind == MoveKind::Lead && st.KolCards[kUserSeat] >= cards;
+  };
+  for (int i = 0; i < 200000 && !lead(); ++i) {
+    if (st.DealShown && st.GameComplete) {
+      w.Screen().ExitButton()->click();
+      w.StartSeries();
+      w.StepTimer().stop();
+    }
+    ASSERT_EQ(AutoplayStep(w, random), "");
+  }
+  ASSERT_TRUE(lead());
+}
+
+// The card a click plays is the card the user sees under the mouse where he pressed it: the hinted card
+// lifted over its neighbours, and a card whose narrow strip the hand left by a pixel or two on its way
+// up. A press and a release far apart play nothing.
+TEST(CardClick, TheCardPlayedIsTheCardSeenUnderThePress) {
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.show();
+  TableScreen& screen = w.Screen();
+  GameState& st = w.GameOf().st;
+  // A lead of the user from a full hand, whose cards overlap: any card may be led.
+  PlayToALeadOfTheUser(w, 9);
+  if (::testing::Test::HasFatalFailure()) return;
+  const int k = 3;
+  const QPoint card = screen.HandCardPosition(kUserSeat, k);
+  const int strip = screen.HandCardPosition(kUserSeat, k + 1).x() - card.x();
+  // A point on the hinted card that its right neighbour covers while the card is not lifted.
+  const QPoint onNeighbour = card + QPoint(screen.Card().width * 3 / 4, screen.Card().height / 2);
+  ASSERT_LT(card.x() + strip, onNeighbour.x()) << "the cards do not overlap";
+  const int lift = screen.Card().height / 10;  // the hint's lift, about 14 of the 760 x 500 design
+
+  struct Case {
+    const char* what;
+    bool hinted;
+    QPoint press, release;
+    bool plays;  // card k is laid; otherwise nothing is
+  };
+  const Case cases[] = {
+      {"the lifted hinted card over its neighbour", true, onNeighbour, onNeighbour, true},
+      {"the lifted hinted card above the hand", true, card + QPoint(strip / 2, 2 - lift),
+       card + QPoint(strip / 2, 2 - lift), true},
+      {"released two pixels over the next card", false, card + QPoint(strip - 1, 20),
+       card + QPoint(strip + 1, 20), true},
+      {"released far away over another card", false, card + QPoint(strip / 2, 20),
+       card + QPoint(3 * strip + strip / 2, 20), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GameState before = st;
+    const TStr2 aimed = st.CardsI[kUserSeat][k];
+    if (c.hinted) {
+      screen.ShowHint(k, 60);
+      ASSERT_TRUE(screen.HintShown());
+    }
+    Press(screen, QEvent::MouseButtonPress, c.press);
+    Press(screen, QEvent::MouseButtonRelease, c.release);
+    EXPECT_EQ(int(st.KolCardsStol), c.plays ? 1 : 0);
+    if (c.plays && st.KolCardsStol == 1) {
+      EXPECT_EQ(AsciiName(st.InGameI[1]), AsciiName(aimed));
+    }
+    st = before;  // the same lead again for the next case
+    screen.ClearTableCards();
+    screen.update();
+  }
+}
+
 void Key(QWidget& to, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QCoreApplication::sendEvent(&to, &press);
@@ -262,10 +349,7 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
     }
     if (m.kind == MoveKind::Cover && !shot) {  // the prompt and the chosen card, for a person to look at
       shot = true;
-      const QByteArray dir = qgetenv("TARVEL_SHOTS");
-      QApplication::processEvents();
-      if (!dir.isEmpty())
-        w.grab().save(QDir(QString::fromUtf8(dir)).filePath(QStringLiteral("keyboard-cover.png")));
+      test::Shot(w, QStringLiteral("keyboard-cover"));
     }
     const int onTable = st.KolCardsStol;
     Key(screen, cardsFromKeys % 2 ? Qt::Key_Up : Qt::Key_Return);
@@ -279,6 +363,31 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
   Key(screen, Qt::Key_Space);
   EXPECT_FALSE(st.DealOver);
   std::printf("%d cards played and %d takes from the keys\n", cardsFromKeys, takes);
+}
+
+// The card chosen from the keyboard stays chosen while the hand is sorted anew around it: here another
+// card is led with the mouse, and Enter at the next lead plays the chosen card, not its old slot's.
+TEST(Keyboard, TheChosenCardStaysChosenWhenTheHandChangesAroundIt) {
+  Options options;
+  options.FlyCards = false;
+  options.SoundOn = false;
+  ProgramDirFixture dir;
+  ClubState club;
+  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  w.show();
+  TableScreen& screen = w.Screen();
+  GameState& st = w.GameOf().st;
+  PlayToALeadOfTheUser(w, 4);
+  if (::testing::Test::HasFatalFailure()) return;
+  Key(screen, Qt::Key_Right);
+  Key(screen, Qt::Key_Right);
+  Key(screen, Qt::Key_Right);
+  ASSERT_EQ(screen.ChosenSlot(), 3);
+  const TStr2 chosen = st.CardsI[kUserSeat][3];
+  screen.CardClick(1, Qt::LeftButton);  // the lowest card led with the mouse
+  ASSERT_EQ(st.KolCardsStol, 1);
+  ASSERT_GE(screen.ChosenSlot(), 1);
+  EXPECT_EQ(AsciiName(st.CardsI[kUserSeat][screen.ChosenSlot()]), AsciiName(chosen));
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ class WindowsAtOneTable {
     return {};
   }
 
-  // Plays the deal through the tables' own clicks, comparing every window after every move.
+  // Plays the deal through the tables' own clicks, comparing every window after every move. A user left
+  // only the pass is not asked: his window's step timer gives it.
   void PlayDeal() {
     DealRandom random(3);
     for (int step = 0; step < 4000 && !windows[0]->GameOf().st.DealOver; ++step) {
@@ -119,7 +120,15 @@ class WindowsAtOneTable {
       ASSERT_NE(acting, nullptr) << "nobody can act at step " << step;
       const bool toBegin = acting->GameOf().st.StartPhase == 1;
       const int sent = acting->Lan().SentMoves();
-      UserActs(*acting, random);
+      if (!toBegin && UserCanOnlyPass(acting->GameOf().st)) {
+        ++timedPasses;
+        acting->StepTimer().start(1);  // the tick as the timer gives it, without its 500 ms
+        ASSERT_TRUE(WaitFor([&] { return acting->Lan().SentMoves() != sent; }))
+            << "the step timer did not pass for the user at step " << step;
+        acting->StepTimer().stop();
+      } else {
+        UserActs(*acting, random);
+      }
       if (toBegin && acting->Lan().SentMoves() == sent)
         continue;  // the others learn of it from the first move
       // The move is on its way until every other machine has read and replayed it.
@@ -134,6 +143,7 @@ class WindowsAtOneTable {
   }
 
   std::vector<std::unique_ptr<MainWindow>> windows;
+  int timedPasses = 0;  // passes the step timer gave for a user left nothing to throw in
 
  private:
   std::vector<std::unique_ptr<ProgramDirFixture>> dirs_;
@@ -191,6 +201,7 @@ TEST(LanTable, FourWindowsJoinedOneAfterAnotherPlayADeal) {
   EXPECT_EQ(second.SeatName[PositionOf(2, 4)], "Olga");
   EXPECT_EQ(table.windows[3]->GameOf().st.SeatName[PositionOf(4, 2)], "Иван");
   table.PlayDeal();
+  EXPECT_GT(table.timedPasses, 0) << "no user was left only the pass";
   for (auto& w : table.windows) w->Lan().Leave();
 }
 

@@ -141,6 +141,13 @@ TEST_F(OnlineClubTest, NewsPostedByTheAdministratorLightsTheNewsWithinThreeTicks
       ServiceUrl(online::Service::Records).substr(0, static_cast<std::size_t>(opened.size()) - 4) + "news");
   EXPECT_TRUE(shown.contains("The spring tournament opens on Monday")) << shown.toStdString();
   EXPECT_FALSE(me.NewsCheck()) << "read news stays read";
+
+  // A club that set no address for its services has none for its news: the window says so.
+  options.RecordsServiceAddress.clear();
+  QString line;
+  me.run = [&line](QDialog& window) { line = dynamic_cast<NewsWindow&>(window).StatusText(); };
+  me.OpenNews();
+  EXPECT_EQ(line, Context().Tr(text_row::kNoNewsAddress));
 }
 
 TEST_F(OnlineClubTest, MenuDisplayShowsWhatTheServerCounted) {

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include "ai/playout_state.h"
 #include "app/autoplay.h"
 #include "table/library_pictures.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/support/window_shot.h"
 
 namespace tarvel {
 namespace {
@@ -62,12 +62,7 @@ TEST(StrongTable, AWholeDealWithTheSearchOffTheWindowThread) {
 }
 
 // With TARVEL_SHOTS=DIR set, the window's picture goes there.
-void Shot(QWidget& window, const QString& name) {
-  const QByteArray dir = qgetenv("TARVEL_SHOTS");
-  if (dir.isEmpty()) return;
-  QApplication::processEvents();
-  window.grab().save(QDir(QString::fromUtf8(dir)).filePath(name + ".png"));
-}
+using test::Shot;
 
 TEST(StrongTable, TheHintShowsALegalAnswerWithItsChance) {
   struct Case {

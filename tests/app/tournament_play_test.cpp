@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTcpSocket>
@@ -22,6 +21,7 @@
 #include "tests/lan/lan_fixtures.h"
 #include "tests/server/server_process.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/window_shot.h"
 #include "tournament/tournament_deal.h"
 #include "windows/lan_chat_panel.h"
 #include "windows/tournament_lobby_window.h"
@@ -29,6 +29,7 @@
 namespace tarvel {
 namespace {
 
+using test::Shot;  // with TARVEL_SHOTS=DIR set, a window's picture goes there
 using test::WaitFor;
 
 // One player: his program directory, options, main window, and the lobby his window opens, as the
@@ -132,14 +133,6 @@ class TournamentPlay : public ServerProcess {
         ASSERT_EQ(p.lobby->State().ownSeat, i + 1);
       }
     }
-  }
-
-  // With TARVEL_SHOTS=DIR set, the window's picture goes there.
-  static void Shot(QWidget& window, const QString& name) {
-    const QByteArray dir = qgetenv("TARVEL_SHOTS");
-    if (dir.isEmpty()) return;
-    QApplication::processEvents();
-    window.grab().save(QDir(QString::fromUtf8(dir)).filePath(name + ".png"));
   }
 
   // Every window's table has the deal.

@@ -275,6 +275,55 @@ TEST(LanGameInMemory, TwoPeoplePlayABlockOfThreeDealsAgainstTheComputers) {
   }
 }
 
+// A user whom the rules leave no card to throw in is not waited for: his machine's step timer gives his
+// pass, which reaches the others as his own move; ticks on the machines that do not act move nothing.
+TEST(LanGameInMemory, TheTickPassesForAUserWithNothingToThrowInAndEveryMachineFollows) {
+  for (int people : {2, 4}) {
+    SCOPED_TRACE(people);
+    Switchboard net(40 + static_cast<std::uint64_t>(people));
+    net.Start(people);
+    if (::testing::Test::HasFatalFailure()) return;
+    int forced = 0;
+    for (int deal = 1; deal <= 3; ++deal) {
+      for (int step = 0; step < 3000 && !net.host->game.st.DealOver; ++step) {
+        Machine* acting = net.Acting();
+        ASSERT_NE(acting, nullptr) << "nobody can act at step " << step;
+        for (Machine* m : net.All()) {
+          if (m == acting || m->game.st.StartPhase != 2) continue;
+          const int sent = m->lan.SentMoves();
+          EXPECT_FALSE(Tick(m->game));
+          EXPECT_EQ(m->lan.SentMoves(), sent) << "seat " << m->Seat() << " moved out of turn";
+        }
+        if (acting->game.st.StartPhase != 2 || !UserCanOnlyPass(acting->game.st)) {
+          net.Step();
+          continue;
+        }
+        const int sent = acting->lan.SentMoves();
+        const int step0 = acting->game.st.Step;
+        ASSERT_TRUE(Tick(acting->game)) << "phase " << step0;
+        acting->lan.AfterUserAction();
+        net.Run();
+        ++forced;
+        ASSERT_GT(acting->lan.SentMoves(), sent) << "the pass at phase " << step0 << " was not sent";
+        ASSERT_EQ(net.Differences(), "") << "after the pass at phase " << step0;
+        ASSERT_EQ(CheckInvariants(net.host->game.st), "");
+      }
+      ASSERT_TRUE(net.host->game.st.DealOver);
+      for (Machine* m : net.All()) {
+        ASSERT_TRUE(m->game.st.DealOver);
+        Tick(m->game);
+        EXPECT_EQ(m->lan.RefusedMoves(), 0);
+      }
+      if (deal == 3) break;
+      MainButton(net.host->game);
+      net.host->lan.AfterUserAction();
+      net.Run();
+    }
+    EXPECT_GT(forced, 0) << "no deal left a user only the pass";
+    EXPECT_EQ(net.host->lan.RelayMismatches(), 0);
+  }
+}
+
 // --- Leaving ------------------------------------------------------------------------------------
 
 struct LeavingCase {

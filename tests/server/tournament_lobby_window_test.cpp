@@ -4,7 +4,6 @@
 // window's pictures there.
 #include "windows/tournament_lobby_window.h"
 
-#include <QDir>
 #include <QFontMetrics>
 #include <QProcess>
 
@@ -12,12 +11,14 @@
 #include "online/reply_rules.h"
 #include "server_process.h"
 #include "settings/text_rows.h"
+#include "tests/support/window_shot.h"
 #include "tests/windows/club_windows_fixture.h"
 
 namespace tarvel {
 namespace {
 
 using online::Request;
+using test::Shot;
 
 class LobbyWindow : public ServerProcess {
  protected:
@@ -51,13 +52,6 @@ class LobbyWindow : public ServerProcess {
     QProcess admin;
     admin.start(TARVEL_SERVICES, QStringList{"--data", dir_.path(), "admin"} + args);
     ASSERT_TRUE(admin.waitForFinished(30000));
-  }
-  void Shot(QWidget& window, const QString& name) {
-    const QByteArray dir = qgetenv("TARVEL_SHOTS");
-    if (dir.isEmpty()) return;
-    window.show();
-    QApplication::processEvents();
-    window.grab().save(QDir(QString::fromUtf8(dir)).filePath(name + ".png"));
   }
 
   Options options;

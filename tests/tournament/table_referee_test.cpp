@@ -122,6 +122,44 @@ TEST_F(Table, AFullDealEndsWithTheTablesOwnResultWhateverSeatOneClaims) {
   EXPECT_EQ(referee.Connections(), 0u);
 }
 
+// A player whom the rules leave no card to throw in is not waited for: his step timer's tick gives his
+// pass, and the server and every table take it as his move.
+TEST_F(Table, TheTickPassesForAPlayerWithNothingToThrowIn) {
+  SeatAll();
+  int forced = 0;
+  for (int step = 0; step < 3000 && !clients[1]->game.st.DealOver; ++step) {
+    const int s = Acting();
+    ASSERT_NE(s, 0) << "nobody acts at step " << step << "\n" << log;
+    // The ticks of those who do not act move nothing.
+    for (int t = 1; t <= 4; ++t) {
+      if (t == s) continue;
+      EXPECT_FALSE(Tick(clients[t]->game));
+      EXPECT_EQ(clients[t]->link.OutputSize(), 0u) << "seat " << t << " moved out of turn";
+    }
+    Game& g = clients[s]->game;
+    now += 1000;
+    if (g.st.StartPhase == 2 && UserCanOnlyPass(g.st)) {
+      ASSERT_TRUE(Tick(g));
+      ++forced;
+      const std::string out = clients[s]->link.TakeOutput();
+      ASSERT_FALSE(out.empty()) << "the pass was not sent";
+      referee.Received(conn[s], out, now);
+      Pump();
+      for (int t = 1; t <= 4; ++t)
+        ASSERT_EQ(testing::Difference(clients[t]->game.st, t, referee.View(t)->st, t), "") << t;
+    } else {
+      for (const std::string& f : clients[s]->Act()) referee.Received(conn[s], f, now);
+      Pump();
+    }
+  }
+  ASSERT_TRUE(clients[1]->game.st.DealOver);
+  EXPECT_GT(forced, 0) << "the deal left no player only the pass";
+  EXPECT_EQ(referee.DroppedMoves(), 0) << log;
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(clients[s]->refused(), 0) << s;
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+}
+
 TEST_F(Table, ForgedAndIllegalMovesAreDroppedAndNeverReachTheOthers) {
   SeatAll();
   // A few real steps first, so that the bout is under way.

@@ -13,6 +13,7 @@
 #include "table/kex_cards_button.h"
 #include "table/picture_source.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/window_shot.h"
 #include "windows/lan_chat_panel.h"
 #include "windows/lan_waiting_window.h"
 #include "windows/lan_welcome_section.h"
@@ -256,8 +257,7 @@ TEST_F(LanWindows, ChatPanelSendCaptionReadsOnTheRedButton) {
   panel.show();
   QCoreApplication::processEvents();
   const QImage button = panel.Button()->grab().toImage();
-  if (!qgetenv("TARVEL_SHOTS").isEmpty())
-    button.save(QString::fromUtf8(qgetenv("TARVEL_SHOTS")) + "/send.png");
+  test::Shot(button, "send");
   // The caption's middle band: count the pixels light enough to stand out on red (luminance over 200).
   int light = 0;
   for (int y = button.height() / 3; y < button.height() * 2 / 3; ++y)

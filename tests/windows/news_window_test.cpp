@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QHttpServer>
 #include <QHttpServerResponse>
 #include <QImage>
@@ -16,10 +15,13 @@
 #include "online/http/service_client.h"
 #include "settings/text_rows.h"
 #include "settings/text_table.h"
+#include "tests/support/window_shot.h"
 #include "tests/windows/built_in_pictures.h"
 
 namespace tarvel {
 namespace {
+
+using test::Shot;
 
 QByteArray Png() {
   QImage picture(40, 24, QImage::Format_RGB32);
@@ -55,13 +57,6 @@ class NewsWindowTest : public ::testing::Test {
   }
   QUrl Url(const QString& path) const {
     return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path));
-  }
-  void Shot(QWidget& window, const QString& name) {
-    const QByteArray dir = qgetenv("TARVEL_SHOTS");
-    if (dir.isEmpty()) return;
-    window.show();
-    QApplication::processEvents();
-    window.grab().save(QDir(QString::fromUtf8(dir)).filePath(name + ".png"));
   }
 
   QHttpServer server_;
@@ -127,6 +122,21 @@ TEST_F(NewsWindowTest, NoServerIsSaidInTheWindow) {
   EXPECT_EQ(window.PageText(), "");
   EXPECT_TRUE(window.Address().isEmpty());
   EXPECT_FALSE(window.BackEnabled());
+}
+
+// A club that set no news address: the window says so, rather than naming a blank page that failed.
+TEST_F(NewsWindowTest, AMissingNewsAddressIsSaidInTheWindow) {
+  for (int language : {0, 1}) {
+    options.Language = static_cast<std::uint8_t>(language);
+    WindowContext context{options, texts, pictures, std::filesystem::temp_directory_path(), nullptr};
+    NewsWindow window(context, http);
+    window.Open(QUrl());
+    EXPECT_EQ(window.StatusText(), context.Tr(text_row::kNoNewsAddress));
+    EXPECT_FALSE(window.StatusText().isEmpty());
+    EXPECT_EQ(window.PageText(), "");
+    EXPECT_FALSE(window.BackEnabled());
+    Shot(window, QStringLiteral("news-no-address-%1").arg(language));
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "settings/text_rows.h"
 #include "settings/text_table.h"
 #include "table/kex_cards_button.h"
+#include "tests/support/window_shot.h"
 #include "tests/windows/built_in_pictures.h"
 #include "windows/speed_chooser.h"
 #include "windows/window_size_list.h"
@@ -269,8 +270,7 @@ TEST_F(OptionsFixture, TheDialogGrowsAndShrinksWithTheWindowSize) {
   sizes->setCurrentIndex(indexOf(5));
   QApplication::processEvents();
   const QSize large = dialog->size();
-  if (!qgetenv("TARVEL_SHOTS").isEmpty())
-    dialog->grab().save(QString::fromUtf8(qgetenv("TARVEL_SHOTS")) + "/options-large.png");
+  test::Shot(*dialog, "options-large");
   EXPECT_GT(large.width(), small.width() * 3 / 2);
   EXPECT_GT(large.height(), small.height() * 3 / 2);
   // Twice the window: the boxes twice as large, as the text beside them.
