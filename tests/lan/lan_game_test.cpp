@@ -461,7 +461,13 @@ TEST(LanGameInMemory, APeerThatDoesNotReadIsDroppedOnceItsOutputPassesTheBound) 
   }
   EXPECT_FALSE(deaf.open);
   EXPECT_LE(net.host->lan.PeakOutput(), limits.maxOutput);
-  // During a deal a peer dropped is a peer gone: the game ends on every other machine.
+  // During a deal a peer dropped has its seat held; once the hold runs out the game ends on every other
+  // machine.
+  ASSERT_EQ(net.host->lan.Holds().size(), 1u);
+  EXPECT_EQ(net.host->interrupted, 0);
+  net.now += limits.seatHoldMs;
+  net.host->lan.Tick(net.now);
+  net.Run();
   EXPECT_EQ(net.host->interrupted, 1);
   EXPECT_EQ(talker.interrupted, 1);
   EXPECT_TRUE(net.host->lan.Connections().empty());
