@@ -147,7 +147,7 @@ ConnId LanGame::StartRejoin() {
   const std::string name = ownName_;
   const ConnId conn = StartClient(name, gameKind_);
   token_ = token;
-  rejoining_ = true;
+  rejoining_ = canRejoin_ = true;  // until the host seats him back or refuses
   return conn;
 }
 
@@ -423,7 +423,8 @@ void LanGame::HandleOnClient(const LanMessage& m) {
     case LanMessageKind::SeatHeld: {
       const std::optional<HoldNotice> hold = ParseHold(m.bytes);
       if (!hold || hold->seat == ownSeat_ || link_ != LinkState::SeatAssigned) return;
-      auto it = std::find_if(holds_.begin(), holds_.end(), [&](const SeatHold& h) { return h.seat == hold->seat; });
+      auto it =
+          std::find_if(holds_.begin(), holds_.end(), [&](const SeatHold& h) { return h.seat == hold->seat; });
       if (it == holds_.end())
         holds_.push_back({hold->seat, hold->seconds});
       else
@@ -434,7 +435,8 @@ void LanGame::HandleOnClient(const LanMessage& m) {
     case LanMessageKind::SeatBack: {
       const std::optional<int> seat = ParseBack(m.bytes);
       if (!seat) return;
-      const auto gone = std::remove_if(holds_.begin(), holds_.end(), [&](const SeatHold& h) { return h.seat == *seat; });
+      const auto gone =
+          std::remove_if(holds_.begin(), holds_.end(), [&](const SeatHold& h) { return h.seat == *seat; });
       if (gone == holds_.end()) return;
       holds_.erase(gone, holds_.end());
       if (events.holdsChanged) events.holdsChanged();
@@ -860,7 +862,8 @@ void LanGame::ExpireHolds() {
 void LanGame::PublishHolds() {
   holds_.clear();
   for (const Held& h : held_) holds_.push_back({h.seat, std::max(h.shown, 0)});
-  std::sort(holds_.begin(), holds_.end(), [](const SeatHold& a, const SeatHold& b) { return a.seconds < b.seconds; });
+  std::sort(holds_.begin(), holds_.end(),
+            [](const SeatHold& a, const SeatHold& b) { return a.seconds < b.seconds; });
   if (events.holdsChanged) events.holdsChanged();
 }
 

@@ -100,8 +100,7 @@ Match CutOne(std::string_view buf, LanMessage& out, std::size_t& used) {
       length = counted ? counted : kRebuildHeaderLength;
     }
     bool plausible = true;
-    const std::size_t check =
-        length ? std::min(buf.size(), length) : std::min(buf.size(), std::size_t{2});
+    const std::size_t check = length ? std::min(buf.size(), length) : std::min(buf.size(), std::size_t{2});
     for (std::size_t i = p.start.size(); i < check && plausible; ++i)
       plausible = Plausible(p.kind, i, buf[i]);
     if (!plausible) continue;

@@ -3,8 +3,9 @@
 // several into one, so the reader keeps what is left over. Every message but the chat line has a fixed
 // length that its first characters tell: move 22, join request 19, seat assignment 26, player joined 25,
 // player left 27, deal 111, abort 5, and those of a rejoin: token 38, rejoin 47, leaving 7, seat held 8,
-// seat back 6, a rebuild as long as its step count says; a chat line ends with CR LF. Bytes that begin no message are dropped one
-// at a time until a message can begin, so garbage never blocks the connection and the buffer stays small.
+// seat back 6, a rebuild as long as its step count says; a chat line ends with CR LF. Bytes that begin no
+// message are dropped one at a time until a message can begin, so garbage never blocks the connection and the
+// buffer stays small.
 #include <cstddef>
 #include <string>
 #include <string_view>

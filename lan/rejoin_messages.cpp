@@ -23,7 +23,8 @@ int Number(std::string_view s) {
 }
 std::string Padded(int n, int width) {
   std::string s(static_cast<std::size_t>(width), '0');
-  for (int i = width - 1; i >= 0; --i, n /= 10) s[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+  for (int i = width - 1; i >= 0; --i, n /= 10)
+    s[static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
   return s;
 }
 char SeatChar(int seat) {
@@ -48,7 +49,8 @@ std::string TokenMessage(std::string_view token) {
 }
 
 std::optional<std::string> ParseTokenMessage(std::string_view text) {
-  if (text.size() != kTokenMessageLength || text.substr(0, kTokenTag.size()) != kTokenTag) return std::nullopt;
+  if (text.size() != kTokenMessageLength || text.substr(0, kTokenTag.size()) != kTokenTag)
+    return std::nullopt;
   const std::string_view token = text.substr(kTokenTag.size());
   if (!IsToken(token)) return std::nullopt;
   return std::string(token);
@@ -131,7 +133,8 @@ std::optional<Rebuild> ParseRebuild(std::string_view text) {
   // Games are of two or four people, and the seat is one of theirs.
   if ((r.clients != 1 && r.clients != 3) || r.seat > r.clients + 1) return std::nullopt;
   for (int s = 1; s <= 4; ++s)
-    r.names[static_cast<std::size_t>(s)] = CleanText(text.substr(10 + 4 * static_cast<std::size_t>(s - 1), 4));
+    r.names[static_cast<std::size_t>(s)] =
+        CleanText(text.substr(10 + 4 * static_cast<std::size_t>(s - 1), 4));
   const std::string_view counts = text.substr(26, 7);
   if (!Digits(counts)) return std::nullopt;
   r.wins12 = Number(counts.substr(0, 2));
