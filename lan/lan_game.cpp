@@ -165,8 +165,7 @@ void LanGame::Leave() {
   }
   token_.clear();
   canRejoin_ = false;
-  held_.clear();
-  holds_.clear();
+  ClearHolds();
   CloseAll();
   link_ = LinkState::Idle;
   begun_ = false;
@@ -282,7 +281,15 @@ void LanGame::LeaveLobby(int seat) {
   if (events.peersChanged) events.peersChanged(clients_);
 }
 
+void LanGame::ClearHolds() {
+  held_.clear();
+  if (holds_.empty()) return;
+  holds_.clear();
+  if (events.holdsChanged) events.holdsChanged();
+}
+
 void LanGame::Interrupt() {
+  ClearHolds();
   Play(sound::kWrong, true);
   if (isHost_ && clients_ > 1) BroadcastToClients(std::string(kAbort), 0);
   CloseAll();

@@ -205,6 +205,7 @@ class LanGame {
   bool Hold(int seat);
   void ExpireHolds();
   void PublishHolds();
+  void ClearHolds();
   void SeatBack(Peer* peer, const RejoinAsk& ask);
   bool IsHeld(int seat) const;
   void LogStep(const MoveNote& note);
