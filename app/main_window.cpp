@@ -522,7 +522,11 @@ void MainWindow::ShowHeldSeat() {
   const SeatHold& h = holds.front();
   const QString name =
       Q(Cp1251ToUtf8(lan_.Names()[static_cast<std::size_t>(std::clamp(h.seat, 1, 4))])).trimmed();
-  screen_->SetWaitingNotice(Q(Tr(text_row::kWaitingForPlayer)).arg(name).arg(h.seconds));
+  screen_->SetWaitingNotice(HeldSeatNotice(name, h.seconds));
+}
+
+QString MainWindow::HeldSeatNotice(const QString& name, int seconds) const {
+  return Q(Tr(text_row::kWaitingForPlayer)).arg(name).arg(seconds);
 }
 
 // Network game -> Join again: the same address and name, the seat the host holds for this player.

@@ -105,6 +105,8 @@ class MainWindow : public QWidget, private CounterSource {
   // Network game -> Join again (enabled while a dropped game's seat may be taken again).
   QAction* JoinAgainAction() { return joinAgain_; }
   void JoinAgain();
+  // The table's notice while a network seat is held: "Waiting for Olga — 57 s".
+  QString HeldSeatNotice(const QString& name, int seconds) const;
   ClubState& Club() { return club_; }
   // The club file the menu shows and a series updates: the LAN club in network mode.
   ClubKind ClubInUse() const { return options_.LanMode ? ClubKind::Lan : ClubKind::Local; }

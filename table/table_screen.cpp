@@ -362,8 +362,8 @@ void TableScreen::PaintScene(QPainter& p, bool withCards) {
   PaintWaitingNotice(p);
 }
 
-// Over the top of the table, where no card lies before the third pair: every player sees at once that
-// the game waits, for whom and how long.
+// Right above the player's own plate, between it and the cards on the table, where nothing else is
+// drawn: every player sees at once that the game waits, for whom and how long.
 void TableScreen::PaintWaitingNotice(QPainter& p) {
   if (waitingNotice_.isEmpty()) return;
   const QRect table = RectOf(Component::Table);
@@ -372,7 +372,9 @@ void TableScreen::PaintWaitingNotice(QPainter& p) {
       FittingFont(CoveringFont(Font(15, true), waitingNotice_), waitingNotice_, table.width() - 4 * pad);
   const QFontMetrics metrics(font);
   const int width = std::min(table.width(), metrics.horizontalAdvance(waitingNotice_) + 2 * pad);
-  const QRect box(table.center().x() - width / 2, table.top() + pad, width, metrics.height() + pad);
+  const int height = metrics.height() + pad;
+  const QRect box(table.center().x() - width / 2, RectOf(BubbleOf(4)).top() - pad / 2 - height, width,
+                  height);
   p.save();
   p.setBrush(QColor(0, 0, 0, 170));
   p.setPen(QPen(QColor(255, 215, 0), std::max(1, Scaled(2, factors_))));
