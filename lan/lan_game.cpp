@@ -125,6 +125,7 @@ ConnId LanGame::StartClient(std::string_view name, int gameKind) {
   token_.clear();
   canRejoin_ = rejoining_ = false;
   holds_.clear();
+  pendingRebuild_.clear();
   ownName_ = Name4(CleanText(name));
   for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
   link_ = LinkState::Waiting;
@@ -436,6 +437,8 @@ void LanGame::HandleOnClient(const LanMessage& m) {
         holds_.push_back({hold->seat, hold->seconds});
       else
         it->seconds = hold->seconds;
+      std::sort(holds_.begin(), holds_.end(),
+                [](const SeatHold& a, const SeatHold& b) { return a.seconds < b.seconds; });
       if (events.holdsChanged) events.holdsChanged();
       return;
     }

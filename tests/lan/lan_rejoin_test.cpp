@@ -339,6 +339,33 @@ TEST(LanRejoin, ADropDuringAComputerSeatsTurnInAGameOfTwo) {
   }
 }
 
+// Two seats held at once: each table shows both, the first back is told of the other, and the deal goes
+// on once both are back.
+TEST(LanRejoin, TwoSeatsHeldAtOnceComeBackOneAfterTheOther) {
+  Switchboard net(121);
+  net.Start(4);
+  if (::testing::Test::HasFatalFailure()) return;
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(net.Step());
+  Machine& first = *net.clients[0];
+  Machine& second = *net.clients[2];
+  net.Cut(first);
+  net.Pass(2000);
+  net.Cut(second);
+  for (Machine* m : {net.host.get(), net.clients[1].get()}) {
+    ASSERT_EQ(m->holds.size(), 2u) << "seat " << m->Seat();
+    EXPECT_EQ(m->holds[0].seat, first.Seat());  // the soonest ending first
+    EXPECT_EQ(m->holds[0].seconds, 58);
+    EXPECT_EQ(m->holds[1].seconds, 60);
+  }
+  ASSERT_TRUE(net.Rejoin(first));
+  ASSERT_TRUE(first.lan.GameRunning());
+  ASSERT_EQ(first.holds.size(), 1u);
+  EXPECT_EQ(first.holds[0].seat, second.Seat());
+  ASSERT_EQ(net.Differences(), "");
+  ASSERT_TRUE(net.Rejoin(second));
+  ExpectBackAndPlayOn(net, second);
+}
+
 // A player who leaves by the menu leaves for good: his seat is not held and the game ends at once.
 TEST(LanRejoin, LeavingByTheMenuIsNotHeld) {
   Switchboard net(111);
