@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "app/autoplay.h"
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "engine/invariants.h"
 #include "lan/seat_table.h"
@@ -261,9 +262,10 @@ TEST(LanTable, AClientCutOffMidDealJoinsAgainFromTheMenuAndTheDealEndsInStep) {
   QApplication::sendEvent(&cut, &menuEvent);
   EXPECT_TRUE(cut.JoinAgainAction()->isEnabled());
   if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-  cut.dialogs.waitForSeat = [&] {
-    return WaitFor([&] { return cut.Lan().Link() == LinkState::SeatAssigned; });
-  };
+  // The program's own waiting window, which closes once the seat is given back.
+  const auto message = cut.dialogs.message;
+  InstallDialogs(cut);
+  cut.dialogs.message = message;
   cut.JoinAgainAction()->trigger();
   ASSERT_TRUE(cut.Lan().GameRunning());
   EXPECT_TRUE(cut.Screen().isVisible());
