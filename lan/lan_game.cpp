@@ -935,8 +935,21 @@ void LanGame::LogStep(const MoveNote& note) {
 }
 
 namespace {
-// Lays out a rebuilt deal without flights, sounds or speech: the table is drawn once it is done.
-class QuietView : public Presenter {};
+// Lays out a rebuilt deal without flights, sounds or speech (the table is drawn once it is done). Only
+// the start of the deal as it was dealt and its steps reach the table's presenter, so what keeps the
+// deal (its replay) has it whole.
+class RebuildView : public Presenter {
+ public:
+  explicit RebuildView(Presenter& shown) : shown_(shown) {}
+  bool dealStart = false;  // the deal as the host dealt it (not the one laid out to reset the game)
+  void SetDealHints(int konAll, int dealsPerCycle) override {
+    if (dealStart) shown_.SetDealHints(konAll, dealsPerCycle);
+  }
+  void Announce(const MoveNote& note) override { shown_.Announce(note); }
+
+ private:
+  Presenter& shown_;
+};
 }  // namespace
 
 // Client: makes this machine's game the host's. The deal is laid out as it was sent (after the game's
@@ -953,10 +966,13 @@ bool LanGame::ApplyRebuild(const std::string& bytes) {
   GameState& st = game_.st;
   game_.rules.OptFirstMove = d->firstMove;
   game_.rules.OptFirstDiscardFive = d->firstDiscardFive;
-  QuietView quiet;
+  TakeNames();
+  RebuildView quiet(game_.View());
   Presenter* shown = std::exchange(game_.view, &quiet);
+  quiet.dealStart = r->dealNumber == 1;
   NewDeal(game_, false, &d->cards);
   if (r->dealNumber > 1) {
+    quiet.dealStart = true;
     const int team12 = TeamOf(PositionOf(ownSeat_, 1));
     st.TeamWins[team12] = r->wins12;
     st.TeamWins[1 - team12] = r->wins34;
@@ -965,8 +981,8 @@ bool LanGame::ApplyRebuild(const std::string& bytes) {
     st.KonAll = st.KonAtStart + r->dealNumber - 1;
     NewDeal(game_, true, &d->cards);
   }
-  TakeNames();
   bool replayed = true;
+  applying_ = true;  // the steps are the others' to know already: nothing goes out
   for (const RebuildStep& step : r->steps) {
     if (st.StartPhase == 1) StartPlay(game_);
     if (!PlayStep(game_, step.card ? StepAnswer::Card(step.slot) : StepAnswer::Decline())) {
@@ -975,6 +991,7 @@ bool LanGame::ApplyRebuild(const std::string& bytes) {
     }
     AnnounceStockEmpty(game_);
   }
+  applying_ = false;
   game_.view = shown;
   if (!replayed) {
     token_.clear();

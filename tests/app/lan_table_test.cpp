@@ -274,6 +274,14 @@ TEST(LanTable, AClientCutOffMidDealJoinsAgainFromTheMenuAndTheDealEndsInStep) {
     ASSERT_TRUE(WaitFor([&] { return noticeOf(*w).isEmpty(); }));
   }
   table.PlayDeal();
+  if (::testing::Test::HasFatalFailure()) return;
+  // The window seated back keeps the whole deal as its replay, the steps before the cut included.
+  ExpectEachMachineKeptTheDeal(table);
+  const ReplayFileContents hostFile = ReadReplayFile(table.windows[0]->Replays().LastDealFile());
+  const ReplayFileContents cutFile = ReadReplayFile(cut.Replays().LastDealFile());
+  ASSERT_EQ(cutFile.Deals.size(), 1u);
+  EXPECT_EQ(cutFile.Deals[0].Stock, hostFile.Deals[0].Stock);
+  EXPECT_EQ(cutFile.Deals[0].Answers, hostFile.Deals[0].Answers);
   for (auto& w : table.windows) w->Lan().Leave();
 }
 
