@@ -185,7 +185,6 @@ class LanGame {
     // Host, four people: the copies of this peer's moves that the host sent to the other clients, by
     // target seat, until the peer's own copies for them arrive.
     std::deque<std::string> relayed[5];
-    bool leaving = false;  // the client said it leaves for good: its seat is not held
   };
   using Peer = net::PeerTable<PeerState>::Peer;
   struct Incoming {
