@@ -9,7 +9,10 @@
 //   - after every call drains TakeOutput for each connection, closes what TakeClosing names once its
 //     output is written, waits PauseMs before calling Resume, and calls FollowUp soon (not inside the
 //     engine's step) when FollowUpDue says so;
-//   - calls Tick about once a second, so connections that never join are closed.
+//   - calls Tick about once a second, so connections that never join are closed and the seats held for
+//     clients whose connection dropped count down.
+// A client whose connection drops during the game keeps his seat for LanLimits::seatHoldMs: the host
+// gave him a token at his join, and a rejoin that shows it gets the seat back with a rebuild of the deal.
 // Everything a peer sends is bounded: what a connection may send before it joins, how long it may take
 // to join, how much output may wait for a peer that does not read, how many chat lines a seat may send.
 #include <cstddef>
