@@ -17,6 +17,7 @@
 #include "windows/general_count_window.h"
 #include "windows/help_window.h"
 #include "windows/history_window.h"
+#include "windows/lan_waiting_window.h"
 #include "windows/lan_welcome_section.h"
 #include "windows/login_window.h"
 #include "windows/mode_window.h"
@@ -108,6 +109,10 @@ void InstallDialogs(MainWindow& w) {
       };
     }
     return window.exec() == QDialog::Accepted;
+  };
+  d.waitForSeat = [&w, &ctx] {
+    LanWaitingWindow waiting(ctx, w.Lan(), &w);
+    return waiting.exec() == QDialog::Accepted;
   };
   d.topTen = [state, &w, &ctx] {
     const ClubLoad load = LoadClubFile(ClubFilePath(w.ProgramDir(), w.ClubInUse()));

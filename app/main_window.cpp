@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -121,6 +122,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   lan_.chatLine = [this](int seat, const std::string& text) { chat_->ShowChatLine(seat, Q(text)); };
   lan_.chatEnabledChanged = [this](bool enabled) { chat_->SetChatEnabled(enabled); };
   lan_.gameInterrupted = [this] { NetworkGameInterrupted(); };
+  lan_.holdsChanged = [this] { ShowHeldSeat(); };
   chat_->send = [this](const QString& text) {
     if (tournament_->Playing())
       tournament_->SendChat(text);
@@ -204,6 +206,7 @@ MainWindow::~MainWindow() {
   lan_.chatEnabledChanged = nullptr;
   lan_.gameInterrupted = nullptr;
   lan_.playEffect = nullptr;
+  lan_.holdsChanged = nullptr;
   // The screens hold references to members that go before the QWidget base deletes its children.
   delete screen_;
   delete menu_;
@@ -514,6 +517,34 @@ void MainWindow::PlaceChat() {
   chat_->raise();
 }
 
+// The soonest ending of the held seats, on every table of the game: "Waiting for Olga — 57 s".
+void MainWindow::ShowHeldSeat() {
+  const std::vector<SeatHold>& holds = lan_.Holds();
+  if (holds.empty() || !lan_.GameRunning()) {
+    screen_->SetWaitingNotice(QString());
+    return;
+  }
+  const SeatHold& h = holds.front();
+  const QString name =
+      Q(Cp1251ToUtf8(lan_.Names()[static_cast<std::size_t>(std::clamp(h.seat, 1, 4))])).trimmed();
+  screen_->SetWaitingNotice(HeldSeatNotice(name, h.seconds));
+}
+
+QString MainWindow::HeldSeatNotice(const QString& name, int seconds) const {
+  return Q(Tr(text_row::kWaitingForPlayer)).arg(name).arg(seconds);
+}
+
+// Network game -> Join again: the same address and name, the seat the host holds for this player.
+void MainWindow::JoinAgain() {
+  if (!lan_.CanRejoin() || !menu_->MenuShown()) return;
+  if (!lan_.StartRejoin()) return;
+  if (!dialogs.waitForSeat || !dialogs.waitForSeat()) {
+    lan_.Cancel();
+    return;
+  }
+  StartNetworkSeries();
+}
+
 void MainWindow::LeaveNetworkGame() {
   lan_.Leave();
   AbandonSeries(game_);
@@ -522,7 +553,12 @@ void MainWindow::LeaveNetworkGame() {
 }
 
 void MainWindow::NetworkGameInterrupted() {
-  if (dialogs.message) dialogs.message(InterruptedMessage([this](int row) { return Q(texts_.Text(row)); }));
+  screen_->SetWaitingNotice(QString());
+  // This machine's own connection dropped: the seat is held for the player, who may take it again.
+  const QString text = lan_.CanRejoin()
+                           ? Q(Tr(text_row::kConnectionLost) + "\n\r" + Tr(text_row::kSeatKeptJoinAgain))
+                           : InterruptedMessage([this](int row) { return Q(texts_.Text(row)); });
+  if (dialogs.message) dialogs.message(text);
   AbandonSeries(game_);
   chat_->hide();
   ShowMenu();
@@ -642,12 +678,20 @@ void MainWindow::BuildPopupMenu() {
     popupActions_[i] = popup_.addAction(QString());
     connect(popupActions_[i], &QAction::triggered, this, [this, item] { PopupItemChosen(item); });
   }
+  // The network game's own items, in a menu of their own.
+  networkMenu_ = popup_.addMenu(QString());
+  joinAgain_ = networkMenu_->addAction(QString());
+  connect(joinAgain_, &QAction::triggered, this, [this] { JoinAgain(); });
   RelabelPopupMenu();
   EnableGameItems(false);
 }
 
 void MainWindow::RelabelPopupMenu() {
   for (int i = 0; i < kPopupItems; ++i) popupActions_[i]->setText(Q(texts_.Text(kPopupRows[i])));
+  networkMenu_->setTitle(Q(Tr(text_row::kNetworkGameMenu)));
+  joinAgain_->setText(Q(Tr(text_row::kJoinAgain)));
+  // Only from the menu, while a dropped game's seat may still be held.
+  joinAgain_->setEnabled(lan_.CanRejoin() && menu_->MenuShown());
   UpdateReplayItem();
 }
 

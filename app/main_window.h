@@ -102,6 +102,11 @@ class MainWindow : public QWidget, private CounterSource {
   QTimer& StepTimer() { return timer_; }
   BackgroundMusic& Music() { return music_; }
   QAction* PopupAction(PopupItem item) { return popupActions_[static_cast<int>(item)]; }
+  // Network game -> Join again (enabled while a dropped game's seat may be taken again).
+  QAction* JoinAgainAction() { return joinAgain_; }
+  void JoinAgain();
+  // The table's notice while a network seat is held: "Waiting for Olga — 57 s".
+  QString HeldSeatNotice(const QString& name, int seconds) const;
   ClubState& Club() { return club_; }
   // The club file the menu shows and a series updates: the LAN club in network mode.
   ClubKind ClubInUse() const { return options_.LanMode ? ClubKind::Lan : ClubKind::Local; }
@@ -137,6 +142,8 @@ class MainWindow : public QWidget, private CounterSource {
     std::function<void(const QString& text)> message;
     // The replay window on a series' file, at its deal (0-based).
     std::function<void(const std::filesystem::path& file, int deal)> replay;
+    // The waiting window while a rejoin asks for the seat back; true: seated.
+    std::function<bool()> waitForSeat;
   } dialogs;
 
   // Relays an option that changed: redraws, relabels, resizes what it concerns.
@@ -160,6 +167,7 @@ class MainWindow : public QWidget, private CounterSource {
   void SitDown();
   void PlaceChat();
   void NetworkGameInterrupted();
+  void ShowHeldSeat();
   void DealLaidOut();
   void LeaveNetworkGame();
   void BuildPopupMenu();
@@ -190,6 +198,8 @@ class MainWindow : public QWidget, private CounterSource {
   LanChatPanel* chat_;
   QMenu popup_;
   std::array<QAction*, kPopupItems> popupActions_{};
+  QMenu* networkMenu_ = nullptr;
+  QAction* joinAgain_ = nullptr;
   DealRecorder recorder_;
   // Every deal is kept as a replay; a failure to save one is told once a series.
   ReplayKeeper replays_;

@@ -5,6 +5,7 @@
 
 #include "engine/sounds.h"
 #include "lan/move_message.h"
+#include "lan/rejoin_token.h"
 #include "lan/seat_table.h"
 #include "settings/cp1251.h"
 
@@ -16,6 +17,20 @@ constexpr std::size_t kChatEntryLength = 15;
 
 char Digit(int n) {
   return static_cast<char>('0' + n);
+}
+
+// Compares two tokens in time that does not depend on where they differ.
+bool SameToken(std::string_view a, std::string_view b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+// The games won by network seats 1 and 2 (first) and by seats 3 and 4, from the machine of `ownSeat`.
+std::pair<int, int> WinsBySeats(const GameState& st, int ownSeat) {
+  const int team12 = TeamOf(PositionOf(ownSeat, 1));
+  return {st.TeamWins[team12], st.TeamWins[1 - team12]};
 }
 }  // namespace
 
@@ -101,6 +116,9 @@ void LanGame::StartHost(std::string_view name, int gameKind) {
   ownName_ = Name4(CleanText(name));
   for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
   names_[1] = ownName_;
+  for (std::string& t : tokens_) t.clear();
+  held_.clear();
+  holds_.clear();
   link_ = LinkState::Waiting;
 }
 
@@ -113,6 +131,10 @@ ConnId LanGame::StartClient(std::string_view name, int gameKind) {
   begun_ = lobbyClosed_ = false;
   dealsLaid_ = 0;
   waitingForDeal_ = refused_ = true;
+  token_.clear();
+  canRejoin_ = rejoining_ = false;
+  holds_.clear();
+  pendingRebuild_.clear();
   ownName_ = Name4(CleanText(name));
   for (int s = 1; s <= 4; ++s) names_[s] = std::string(kComputerName);
   link_ = LinkState::Waiting;
@@ -129,7 +151,31 @@ void LanGame::Cancel() {
   begun_ = false;
 }
 
+ConnId LanGame::StartRejoin() {
+  if (!CanRejoin()) return kNoConnection;
+  const std::string token = token_;
+  const std::string name = ownName_;
+  const ConnId conn = StartClient(name, gameKind_);
+  token_ = token;
+  rejoining_ = canRejoin_ = true;  // until the host seats him back or refuses
+  return conn;
+}
+
+std::string LanGame::FirstRequest() const {
+  return rejoining_ ? RejoinRequest(gameKind_, token_, ownName_) : JoinRequest(gameKind_, ownName_);
+}
+
 void LanGame::Leave() {
+  // The others learn that this seat leaves for good, so nobody holds it.
+  if (begun_) {
+    if (isHost_)
+      BroadcastToClients(LeavingMessage(1), 0);
+    else
+      SendToSeat(1, LeavingMessage(ownSeat_));
+  }
+  token_.clear();
+  canRejoin_ = false;
+  ClearHolds();
   CloseAll();
   link_ = LinkState::Idle;
   begun_ = false;
@@ -141,7 +187,7 @@ ConnId LanGame::Opened(std::int64_t nowMs, std::string_view address) {
     Peer* host = PeerOfSeat(1);
     if (!host) return kNoConnection;
     host->openedAt = nowMs;
-    if (link_ == LinkState::Waiting) peers_.Write(host, JoinRequest(gameKind_, ownName_));
+    if (link_ == LinkState::Waiting) peers_.Write(host, FirstRequest());
     return host->id;
   }
   if (!listening_ || !MakeRoom(address, nowMs)) return kNoConnection;
@@ -180,8 +226,10 @@ bool LanGame::MakeRoom(std::string_view address, std::int64_t nowMs) {
 }
 
 void LanGame::Tick(std::int64_t nowMs) {
+  now_ = nowMs;
   if (!isHost_) return;
   peers_.CloseLate(nowMs, limits_.joinDeadlineMs);
+  ExpireHolds();
   Settle();
 }
 
@@ -204,6 +252,19 @@ void LanGame::Dropped(int seat) {
     refused_ = true;
     return;
   }
+  if (isHost_ && Hold(seat)) return;
+  if (!isHost_ && IsToken(token_)) {
+    // This machine's connection dropped: the player may take his seat again, from the menu.
+    canRejoin_ = true;
+    Interrupt();
+    return;
+  }
+  SeatGone();
+}
+
+// The seat is gone for good: during a deal the game ends; between deals the others stay at the
+// end-of-deal screen without the chat.
+void LanGame::SeatGone() {
   if ((game_.st.GameOn && !game_.st.DealOver) || waitingForDeal_) {
     // During a deal, and on a client still waiting for its first deal: the game is over.
     Interrupt();
@@ -221,15 +282,27 @@ void LanGame::LeaveLobby(int seat) {
   const std::string name = names_[seat];
   for (const auto& p : peers_.All())
     if (p->seat > seat) --p->seat;
-  for (int s = seat; s < 4; ++s) names_[s] = names_[s + 1];
+  for (int s = seat; s < 4; ++s) {
+    names_[s] = names_[s + 1];
+    tokens_[s] = std::move(tokens_[s + 1]);
+  }
   names_[4] = std::string(kComputerName);
+  tokens_[4].clear();
   --clients_;
   BroadcastToClients(PlayerLeft(seat, clients_, names_), 0);
   if (events.playerLeft) events.playerLeft(seat, name);
   if (events.peersChanged) events.peersChanged(clients_);
 }
 
+void LanGame::ClearHolds() {
+  held_.clear();
+  if (holds_.empty()) return;
+  holds_.clear();
+  if (events.holdsChanged) events.holdsChanged();
+}
+
 void LanGame::Interrupt() {
+  ClearHolds();
   Play(sound::kWrong, true);
   if (isHost_ && clients_ > 1) BroadcastToClients(std::string(kAbort), 0);
   CloseAll();
@@ -242,6 +315,7 @@ void LanGame::Interrupt() {
 // --- Messages -----------------------------------------------------------------------------------
 
 void LanGame::Received(ConnId conn, std::string_view bytes, std::int64_t nowMs) {
+  now_ = nowMs;
   Peer* peer = peers_.Find(conn);
   if (!peer) return;
   peer->received += bytes.size();
@@ -294,6 +368,23 @@ void LanGame::HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs)
       if (name) Accept(peer, *name);
       return;
     }
+    case LanMessageKind::Rejoin: {
+      if (peer->seat != 0) return;
+      const std::optional<RejoinAsk> ask = ParseRejoinRequest(m.bytes, gameKind_);
+      if (ask) {
+        SeatBack(peer, *ask);
+      } else {
+        peers_.Write(peer, std::string(kAbort));
+        peers_.Close(peer);
+      }
+      return;
+    }
+    case LanMessageKind::Leaving: {
+      // The seat leaves for good: when its connection closes it is not held.
+      const std::optional<int> seat = ParseLeaving(m.bytes);
+      if (seat && *seat == peer->seat) tokens_[peer->seat].clear();
+      return;
+    }
     case LanMessageKind::Move: {
       // A seat speaks only for itself (forged headers are dropped); the target must be a person.
       if (peer->seat == 0 || !begun_ || m.bytes[1] - '0' != peer->seat) return;
@@ -312,6 +403,9 @@ void LanGame::Accept(Peer* peer, const std::string& name) {
   peer->seat = clients_ + 1;
   names_[peer->seat] = Name4(name);
   peers_.Write(peer, SeatAssignment(peer->seat, names_));
+  // The token that lets this player take his seat again if his connection drops during the game.
+  tokens_[peer->seat] = NewRejoinToken();
+  if (!tokens_[peer->seat].empty()) peers_.Write(peer, TokenMessage(tokens_[peer->seat]));
   if (clients_ >= 2) peers_.SendToSeats(PlayerJoined(clients_, names_), 2, peer->seat - 1, 0);
   if (events.peersChanged) events.peersChanged(clients_);
 }
@@ -327,12 +421,64 @@ void LanGame::HandleOnClient(const LanMessage& m) {
     }
     case LanMessageKind::Abort:
       if (begun_) {
+        token_.clear();
         Interrupt();
       } else {
+        // Also the answer to a rejoin the host refuses: the seat is not held (any more).
+        if (rejoining_) token_.clear();
+        rejoining_ = canRejoin_ = false;
         CloseAll();
         refused_ = true;
       }
       return;
+    case LanMessageKind::Token: {
+      const std::optional<std::string> token = ParseTokenMessage(m.bytes);
+      if (token && link_ == LinkState::SeatAssigned && !rejoining_) token_ = *token;
+      return;
+    }
+    case LanMessageKind::Leaving:
+      // The host leaves for good: its connection will close, and there is nothing to rejoin.
+      if (ParseLeaving(m.bytes) == 1) token_.clear();
+      return;
+    case LanMessageKind::SeatHeld: {
+      const std::optional<HoldNotice> hold = ParseHold(m.bytes);
+      if (!hold || hold->seat == ownSeat_ || link_ != LinkState::SeatAssigned) return;
+      auto it =
+          std::find_if(holds_.begin(), holds_.end(), [&](const SeatHold& h) { return h.seat == hold->seat; });
+      if (it == holds_.end())
+        holds_.push_back({hold->seat, hold->seconds});
+      else
+        it->seconds = hold->seconds;
+      std::sort(holds_.begin(), holds_.end(),
+                [](const SeatHold& a, const SeatHold& b) { return a.seconds < b.seconds; });
+      if (events.holdsChanged) events.holdsChanged();
+      return;
+    }
+    case LanMessageKind::SeatBack: {
+      const std::optional<int> seat = ParseBack(m.bytes);
+      if (!seat) return;
+      const auto gone =
+          std::remove_if(holds_.begin(), holds_.end(), [&](const SeatHold& h) { return h.seat == *seat; });
+      if (gone == holds_.end()) return;
+      holds_.erase(gone, holds_.end());
+      if (events.holdsChanged) events.holdsChanged();
+      return;
+    }
+    case LanMessageKind::Rebuild: {
+      // The host seats this player back: the seat, the names and the deal as it stands.
+      if (!rejoining_ || link_ != LinkState::Waiting) return;
+      const std::optional<Rebuild> r = ParseRebuild(m.bytes);
+      if (!r) return;
+      link_ = LinkState::SeatAssigned;
+      rejoining_ = canRejoin_ = false;
+      refused_ = false;
+      ownSeat_ = r->seat;
+      clients_ = r->clients;
+      names_ = r->names;
+      pendingRebuild_ = m.bytes;
+      if (events.seatAssigned) events.seatAssigned();
+      return;
+    }
     case LanMessageKind::SeatAssignment:
     case LanMessageKind::PlayerJoined: {
       const std::optional<SeatMessage> s = ParseSeatMessage(m.bytes);
@@ -379,7 +525,8 @@ void LanGame::HandleOnClient(const LanMessage& m) {
       if (link_ == LinkState::SeatAssigned) incoming_.Push({m.kind, 1, m.bytes, false});
       return;
     case LanMessageKind::Move:
-      if (begun_) incoming_.Push({m.kind, m.bytes[1] - '0', m.bytes, false});
+      // After a rebuild the moves that follow wait for the game to begin.
+      if (begun_ || !pendingRebuild_.empty()) incoming_.Push({m.kind, m.bytes[1] - '0', m.bytes, false});
       return;
     default:
       return;
@@ -393,6 +540,7 @@ void LanGame::Resume() {
 }
 
 void LanGame::ProcessIncoming() {
+  if (!begun_ && !pendingRebuild_.empty()) return;
   incoming_.Run([this](const Incoming& in) { return Replay(in); });
 }
 
@@ -421,11 +569,16 @@ int LanGame::ApplyIncoming(const Incoming& in) {
   if (!check) {
     ++refusedMoves_;
     // The seat that acts made a step this game cannot make: the machines are out of step, and
-    // waiting for each other would hang both. The game ends as when a peer leaves.
-    if (check.verdict == MoveVerdict::OutOfStep) Interrupt();
+    // waiting for each other would hang both. The game ends as when a peer leaves, and for good.
+    if (check.verdict == MoveVerdict::OutOfStep) {
+      if (!isHost_) SendToSeat(1, LeavingMessage(ownSeat_));
+      token_.clear();
+      Interrupt();
+    }
     return 0;
   }
   ++appliedMoves_;
+  if (isHost_) LogStep(check.slot, check.done);
   if (isHost_ && clients_ == 3) SendRelays(in.sender, check.note);
   if (!wasStarted) playSeen_ = true;
   localTurn_ = false;
@@ -516,6 +669,17 @@ bool LanGame::BeginGame() {
     return true;
   }
   if (link_ != LinkState::SeatAssigned) return false;
+  if (!pendingRebuild_.empty()) {
+    // What arrived after the rebuild is replayed after it.
+    std::deque<Incoming> after;
+    after.swap(incoming_.Items());
+    SetupGame();
+    after.swap(incoming_.Items());
+    if (!ApplyRebuild(std::exchange(pendingRebuild_, {}))) return true;
+    ProcessIncoming();
+    Settle();
+    return true;
+  }
   SetupGame();
   if (!pendingDeal_.empty()) {
     const std::string deal = std::exchange(pendingDeal_, {});
@@ -528,6 +692,13 @@ bool LanGame::BeginGame() {
 
 void LanGame::SendDeal() {
   const std::string deal = DealMessage(game_.st, game_.rules);
+  // What a client seated back during this deal will need: the deal, and how the game stood before it.
+  const auto [wins12, wins34] = WinsBySeats(game_.st, ownSeat_);
+  lastWinner_ = dealsLaid_ == 0 ? 0 : wins12 > wins12_ ? 1 : wins34 > wins34_ ? 2 : 0;
+  wins12_ = wins12;
+  wins34_ = wins34;
+  dealBytes_ = deal;
+  steps_.clear();
   SendToSeat(2, deal);
   if (clients_ == 3) {
     SendToSeat(3, deal);
@@ -583,6 +754,7 @@ void LanGame::StartOfDealButton() {
 
 void LanGame::Announce(const MoveNote& note) {
   if (applying_ || !begun_) return;
+  if (isHost_) LogStep(note);
   // Every other person hears of the move; computer seats are nobody's machine.
   for (const AddressedMove& m : MoveForOthers(game_.st, note, ownSeat_, clients_ + 1, DefenderHuman())) {
     SendToSeat(m.target, m.block);
@@ -607,8 +779,9 @@ void LanGame::FollowUp() {
   GameState& st = game_.st;
   if (isHost_ && st.GameOn && st.StartPhase == 1 && st.KonAll != dealsSent_) {
     // "We play still!" started the next deal; every client must still be there to play it.
+    // A held seat gets this deal when its player is seated back.
     for (int seat = 2; seat <= clients_ + 1; ++seat)
-      if (!PeerOfSeat(seat)) {
+      if (!PeerOfSeat(seat) && !IsHeld(seat)) {
         Interrupt();
         return;
       }
@@ -658,6 +831,193 @@ bool LanGame::SendChat(std::string_view text) {
     SendToSeat(1, message);
   if (events.chatLine) events.chatLine(ownSeat_, line);
   Settle();
+  return true;
+}
+
+// --- A dropped seat held for its player ---------------------------------------------------------
+
+bool LanGame::IsHeld(int seat) const {
+  return std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.seat == seat; });
+}
+
+// Host: a client whose connection dropped during the game keeps his seat for a while, if he was given
+// a token to claim it with and did not say he leaves. Every table is told; the game goes on with every
+// step that does not need him.
+bool LanGame::Hold(int seat) {
+  if (seat < 2 || seat > clients_ + 1 || !IsToken(tokens_[seat])) return false;
+  if (IsHeld(seat)) return true;
+  held_.push_back({seat, now_ + limits_.seatHoldMs, -1});
+  ExpireHolds();
+  if (clients_ == 1) {
+    // In a game of two the machine of the last move computes the computer seats; the client's machine is
+    // gone, so the host does from now on.
+    localTurn_ = true;
+    followUpDue_ = true;
+  }
+  return true;
+}
+
+// Host: announces the seconds left of every held seat once a second; a seat whose time is up is gone.
+void LanGame::ExpireHolds() {
+  bool changed = false;
+  for (std::size_t i = 0; i < held_.size();) {
+    Held& h = held_[i];
+    if (now_ >= h.until) {
+      const int seat = h.seat;
+      held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+      tokens_[seat].clear();
+      PublishHolds();
+      SeatGone();
+      return;
+    }
+    const int seconds = static_cast<int>((h.until - now_ + 999) / 1000);
+    if (seconds != h.shown) {
+      h.shown = seconds;
+      BroadcastToClients(HoldMessage(h.seat, seconds), h.seat);
+      changed = true;
+    }
+    ++i;
+  }
+  if (changed) PublishHolds();
+}
+
+void LanGame::PublishHolds() {
+  holds_.clear();
+  for (const Held& h : held_) holds_.push_back({h.seat, std::max(h.shown, 0)});
+  std::sort(holds_.begin(), holds_.end(),
+            [](const SeatHold& a, const SeatHold& b) { return a.seconds < b.seconds; });
+  if (events.holdsChanged) events.holdsChanged();
+}
+
+// Host: a rejoin request. Only the token given to a held seat (with that seat's name) takes it back;
+// anything else is refused and its connection closed like any connection that did not join.
+void LanGame::SeatBack(Peer* peer, const RejoinAsk& ask) {
+  const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) {
+    return SameToken(tokens_[h.seat], ask.token) && Name4(names_[h.seat]) == Name4(ask.name);
+  });
+  const std::string rebuild = it == held_.end() ? std::string() : RebuildFor(it->seat);
+  if (rebuild.empty()) {
+    peers_.Write(peer, std::string(kAbort));
+    peers_.Close(peer);
+    return;
+  }
+  const int seat = it->seat;
+  held_.erase(it);
+  peer->seat = seat;
+  peers_.Write(peer, rebuild);
+  for (const Held& other : held_) peers_.Write(peer, HoldMessage(other.seat, std::max(other.shown, 0)));
+  BroadcastToClients(BackMessage(seat), seat);
+  PublishHolds();
+  Play(sound::kNotice, false);
+  UpdateButton();
+}
+
+std::string LanGame::RebuildFor(int seat) const {
+  if (dealBytes_.empty()) return {};
+  Rebuild r;
+  r.seat = seat;
+  r.clients = clients_;
+  r.names = names_;
+  r.wins12 = wins12_;
+  r.wins34 = wins34_;
+  r.lastWinner = lastWinner_;
+  r.dealNumber = dealsLaid_;
+  r.deal = dealBytes_;
+  r.steps = steps_;
+  return RebuildMessage(r);
+}
+
+// Host: every step of the running deal, as the seat that acted answered it, for a rebuild.
+void LanGame::LogStep(int slot, bool done) {
+  steps_.push_back(done ? RebuildStep{0, false} : RebuildStep{slot, true});
+}
+
+void LanGame::LogStep(const MoveNote& note) {
+  switch (note.kind) {
+    case NoteKind::Lead:
+    case NoteKind::Add:
+    case NoteKind::AddToTaker:
+    case NoteKind::Cover:
+      LogStep(note.slot, false);
+      return;
+    default:
+      LogStep(0, true);
+      return;
+  }
+}
+
+namespace {
+// Lays out a rebuilt deal without flights, sounds or speech (the table is drawn once it is done). Only
+// the start of the deal as it was dealt and its steps reach the table's presenter, so what keeps the
+// deal (its replay) has it whole.
+class RebuildView : public Presenter {
+ public:
+  explicit RebuildView(Presenter& shown) : shown_(shown) {}
+  bool dealStart = false;  // the deal as the host dealt it (not the one laid out to reset the game)
+  void SetDealHints(int konAll, int dealsPerCycle) override {
+    if (dealStart) shown_.SetDealHints(konAll, dealsPerCycle);
+  }
+  void Announce(const MoveNote& note) override { shown_.Announce(note); }
+
+ private:
+  Presenter& shown_;
+};
+}  // namespace
+
+// Client: makes this machine's game the host's. The deal is laid out as it was sent (after the game's
+// earlier results are set, so the same seat leads), then every step is replayed through the rules; a
+// step they refuse means the rebuild is not the host's game, which ends this machine's game.
+bool LanGame::ApplyRebuild(const std::string& bytes) {
+  const std::optional<Rebuild> r = ParseRebuild(bytes);
+  const std::optional<ReceivedDeal> d = r ? ParseDeal(r->deal, ownSeat_) : std::nullopt;
+  if (!r || !d || r->seat != ownSeat_) {
+    token_.clear();
+    Interrupt();
+    return false;
+  }
+  GameState& st = game_.st;
+  game_.rules.OptFirstMove = d->firstMove;
+  game_.rules.OptFirstDiscardFive = d->firstDiscardFive;
+  TakeNames();
+  RebuildView quiet(game_.View());
+  Presenter* shown = std::exchange(game_.view, &quiet);
+  quiet.dealStart = r->dealNumber == 1;
+  NewDeal(game_, false, &d->cards);
+  if (r->dealNumber > 1) {
+    quiet.dealStart = true;
+    const int team12 = TeamOf(PositionOf(ownSeat_, 1));
+    st.TeamWins[team12] = r->wins12;
+    st.TeamWins[1 - team12] = r->wins34;
+    const bool ownTeamWon = (r->lastWinner == 1) == (ownSeat_ <= 2);
+    st.LastRes = r->lastWinner == 0 ? 0 : ownTeamWon ? 4 : 1;
+    st.KonAll = st.KonAtStart + r->dealNumber - 1;
+    NewDeal(game_, true, &d->cards);
+  }
+  bool replayed = true;
+  applying_ = true;  // the steps are the others' to know already: nothing goes out
+  for (const RebuildStep& step : r->steps) {
+    if (st.StartPhase == 1) StartPlay(game_);
+    if (!PlayStep(game_, step.card ? StepAnswer::Card(step.slot) : StepAnswer::Decline())) {
+      replayed = false;
+      break;
+    }
+    AnnounceStockEmpty(game_);
+  }
+  applying_ = false;
+  game_.view = shown;
+  if (!replayed) {
+    token_.clear();
+    Interrupt();
+    return false;
+  }
+  dealsLaid_ = r->dealNumber;
+  waitingForDeal_ = false;
+  playSeen_ = !r->steps.empty();
+  localTurn_ = false;
+  SetChat(true);
+  if (st.StartPhase == 2) game_.View().SetStepTimer(true);
+  UpdateButton();
+  if (events.dealLaidOut) events.dealLaidOut();
   return true;
 }
 

@@ -9,7 +9,10 @@
 //   - after every call drains TakeOutput for each connection, closes what TakeClosing names once its
 //     output is written, waits PauseMs before calling Resume, and calls FollowUp soon (not inside the
 //     engine's step) when FollowUpDue says so;
-//   - calls Tick about once a second, so connections that never join are closed.
+//   - calls Tick about once a second, so connections that never join are closed and the seats held for
+//     clients whose connection dropped count down.
+// A client whose connection drops during the game keeps his seat for LanLimits::seatHoldMs: the host
+// gave him a token at his join, and a rejoin that shows it gets the seat back with a rebuild of the deal.
 // Everything a peer sends is bounded: what a connection may send before it joins, how long it may take
 // to join, how much output may wait for a peer that does not read, how many chat lines a seat may send.
 #include <cstddef>
@@ -24,6 +27,7 @@
 #include "engine/game.h"
 #include "lan/lan_messages.h"
 #include "lan/message_reader.h"
+#include "lan/rejoin_messages.h"
 #include "net/peer_table.h"
 #include "net/replay_queue.h"
 #include "net/sliding_limit.h"
@@ -47,6 +51,14 @@ struct LanLimits {
   int chatLinesPerWindow = 5;           // chat lines a seat may send per window
   std::int64_t chatWindowMs = 2000;
   int movePauseMs = 100;  // after each of several moves that arrived together
+  // How long the host holds the seat of a client whose connection dropped during a game.
+  std::int64_t seatHoldMs = 60000;
+};
+
+// A seat whose player's connection dropped, held for him; `seconds` left until the game ends without him.
+struct SeatHold {
+  int seat = 0;
+  int seconds = 0;
 };
 
 // What the table is told. Texts are Windows-1251 as they travel; the table converts them to show them.
@@ -63,6 +75,8 @@ struct LanEvents {
   // step: "WWrongs" has played and every connection is closing.
   std::function<void()> gameInterrupted;
   std::function<void(const std::string& name, bool wait)> playEffect;
+  // A seat began or stopped being held, or its seconds changed: the table shows Holds().
+  std::function<void()> holdsChanged;
 };
 
 class LanGame {
@@ -81,8 +95,18 @@ class LanGame {
   void CloseLobby() { lobbyClosed_ = true; }
   // The waiting window's "Cancel": seated clients are told, every connection closes, the link is idle.
   void Cancel();
-  // "Exit to menu" during a game: every connection closes; the others see it dropped.
+  // "Exit to menu" during a game: the host is told that this seat leaves for good (it is not held), and
+  // every connection closes.
   void Leave();
+  // Client: after its connection to the host dropped during a game, the same player asks for his seat
+  // back with the token the host gave him; the id of the new connection. Opened sends the request; the
+  // host answers with the rebuild (seatAssigned follows, then BeginGame lays out the deal as it stands)
+  // or closes the connection.
+  ConnId StartRejoin();
+  // Client: a token from a game whose connection dropped is kept: "Join again" may be offered.
+  bool CanRejoin() const { return !isHost_ && canRejoin_ && IsToken(token_); }
+  // The seats held now, soonest ending first (host and clients alike).
+  const std::vector<SeatHold>& Holds() const { return holds_; }
 
   // --- The transport's side -------------------------------------------------------------------
   // Host: a connection from `address` was accepted; its id, or kNoConnection when it must be closed at
@@ -183,6 +207,18 @@ class LanGame {
   void CloseAll();
   void Settle();
   void Dropped(int seat);
+  void SeatGone();
+  bool Hold(int seat);
+  void ExpireHolds();
+  void PublishHolds();
+  void ClearHolds();
+  void SeatBack(Peer* peer, const RejoinAsk& ask);
+  bool IsHeld(int seat) const;
+  void LogStep(const MoveNote& note);
+  void LogStep(int slot, bool done);
+  std::string RebuildFor(int seat) const;
+  bool ApplyRebuild(const std::string& bytes);
+  std::string FirstRequest() const;
 
   void HandleOnHost(ConnId conn, const LanMessage& m, std::int64_t nowMs);
   void HandleOnClient(const LanMessage& m);
@@ -230,6 +266,29 @@ class LanGame {
   std::string ownName_;
   SeatNames names_;
   std::string pendingDeal_;
+  std::int64_t now_ = 0;  // the latest time the transport gave
+
+  // Host: the token of each client seat, and the seats held for clients whose connection dropped.
+  struct Held {
+    int seat = 0;
+    std::int64_t until = 0;
+    int shown = -1;  // the seconds last announced
+  };
+  std::string tokens_[5];
+  std::vector<Held> held_;
+  std::vector<SeatHold> holds_;
+  // Host: what a client seated back needs to rebuild the running deal: the deal as sent, the games won
+  // before it by seats 1-2 and 3-4, the team that won the deal before, and every step since.
+  std::string dealBytes_;
+  int wins12_ = 0;
+  int wins34_ = 0;
+  int lastWinner_ = 0;
+  std::vector<RebuildStep> steps_;
+  // Client: the token, kept for a rejoin after the connection dropped.
+  std::string token_;
+  bool canRejoin_ = false;
+  bool rejoining_ = false;
+  std::string pendingRebuild_;
 
   net::PeerTable<PeerState> peers_;  // host: every client connection; client: the host
   net::ReplayQueue<Incoming> incoming_;

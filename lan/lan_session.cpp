@@ -70,6 +70,9 @@ LanSession::LanSession(Game& game, QObject* parent, LanLimits limits)
   e.playEffect = [this](const std::string& name, bool wait) {
     if (playEffect) playEffect(name, wait);
   };
+  e.holdsChanged = [this] {
+    if (holdsChanged) holdsChanged();
+  };
 }
 
 LanSession::~LanSession() = default;
@@ -104,7 +107,20 @@ bool LanSession::StartHost(quint16 port, const std::string& name, int gameKind) 
 void LanSession::StartClient(const QHostAddress& host, quint16 port, const std::string& name, int gameKind) {
   lan_.Leave();
   Service();
-  const ConnId id = lan_.StartClient(name, gameKind);
+  hostAddress_ = host;
+  hostPort_ = port;
+  Connect(lan_.StartClient(name, gameKind));
+}
+
+bool LanSession::StartRejoin() {
+  if (!lan_.CanRejoin() || hostPort_ == 0) return false;
+  const ConnId id = lan_.StartRejoin();
+  Service();  // the dropped connection, if it still lingers, is closed
+  Connect(id);
+  return true;
+}
+
+void LanSession::Connect(ConnId id) {
   auto* s = new QTcpSocket(this);
   pump_.Add(id, s);
   connect(s, &QTcpSocket::connected, this, [this] {
@@ -112,7 +128,7 @@ void LanSession::StartClient(const QHostAddress& host, quint16 port, const std::
     Service();
   });
   tickTimer_.start();
-  s->connectToHost(host, port);
+  s->connectToHost(hostAddress_, hostPort_);
 }
 
 void LanSession::Cancel() {

@@ -48,6 +48,13 @@ class LanSession : public QObject {
   void CloseLobby() { lan_.CloseLobby(); }
   // The waiting window's "Cancel": stops listening or closes the connection; the link state becomes idle.
   void Cancel();
+  // Client: after its connection to the host dropped during a game, connects again to the same address
+  // and port and asks for the seat back with the token the host gave at the join (same name). The
+  // waiting window follows as for a join; `seatAssigned` comes with the deal as it stands. False when
+  // there is no seat to ask for.
+  bool StartRejoin();
+  // Client: "Join again" may be offered (a game dropped and its token is kept).
+  bool CanRejoin() const { return lan_.CanRejoin(); }
 
   int OwnSeat() const { return lan_.OwnSeat(); }
   int ClientCount() const { return lan_.ClientCount(); }
@@ -85,6 +92,8 @@ class LanSession : public QObject {
   bool ChatEnabled() const { return lan_.ChatEnabled(); }
   // True when the position of this machine's engine is played by a person.
   bool HumanAt(int position) const { return lan_.HumanAt(position); }
+  // The seats held for players whose connection dropped, soonest ending first.
+  const std::vector<SeatHold>& Holds() const { return lan_.Holds(); }
 
   // --- What the main window is told ---------------------------------------------------------------
   std::function<void(int clients)> peersChanged;  // host: accepted clients; client: clients known
@@ -100,6 +109,8 @@ class LanSession : public QObject {
   // an error box and returns to the menu.
   std::function<void()> gameInterrupted;
   std::function<void(const std::string& name, bool wait)> playEffect;
+  // A seat began or stopped being held, or its seconds changed: the table shows Holds().
+  std::function<void()> holdsChanged;
 
   // Test and diagnosis figures.
   const LanGame& Core() const { return lan_; }
@@ -114,6 +125,8 @@ class LanSession : public QObject {
 
  private:
   void OnNewConnections();
+  // Client: a socket to the host for the connection `id`; the request goes out once it is up.
+  void Connect(ConnId id);
   // After every call into the game: bytes out, connections closed, the listening socket, the pause
   // and the follow-up.
   void Service();
@@ -127,6 +140,9 @@ class LanSession : public QObject {
   QTimer tickTimer_;
   bool followUpQueued_ = false;
   bool servicing_ = false;
+  // Client: where the last join went, for a rejoin.
+  QHostAddress hostAddress_;
+  quint16 hostPort_ = 0;
 };
 
 }  // namespace tarvel

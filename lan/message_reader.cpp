@@ -2,6 +2,7 @@
 
 #include "engine/cards.h"
 #include "lan/lan_messages.h"
+#include "lan/rejoin_messages.h"
 
 namespace tarvel {
 
@@ -10,8 +11,9 @@ namespace {
 struct Pattern {
   std::string_view start;
   LanMessageKind kind;
-  std::size_t length;  // 0: ends with CR LF
+  std::size_t length;  // 0: ends with CR LF; kCounted: as long as its header says
 };
+constexpr std::size_t kCounted = static_cast<std::size_t>(-1);
 constexpr Pattern kPatterns[] = {
     {"h", LanMessageKind::Move, 22},
     {"s", LanMessageKind::Chat, 0},
@@ -22,6 +24,12 @@ constexpr Pattern kPatterns[] = {
     {"connect0+", LanMessageKind::PlayerLeft, 27},
     {"b", LanMessageKind::Deal, 111},
     {"abort", LanMessageKind::Abort, 5},
+    {"TOKEN+", LanMessageKind::Token, kTokenMessageLength},
+    {"REJOIN+", LanMessageKind::Rejoin, kRejoinLength},
+    {"LEAVE+", LanMessageKind::Leaving, kLeavingLength},
+    {"HOLD+", LanMessageKind::SeatHeld, kHoldLength},
+    {"BACK+", LanMessageKind::SeatBack, kBackLength},
+    {"REBUILD+", LanMessageKind::Rebuild, kCounted},
 };
 constexpr std::size_t kMaxChatBytes = 2 + kMaxChatText + 2;
 
@@ -58,6 +66,16 @@ bool Plausible(LanMessageKind kind, std::size_t i, char c) {
       if (i == 9) return c >= '2' && c <= '4';
       if (i == 10) return c >= '0' && c <= '2';
       return true;
+    case LanMessageKind::Token:
+      return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    case LanMessageKind::Leaving:
+    case LanMessageKind::SeatHeld:
+    case LanMessageKind::SeatBack:
+      return c >= '0' && c <= '9';
+    case LanMessageKind::Rebuild:
+      // The step count: a stray "REBUILD+" cannot make the reader wait for more than the longest one.
+      if (i >= kRebuildHeaderLength - 3 && i < kRebuildHeaderLength) return c >= '0' && c <= '9';
+      return true;
     default:
       return true;
   }
@@ -75,9 +93,14 @@ Match CutOne(std::string_view buf, LanMessage& out, std::size_t& used) {
       couldBegin = true;
       continue;
     }
+    std::size_t length = p.length;
+    if (length == kCounted) {
+      // The header tells the length; until it is complete only its own bytes are checked.
+      const std::size_t counted = RebuildLength(buf);
+      length = counted ? counted : kRebuildHeaderLength;
+    }
     bool plausible = true;
-    const std::size_t check =
-        p.length ? std::min(buf.size(), p.length) : std::min(buf.size(), std::size_t{2});
+    const std::size_t check = length ? std::min(buf.size(), length) : std::min(buf.size(), std::size_t{2});
     for (std::size_t i = p.start.size(); i < check && plausible; ++i)
       plausible = Plausible(p.kind, i, buf[i]);
     if (!plausible) continue;
@@ -91,11 +114,12 @@ Match CutOne(std::string_view buf, LanMessage& out, std::size_t& used) {
       if (end + 2 > kMaxChatBytes) continue;
       used = end + 2;
     } else {
-      if (buf.size() < p.length) {
+      if (buf.size() < length || (p.length == kCounted && buf.size() < kRebuildHeaderLength)) {
         couldBegin = true;
         continue;
       }
-      used = p.length;
+      if (p.length == kCounted && RebuildLength(buf) == 0) continue;
+      used = length;
     }
     out.kind = p.kind;
     out.bytes = std::string(buf.substr(0, used));

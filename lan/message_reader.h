@@ -2,8 +2,10 @@
 // Cuts the bytes of one connection into messages. TCP may split a message over two reads or merge
 // several into one, so the reader keeps what is left over. Every message but the chat line has a fixed
 // length that its first characters tell: move 22, join request 19, seat assignment 26, player joined 25,
-// player left 27, deal 111, abort 5; a chat line ends with CR LF. Bytes that begin no message are dropped one
-// at a time until a message can begin, so garbage never blocks the connection and the buffer stays small.
+// player left 27, deal 111, abort 5, and those of a rejoin: token 38, rejoin 47, leaving 7, seat held 8,
+// seat back 6, a rebuild as long as its step count says; a chat line ends with CR LF. Bytes that begin no
+// message are dropped one at a time until a message can begin, so garbage never blocks the connection and the
+// buffer stays small.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,7 +13,22 @@
 
 namespace tarvel {
 
-enum class LanMessageKind { Move, Join, SeatAssignment, PlayerJoined, PlayerLeft, Deal, Chat, Abort };
+enum class LanMessageKind {
+  Move,
+  Join,
+  SeatAssignment,
+  PlayerJoined,
+  PlayerLeft,
+  Deal,
+  Chat,
+  Abort,
+  Token,
+  Rejoin,
+  Leaving,
+  SeatHeld,
+  SeatBack,
+  Rebuild,
+};
 
 struct LanMessage {
   LanMessageKind kind = LanMessageKind::Move;

@@ -363,6 +363,36 @@ void TableScreen::PaintScene(QPainter& p, bool withCards) {
   PaintHint(p);
   PaintUserLine(p);
   PaintResult(p);
+  PaintWaitingNotice(p);
+}
+
+// Right above the player's own plate, between it and the cards on the table, where nothing else is
+// drawn: every player sees at once that the game waits, for whom and how long.
+void TableScreen::PaintWaitingNotice(QPainter& p) {
+  if (waitingNotice_.isEmpty()) return;
+  const QRect table = RectOf(Component::Table);
+  const int pad = Scaled(8, factors_);
+  const QFont font =
+      FittingFont(CoveringFont(Font(15, true), waitingNotice_), waitingNotice_, table.width() - 4 * pad);
+  const QFontMetrics metrics(font);
+  const int width = std::min(table.width(), metrics.horizontalAdvance(waitingNotice_) + 2 * pad);
+  const int height = metrics.height() + pad;
+  const QRect box(table.center().x() - width / 2, RectOf(BubbleOf(4)).top() - pad / 2 - height, width,
+                  height);
+  p.save();
+  p.setBrush(QColor(0, 0, 0, 170));
+  p.setPen(QPen(QColor(255, 215, 0), std::max(1, Scaled(2, factors_))));
+  p.drawRoundedRect(box, Scaled(6, factors_), Scaled(6, factors_));
+  p.setFont(font);
+  p.setPen(QColor(255, 235, 120));
+  p.drawText(box, Qt::AlignCenter, waitingNotice_);
+  p.restore();
+}
+
+void TableScreen::SetWaitingNotice(const QString& text) {
+  if (waitingNotice_ == text) return;
+  waitingNotice_ = text;
+  update();
 }
 
 void TableScreen::ShowHint(int slot, int chancePercent) {

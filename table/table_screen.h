@@ -137,6 +137,10 @@ class TableScreen : public QWidget {
   std::function<void()> userActed;
   // A text written over a seat's hand while it holds no cards yet ("Expectation of the server...").
   void SetHandNote(int seat, const QString& text);
+  // A notice across the top of the table while a network seat is held for its player ("Waiting for
+  // Olga — 57 s"); an empty text takes it away.
+  void SetWaitingNotice(const QString& text);
+  const QString& WaitingNotice() const { return waitingNotice_; }
   // The plain "GIFBackGr" picture instead of the chosen background, while deals are recorded.
   void SetPlainBackground(bool plain);
   bool PlainBackground() const { return plainBackground_; }
@@ -161,6 +165,7 @@ class TableScreen : public QWidget {
   void PaintHint(QPainter& p);
   // Where the hinted card is drawn, lifted over its neighbours; empty while no card is hinted.
   QRect HintedCardRect() const;
+  void PaintWaitingNotice(QPainter& p);
   QRect RectOf(Component c) const;
   void PlaceResultPicture();
   // Labels the buttons in the current language and fits each caption's font to its button.
@@ -178,6 +183,7 @@ class TableScreen : public QWidget {
   std::array<Speech, 5> speech_{};
   std::array<QString, 5> thinking_{};
   std::array<QString, 5> handNote_{};
+  QString waitingNotice_;
   std::array<bool, 5> faceUp_{};
   int lowTrumpSeat_ = 0;
   TStr2 lowTrump_{};

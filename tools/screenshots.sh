@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the game as a player sees it: real windows on a virtual X display with a window manager
 # (Xvfb + openbox), the table, a deal's result, the menu and the options, top ten and mode windows, at the
-# smallest window size and full screen, in English, Russian, Japanese and Czech.
+# smallest window size and full screen, in English, Russian, Japanese and Czech; and the notice of a held
+# network seat in English and Russian.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR] [DISPLAY_NUMBER] [SCREEN]
 # BUILD_DIR defaults to build/dev, OUT_DIR to BUILD_DIR/screenshots, the display to :93, the screen to
 # 1280x800. Needs xvfb and openbox; tarvel-shot is built in BUILD_DIR.
@@ -40,5 +41,15 @@ for language in 0 1 8 7; do
         --language "$language" --steps 14 --seed 3 --whole-screen 1 >/dev/null
       echo "$file"
     done
+  done
+done
+# The notice of a network seat held for its player, over a table in play.
+for language in 0 1; do
+  for size in 1 2; do
+    label=$([ "$size" = 1 ] && echo 760x500 || echo full)
+    file="$out/waiting-${label}-${names[$language]}.png"
+    DISPLAY=":$display" QT_QPA_PLATFORM=xcb "$shot" --out "$file" --screen table --size "$size" \
+      --language "$language" --steps 14 --seed 3 --whole-screen 1 --waiting "Olga:57" >/dev/null
+    echo "$file"
   done
 done

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHostAddress>
+#include <QTcpSocket>
 #include <QThread>
 
 #include "app/autoplay.h"
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "engine/invariants.h"
 #include "lan/seat_table.h"
@@ -107,11 +110,12 @@ class WindowsAtOneTable {
     return {};
   }
 
-  // Plays the deal through the tables' own clicks, comparing every window after every move. A user left
-  // only the pass is not asked: his window's step timer gives it.
-  void PlayDeal() {
+  // Plays the deal through the tables' own clicks, comparing every window after every move; with
+  // `moves`, stops after that many moves went out. A user left only the pass is not asked: his window's
+  // step timer gives it.
+  void PlayDeal(int moves = -1) {
     DealRandom random(3);
-    for (int step = 0; step < 4000 && !windows[0]->GameOf().st.DealOver; ++step) {
+    for (int step = 0; step < 4000 && !windows[0]->GameOf().st.DealOver && moves != 0; ++step) {
       MainWindow* acting = nullptr;
       for (auto& w : windows) {
         w->StepTimer().stop();
@@ -135,7 +139,9 @@ class WindowsAtOneTable {
       WaitFor([&] { return Settled() && Differences().empty(); });
       ASSERT_EQ(Differences(), "") << "step " << step;
       for (auto& w : windows) ASSERT_EQ(CheckInvariants(w->GameOf().st), "");
+      --moves;
     }
+    if (moves >= 0) return;
     for (auto& w : windows) {
       EXPECT_TRUE(w->GameOf().st.DealOver);
       EXPECT_EQ(w->Lan().RefusedMoves(), 0);
@@ -232,6 +238,62 @@ TEST(LanTable, AClientWaitingForItsDealGoesBackToTheMenuWhenTheHostCancels) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_FALSE(client.Screen().isVisible());
   EXPECT_FALSE(std::filesystem::exists(clientDir.path / "History"));
+}
+
+// One client's connection is cut in the middle of a deal of four: it goes back to the menu with word that
+// its seat is kept, every other table counts down "Waiting for Gast", and the same window takes the seat
+// again from the menu's "Join again". The deal then ends with all four tables equal.
+TEST(LanTable, AClientCutOffMidDealJoinsAgainFromTheMenuAndTheDealEndsInStep) {
+  WindowsAtOneTable table({"Host", "Иван", "Gast", "Olga"});
+  table.JoinOneAfterAnother();
+  if (::testing::Test::HasFatalFailure()) return;
+  table.PlayDeal(6);
+  if (::testing::Test::HasFatalFailure()) return;
+  MainWindow& cut = *table.windows[2];
+  std::vector<QString> shown;
+  cut.dialogs.message = [&](const QString& text) { shown.push_back(text); };
+  cut.JoinAgainAction()->trigger();  // nothing to join again yet
+  EXPECT_TRUE(cut.Lan().GameRunning());
+
+  QTcpSocket* socket = cut.Lan().findChild<QTcpSocket*>();
+  ASSERT_NE(socket, nullptr);
+  socket->abort();
+  ASSERT_TRUE(WaitFor([&] { return cut.Menu().MenuShown(); }));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8(cut.Texts().Text(text_row::kConnectionLost).data())));
+  const auto noticeOf = [](MainWindow& w) { return w.Screen().WaitingNotice(); };
+  for (std::size_t i : {0u, 1u, 3u}) {
+    MainWindow& w = *table.windows[i];
+    ASSERT_TRUE(WaitFor([&] { return noticeOf(w).contains("Gast"); })) << "window " << i;
+    EXPECT_TRUE(noticeOf(w).contains("60") || noticeOf(w).contains("59")) << noticeOf(w).toStdString();
+  }
+
+  // The menu offers "Join again" once the game has dropped.
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10), cut.mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(&cut, &menuEvent);
+  EXPECT_TRUE(cut.JoinAgainAction()->isEnabled());
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  // The program's own waiting window, which closes once the seat is given back.
+  const auto message = cut.dialogs.message;
+  InstallDialogs(cut);
+  cut.dialogs.message = message;
+  cut.JoinAgainAction()->trigger();
+  ASSERT_TRUE(cut.Lan().GameRunning());
+  EXPECT_TRUE(cut.Screen().isVisible());
+  ASSERT_TRUE(WaitFor([&] { return table.Settled() && table.Differences().empty(); }));
+  for (auto& w : table.windows) {
+    ASSERT_TRUE(WaitFor([&] { return noticeOf(*w).isEmpty(); }));
+  }
+  table.PlayDeal();
+  if (::testing::Test::HasFatalFailure()) return;
+  // The window seated back keeps the whole deal as its replay, the steps before the cut included.
+  ExpectEachMachineKeptTheDeal(table);
+  const ReplayFileContents hostFile = ReadReplayFile(table.windows[0]->Replays().LastDealFile());
+  const ReplayFileContents cutFile = ReadReplayFile(cut.Replays().LastDealFile());
+  ASSERT_EQ(cutFile.Deals.size(), 1u);
+  EXPECT_EQ(cutFile.Deals[0].Stock, hostFile.Deals[0].Stock);
+  EXPECT_EQ(cutFile.Deals[0].Answers, hostFile.Deals[0].Answers);
+  for (auto& w : table.windows) w->Lan().Leave();
 }
 
 }  // namespace

@@ -540,14 +540,15 @@ TEST_F(LanSessionTest, ASeatedClientThatNeverReadsIsDroppedAndTheHostStaysSmall)
   ASSERT_TRUE(host_->session.BeginGame());
   qint64 peak = 0;
   int lines = 0;
-  for (; lines < 200000 && host_->interrupted == 0; ++lines) {
+  for (; lines < 200000 && host_->session.Holds().empty() && host_->interrupted == 0; ++lines) {
     host_->session.SendChat(QStringLiteral("fifteen letters"));
     peak = std::max(peak, host_->session.QueuedBytes());
     if (lines % 64 == 0) QCoreApplication::processEvents();
   }
   std::cout << "a client that never reads: dropped after " << lines << " chat lines, the host held at most "
             << peak << " bytes\n";
-  EXPECT_EQ(host_->interrupted, 1);
+  // Dropped like a broken connection: its seat is held for a rejoin, and the game ends if none comes.
+  EXPECT_EQ(host_->session.Holds().size(), 1u);
   EXPECT_LE(peak, 16 * 1024 + 64 * 1024 + 64 * 1024);
 }
 

@@ -4,6 +4,7 @@
 //               0|1]
 //               [--repaints N]   (the table: also measures N full repaints)
 //               [--rated 1]   (the table: marked as a game for the account's rating)
+//               [--waiting NAME:SECONDS]   (the table: the notice of a network seat held for its player)
 //               [--date YYYY-MM-DD] [--leaf N]   (the menu: the calendar of that day, leaf N on the right)
 //               [--whole-screen 1]   (the whole screen as the display shows it, window manager and all:
 //                                      run on a real X display; tools/screenshots.sh does)
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
   valued("leaf", "The menu: this leaf of the calendar on the right (2 by default).", "n");
   valued("whole-screen", "1: the whole screen as a real X display shows it.", "0|1");
   valued("rated", "1: the table marked as a game for the account's rating.", "0|1");
+  valued("waiting", "The table: the notice of a network seat held for its player.", "name:seconds");
   valued("services", "A tarvel-services address for the online windows.", "http://host:port");
   valued("account", "The online account logged in first.", "nick:password");
   valued("click", "A window: the button of this object name pressed before the picture.", "name");
@@ -284,6 +286,10 @@ int main(int argc, char** argv) {
       const std::string fault = tarvel::AutoplayStep(w, random);
       if (!fault.empty()) std::fprintf(stderr, "step %d: %s\n", i, fault.c_str());
       w.StepTimer().stop();
+    }
+    if (const QString waiting = parser.value(QStringLiteral("waiting")); !waiting.isEmpty()) {
+      const qsizetype colon = waiting.lastIndexOf(':');
+      w.Screen().SetWaitingNotice(w.HeldSeatNotice(waiting.left(colon), waiting.mid(colon + 1).toInt()));
     }
     QApplication::processEvents();
     if (repaints > 0) {
