@@ -116,6 +116,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   lan_.moveApplied = [this] { screen_->update(); };
   lan_.dealLaidOut = [this] {
     screen_->SetHandNote(lan_.HostPosition(), QString());
+    ShowHeldSeat();  // a "left the game" notice of the lobby is over
     if (lan_.DealsLaidOut() == 1) chat_->Clear();
     screen_->update();
   };
@@ -123,6 +124,7 @@ MainWindow::MainWindow(Options& options, ClubState& club, std::filesystem::path 
   lan_.chatEnabledChanged = [this](bool enabled) { chat_->SetChatEnabled(enabled); };
   lan_.gameInterrupted = [this] { NetworkGameInterrupted(); };
   lan_.holdsChanged = [this] { ShowHeldSeat(); };
+  lan_.playerLeft = [this](int, const std::string& name) { ShowPlayerLeft(name); };
   chat_->send = [this](const QString& text) {
     if (tournament_->Playing())
       tournament_->SendChat(text);
@@ -207,6 +209,7 @@ MainWindow::~MainWindow() {
   lan_.gameInterrupted = nullptr;
   lan_.playEffect = nullptr;
   lan_.holdsChanged = nullptr;
+  lan_.playerLeft = nullptr;
   // The screens hold references to members that go before the QWidget base deletes its children.
   delete screen_;
   delete menu_;
@@ -528,6 +531,15 @@ void MainWindow::ShowHeldSeat() {
   const QString name =
       Q(Cp1251ToUtf8(lan_.Names()[static_cast<std::size_t>(std::clamp(h.seat, 1, 4))])).trimmed();
   screen_->SetWaitingNotice(HeldSeatNotice(name, h.seconds));
+}
+
+// A client that left before the game: the tables waiting for the deal say who, until the deal comes. The
+// clients after him moved up a seat, so the host's note moves with them.
+void MainWindow::ShowPlayerLeft(const std::string& utf8Name) {
+  if (!lan_.GameRunning() || !lan_.WaitingForDeal()) return;
+  for (int position = 1; position <= 4; ++position) screen_->SetHandNote(position, QString());
+  screen_->SetHandNote(lan_.HostPosition(), Q(texts_.Text(text_row::kExpectationOfTheServer)));
+  screen_->SetWaitingNotice(Q(Tr(text_row::kPlayerLeftTheGame)).arg(Q(utf8Name).trimmed()));
 }
 
 QString MainWindow::HeldSeatNotice(const QString& name, int seconds) const {

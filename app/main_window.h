@@ -168,6 +168,7 @@ class MainWindow : public QWidget, private CounterSource {
   void PlaceChat();
   void NetworkGameInterrupted();
   void ShowHeldSeat();
+  void ShowPlayerLeft(const std::string& utf8Name);
   void DealLaidOut();
   void LeaveNetworkGame();
   void BuildPopupMenu();

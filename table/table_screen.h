@@ -137,6 +137,7 @@ class TableScreen : public QWidget {
   std::function<void()> userActed;
   // A text written over a seat's hand while it holds no cards yet ("Expectation of the server...").
   void SetHandNote(int seat, const QString& text);
+  const QString& HandNote(int seat) const { return handNote_[static_cast<std::size_t>(seat)]; }
   // A notice across the top of the table while a network seat is held for its player ("Waiting for
   // Olga — 57 s"); an empty text takes it away.
   void SetWaitingNotice(const QString& text);

@@ -20,6 +20,7 @@
 #include "tests/app/program_dir_fixture.h"
 #include "tests/lan/lan_fixtures.h"
 #include "tests/support/wait_for.h"
+#include "tests/support/window_shot.h"
 
 namespace tarvel {
 namespace {
@@ -238,6 +239,34 @@ TEST(LanTable, AClientWaitingForItsDealGoesBackToTheMenuWhenTheHostCancels) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_FALSE(client.Screen().isVisible());
   EXPECT_FALSE(std::filesystem::exists(clientDir.path / "History"));
+}
+
+// Of three clients waiting at their tables for the deal, the first leaves: the two others are told who,
+// and their note of the host's deal moves with their seats, which moved up.
+TEST(LanTable, TheTablesWaitingForTheDealSayWhichClientLeft) {
+  WindowsAtOneTable table({"Host", "Boris", "Vera", "Olga"});
+  MainWindow& host = *table.windows[0];
+  ASSERT_TRUE(host.Lan().StartHost(0, "Host"));
+  for (std::size_t i = 1; i < 4; ++i) {
+    MainWindow& c = *table.windows[i];
+    const char* names[] = {"", "Boris", "Vera", "Olga"};
+    c.Lan().StartClient(QHostAddress::LocalHost, host.Lan().ListeningPort(), Utf8ToCp1251(names[i]));
+    ASSERT_TRUE(WaitFor([&] { return c.Lan().Link() == LinkState::SeatAssigned; })) << "client " << i;
+    ASSERT_TRUE(c.StartNetworkSeries());
+  }
+  table.windows[1]->dialogs.ask = [](const QString&) { return true; };  // "Yes", leave for the menu
+  table.windows[1]->PopupItemChosen(PopupItem::ExitToMenu);
+  ASSERT_TRUE(WaitFor([&] { return host.Lan().ClientCount() == 2; }));
+  for (std::size_t i = 2; i < 4; ++i) {
+    MainWindow& c = *table.windows[i];
+    ASSERT_TRUE(WaitFor([&] { return c.Lan().OwnSeat() == static_cast<int>(i); })) << "client " << i;
+    ASSERT_TRUE(WaitFor([&] { return !c.Screen().WaitingNotice().isEmpty(); })) << "client " << i;
+    const auto text = [&](int row) { return QString::fromUtf8(c.Texts().Text(row).data()); };
+    EXPECT_EQ(c.Screen().WaitingNotice(),
+              text(text_row::kPlayerLeftTheGame).arg("Bori"));  // a name travels in four letters
+    EXPECT_EQ(c.Screen().HandNote(c.Lan().HostPosition()), text(text_row::kExpectationOfTheServer));
+  }
+  test::Shot(*table.windows[2], "lan-table-left-en");
 }
 
 // One client's connection is cut in the middle of a deal of four: it goes back to the menu with word that

@@ -196,6 +196,40 @@ TEST_F(LanWindows, AClientWaitsUntilItsSeatOrSeesThatNoGameIsOpen) {
   EXPECT_EQ(lonely.Link(), LinkState::Idle);
 }
 
+// A client that leaves the lobby is named in the host's waiting window, the lines follow the clients
+// left, and the session's own notice for the table is back once the window closes.
+TEST_F(LanWindows, TheHostsWaitingWindowNamesAClientWhoLeft) {
+  ASSERT_TRUE(session.StartHost(0, "Anna"));
+  int tableNotices = 0;
+  session.playerLeft = [&](int, const std::string&) { ++tableNotices; };
+  std::vector<std::unique_ptr<Game>> games;
+  std::vector<std::unique_ptr<LanSession>> clients;
+  {
+    LanWaitingWindow w(context, session);
+    w.show();
+    EXPECT_EQ(w.LeftLine(), "");
+    for (const char* name : {"Boris", "Vera"}) {
+      games.push_back(std::make_unique<Game>(nullptr, nullptr));
+      clients.push_back(std::make_unique<LanSession>(*games.back()));
+      clients.back()->StartClient(QHostAddress::LocalHost, session.ListeningPort(), name);
+      ASSERT_TRUE(WaitFor([&] { return clients.back()->Link() == LinkState::SeatAssigned; }));
+    }
+    EXPECT_TRUE(w.LineShown(1));
+    clients[0]->Cancel();
+    ASSERT_TRUE(WaitFor([&] { return session.ClientCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return !w.LeftLine().isEmpty(); }));
+    EXPECT_EQ(w.LeftLine(), Tr(text_row::kPlayerLeftTheGame).arg("Bori"));  // a name travels in four letters
+    EXPECT_TRUE(w.LineShown(0));
+    EXPECT_FALSE(w.LineShown(1));
+    EXPECT_TRUE(w.OkEnabled());
+    test::Shot(w, "lan-waiting-left-en");
+    EXPECT_EQ(tableNotices, 0);
+  }
+  clients[1]->Cancel();
+  ASSERT_TRUE(WaitFor([&] { return session.ClientCount() == 0; }));
+  EXPECT_EQ(tableNotices, 1);
+}
+
 TEST_F(LanWindows, TheOwnAddressFieldsEndWithTheLoopBack) {
   LanWelcomeSection s(context, session);
   s.externalAddress = [] { return QStringLiteral("81.2.3.4"); };
