@@ -26,7 +26,7 @@ bool TestDealEnd(Game& g) {
 void ShowDealResult(Game& g) {
   GameState& st = g.st;
   const bool cycleDone = st.KonAll % kDealsPerCycle == 0;
-  const bool third = st.KonAll % 3 == 0;
+  const bool third = st.KonAll % 3 == 0;  // a rated account's counter only stops at a multiple of three
   switch (g.kind) {
     case GameKind::Local:
       SetMainButton(g, Caption::WePlayStill, true);
@@ -41,11 +41,17 @@ void ShowDealResult(Game& g) {
         SetExitButton(g, Caption::ExitToMenu, third);
       }
       break;
-    case GameKind::Network:
-      SetMainButton(g, Caption::WePlayStill, g.ownNumber == 1 && !third);
-      SetExitButton(g, Caption::ExitToMenu, third);
+    case GameKind::Network: {
+      // A network game goes in blocks of three deals of this game. The machines load different
+      // counters (a club member's earlier deals, a new player's none), so the block is counted from
+      // this series' first deal: counted from KonAll, a host could close the block after two deals while
+      // a client waited for a third deal with its exit locked.
+      const bool blockDone = (st.KonAll - st.KonAtStart) % 3 == 0;
+      SetMainButton(g, Caption::WePlayStill, g.ownNumber == 1 && !blockDone);
+      SetExitButton(g, Caption::ExitToMenu, blockDone);
       if (cycleDone) st.GameComplete = true;
       break;
+    }
     case GameKind::Tournament:
       SetMainButton(g, Caption::WePlayStill, false);
       SetExitButton(g, Caption::ExitToMenu, g.ownNumber == 1);

@@ -89,11 +89,20 @@ TEST(DealEnd, NetworkAndTournamentButtons) {
     int own;
     int konAll;
     bool mainOn, exitOn, complete;
+    int konAtStart = 0;
   };
   const Case cases[] = {
-      {GameKind::Network, 1, 4, true, false, false},    {GameKind::Network, 2, 4, false, false, false},
-      {GameKind::Network, 1, 6, false, true, false},    {GameKind::Network, 1, 30, false, true, true},
-      {GameKind::Tournament, 1, 1, false, true, false}, {GameKind::Tournament, 3, 1, false, false, false},
+      {GameKind::Network, 1, 4, true, false, false},
+      {GameKind::Network, 2, 4, false, false, false},
+      {GameKind::Network, 1, 6, false, true, false},
+      {GameKind::Network, 1, 30, false, true, true},
+      {GameKind::Tournament, 1, 1, false, true, false},
+      {GameKind::Tournament, 3, 1, false, false, false},
+      // A club member's earlier deals count in his KonAll: the block of three is this game's own.
+      {GameKind::Network, 1, 9, true, false, false, 7},
+      {GameKind::Network, 2, 9, false, false, false, 7},
+      {GameKind::Network, 1, 10, false, true, false, 7},
+      {GameKind::Network, 2, 10, false, true, false, 7},
   };
   for (const Case& c : cases) {
     TestGame t;
@@ -102,9 +111,10 @@ TEST(DealEnd, NetworkAndTournamentButtons) {
     t.st().GameOn = true;
     t.st().DealOver = true;
     t.st().KonAll = c.konAll;
+    t.st().KonAtStart = c.konAtStart;
     Tick(t.game);
-    EXPECT_EQ(t.game.controls.main.enabled, c.mainOn);
-    EXPECT_EQ(t.game.controls.exit.enabled, c.exitOn);
+    EXPECT_EQ(t.game.controls.main.enabled, c.mainOn) << c.konAll << " from " << c.konAtStart;
+    EXPECT_EQ(t.game.controls.exit.enabled, c.exitOn) << c.konAll << " from " << c.konAtStart;
     EXPECT_EQ(t.st().GameComplete, c.complete);
   }
 }
