@@ -1,5 +1,7 @@
 #include "lan/rejoin_messages.h"
 
+#include "settings/decimal_field.h"
+
 namespace tarvel {
 
 namespace {
@@ -11,16 +13,6 @@ constexpr std::string_view kBackTag = "BACK+";
 constexpr std::string_view kRebuildTag = "REBUILD+";
 constexpr std::size_t kDealLength = 111;
 
-bool Digits(std::string_view s) {
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-int Number(std::string_view s) {
-  int n = 0;
-  for (char c : s) n = n * 10 + (c - '0');
-  return n;
-}
 std::string Padded(int n, int width) {
   std::string s(static_cast<std::size_t>(width), '0');
   for (int i = width - 1; i >= 0; --i, n /= 10)
@@ -84,11 +76,11 @@ std::string HoldMessage(int seat, int seconds) {
 }
 
 std::optional<HoldNotice> ParseHold(std::string_view text) {
-  if (text.size() != kHoldLength || text.substr(0, 5) != kHoldTag || !Digits(text.substr(6, 2)))
+  if (text.size() != kHoldLength || text.substr(0, 5) != kHoldTag || !AllDigits(text.substr(6, 2)))
     return std::nullopt;
   const std::optional<int> seat = ClientSeat(text[5]);
   if (!seat) return std::nullopt;
-  return HoldNotice{*seat, Number(text.substr(6, 2))};
+  return HoldNotice{*seat, DigitsValue(text.substr(6, 2))};
 }
 
 std::string BackMessage(int seat) {
@@ -118,8 +110,8 @@ std::string RebuildMessage(const Rebuild& r) {
 std::size_t RebuildLength(std::string_view start) {
   if (start.size() < kRebuildHeaderLength || start.substr(0, kRebuildTag.size()) != kRebuildTag) return 0;
   const std::string_view count = start.substr(kRebuildHeaderLength - 3, 3);
-  if (!Digits(count)) return 0;
-  return kRebuildHeaderLength + 3 * static_cast<std::size_t>(Number(count));
+  if (!AllDigits(count)) return 0;
+  return kRebuildHeaderLength + 3 * static_cast<std::size_t>(DigitsValue(count));
 }
 
 std::optional<Rebuild> ParseRebuild(std::string_view text) {
@@ -136,20 +128,20 @@ std::optional<Rebuild> ParseRebuild(std::string_view text) {
     r.names[static_cast<std::size_t>(s)] =
         CleanText(text.substr(10 + 4 * static_cast<std::size_t>(s - 1), 4));
   const std::string_view counts = text.substr(26, 7);
-  if (!Digits(counts)) return std::nullopt;
-  r.wins12 = Number(counts.substr(0, 2));
-  r.wins34 = Number(counts.substr(2, 2));
+  if (!AllDigits(counts)) return std::nullopt;
+  r.wins12 = DigitsValue(counts.substr(0, 2));
+  r.wins34 = DigitsValue(counts.substr(2, 2));
   r.lastWinner = counts[4] - '0';
-  r.dealNumber = Number(counts.substr(5, 2));
+  r.dealNumber = DigitsValue(counts.substr(5, 2));
   if (r.lastWinner > 2 || r.dealNumber < 1 || r.wins12 + r.wins34 >= r.dealNumber) return std::nullopt;
   // A deal after the first follows a result unless the one before was drawn.
   if (r.dealNumber == 1 && r.lastWinner != 0) return std::nullopt;
   r.deal = std::string(text.substr(33, kDealLength));
-  const std::size_t count = static_cast<std::size_t>(Number(text.substr(kRebuildHeaderLength - 3, 3)));
+  const std::size_t count = static_cast<std::size_t>(DigitsValue(text.substr(kRebuildHeaderLength - 3, 3)));
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view s = text.substr(kRebuildHeaderLength + 3 * i, 3);
-    if (!Digits(s.substr(0, 2)) || (s[2] != 'C' && s[2] != 'D')) return std::nullopt;
-    RebuildStep step{Number(s.substr(0, 2)), s[2] == 'C'};
+    if (!AllDigits(s.substr(0, 2)) || (s[2] != 'C' && s[2] != 'D')) return std::nullopt;
+    RebuildStep step{DigitsValue(s.substr(0, 2)), s[2] == 'C'};
     if (step.card == (step.slot == 0)) return std::nullopt;
     r.steps.push_back(step);
   }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "settings/calendar_texts.h"
+#include "settings/decimal_field.h"
 #include "settings/utf8.h"
 
 namespace tarvel {
@@ -25,22 +26,10 @@ std::string DayMonthText(const CalendarDate& d) {
   return text;
 }
 
-bool Digits(std::string_view s) {
-  if (s.empty()) return false;
-  for (char c : s)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-int Number(std::string_view s) {
-  int n = 0;
-  for (char c : s) n = n * 10 + (c - '0');
-  return n;
-}
-
 // "EasterO+39": the Easter of the church letter plus the signed days; nothing when the field is malformed.
 std::optional<CalendarDate> EasterRule(std::string_view f, int year) {
-  if (f.size() != 10 || f.substr(0, 6) != "Easter" || (f[7] != '+' && f[7] != '-') || !Digits(f.substr(8, 2)))
+  if (f.size() != 10 || f.substr(0, 6) != "Easter" || (f[7] != '+' && f[7] != '-') ||
+      !AllDigits(f.substr(8, 2)))
     return std::nullopt;
   CalendarDate easter;
   if (f[6] == 'O')
@@ -49,7 +38,7 @@ std::optional<CalendarDate> EasterRule(std::string_view f, int year) {
     easter = WesternEaster(year);
   else
     return std::nullopt;
-  const int offset = Number(f.substr(8, 2)) * (f[7] == '-' ? -1 : 1);
+  const int offset = DigitsValue(f.substr(8, 2)) * (f[7] == '-' ? -1 : 1);
   const chr::year_month_day ymd{Days(easter) + chr::days(offset)};
   return CalendarDate{static_cast<int>(static_cast<unsigned>(ymd.day())),
                       static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
@@ -58,11 +47,11 @@ std::optional<CalendarDate> EasterRule(std::string_view f, int year) {
 // "****3.2.01" (the third Monday of January) or "****l.5.11" (the last Thursday of November): matches today
 // only.
 std::optional<bool> WeekdayRule(std::string_view f, const CalendarDate& today) {
-  if (f.size() != 10 || f.substr(0, 4) != "****" || f[5] != '.' || f[7] != '.' || !Digits(f.substr(6, 1)) ||
-      !Digits(f.substr(8, 2)))
+  if (f.size() != 10 || f.substr(0, 4) != "****" || f[5] != '.' || f[7] != '.' ||
+      !AllDigits(f.substr(6, 1)) || !AllDigits(f.substr(8, 2)))
     return std::nullopt;
   const int weekday = f[6] - '0';
-  const int month = Number(f.substr(8, 2));
+  const int month = DigitsValue(f.substr(8, 2));
   if (weekday < 1 || weekday > 7 || month < 1 || month > 12) return std::nullopt;
   bool inWeek;
   if (f[4] == 'l') {
@@ -77,8 +66,8 @@ std::optional<bool> WeekdayRule(std::string_view f, const CalendarDate& today) {
 
 // "YearDay256": the 256th day of the year (Programmer's Day: 13 September, 12 September in leap years).
 std::optional<CalendarDate> YearDayRule(std::string_view f, int year) {
-  if (f.size() != 10 || f.substr(0, 7) != "YearDay" || !Digits(f.substr(7, 3))) return std::nullopt;
-  const int n = Number(f.substr(7, 3));
+  if (f.size() != 10 || f.substr(0, 7) != "YearDay" || !AllDigits(f.substr(7, 3))) return std::nullopt;
+  const int n = DigitsValue(f.substr(7, 3));
   if (n < 1 || n > 365 + (IsLeapYear(year) ? 1 : 0)) return std::nullopt;
   return DateOfYearDay(year, n);
 }
@@ -203,8 +192,8 @@ std::string HolidayHint(const TInfoX& holiday, int year, int language) {
   std::string hint =
       holiday.Names[static_cast<std::size_t>(language >= 0 && language < kLanguageCount ? language : 0)];
   std::string anniversary;
-  if (holiday.Year != "0000" && Digits(holiday.Year))
-    anniversary = std::to_string(year - Number(holiday.Year)) + std::string(AnniversarySuffix(language));
+  if (holiday.Year != "0000" && AllDigits(holiday.Year))
+    anniversary = std::to_string(year - DigitsValue(holiday.Year)) + std::string(AnniversarySuffix(language));
   const std::string_view region = RegionNote(holiday.Region, language);
   if (!anniversary.empty() && !region.empty())
     hint += " (" + anniversary + ", " + std::string(region) + ")";
