@@ -54,6 +54,7 @@ TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
   ClubState club;
   MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
   w.show();
+  w.SeedDeals(1);  // a deal in which the user holds a card that does not beat seat 3's lead
   w.StartSeries();
   w.StepTimer().stop();
   const auto caption = [&] { return w.Screen().MainButton()->text(); };
