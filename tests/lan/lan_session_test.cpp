@@ -614,6 +614,13 @@ class ConnectionFlood {
 // players' connection attempts too; they are retried only after seconds (a join took up to 30 s before the
 // host turned the flood away at the door).
 TEST_F(LanSessionTest, EveryRealJoinSucceedsWhileTwoThreadsFloodTheHostWithConnections) {
+#if defined(TARVEL_ADDRESS_SANITIZER)
+  // A race of capacity: the sanitizers slow the host's turning away some tenfold but not the kernel's side
+  // of the flood, so the accept queue fills and joins wait out the system's retries (91 s to > 120 s). The
+  // admission itself is checked under the sanitizers by the in-memory test that a join on its way in is never
+  // replaced.
+  GTEST_SKIP() << "a capacity test: it runs in the optimized build";
+#endif
   constexpr int kJoinsUnderFlood = 20;
   host_ = std::make_unique<Machine>(1);
   ASSERT_TRUE(host_->session.StartHost(0, "Host"));
