@@ -88,7 +88,13 @@ TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
     refused = true;
     break;
   }
-  EXPECT_TRUE(refused) << "the deal gives the user no card that fails to beat the lead";
+  std::string hand;
+  for (int k = 1; k <= st.KolCards[kUserSeat]; ++k)
+    hand +=
+        std::to_string(st.CardsJ[kUserSeat][k]) + "/" + std::to_string(st.CardsI[kUserSeat][k].Suit()) + " ";
+  EXPECT_TRUE(refused) << "the deal gives the user no card that fails to beat the lead " << int(st.DostHod)
+                       << "/" << int(st.KartaHod.Suit()) << " (trumps " << int(st.Koz) << ", leader "
+                       << int(st.Hod) << ", deal " << st.KonAll << ", step " << int(st.Step) << "): " << hand;
 }
 
 }  // namespace
