@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "app/main_window.h"
 #include "engine/sounds.h"
@@ -61,10 +62,13 @@ void TournamentTable::AttachLobby(tournament::Lobby* lobby, std::function<void()
 
 void TournamentTable::Connect(const tournament::GameServerAddress& server, int table, int seat) {
   Drop();
+  // Back to the seat whose connection dropped: the key the server gave it goes with the announce.
+  std::string key = comeback_.table == table && comeback_.seat == seat ? comeback_.key : std::string();
+  comeback_ = {};
   table_ = table;
   nicks_ = {};
   Game& g = window_.GameOf();
-  link_ = std::make_unique<tournament::TournamentLink>(g, seat);
+  link_ = std::make_unique<tournament::TournamentLink>(g, seat, std::move(key));
   tournament::LinkEvents& e = link_->events;
   e.dealLaidOut = [this] { DealLaidOut(false); };
   e.rebuilt = [this] { DealLaidOut(true); };
@@ -96,6 +100,8 @@ void TournamentTable::Leave() {
 
 void TournamentTable::Drop() {
   if (!link_) return;
+  // What brings the player back while the server holds his seat (empty once the game ended or was left).
+  comeback_ = {table_, link_->Seat(), link_->Key()};
   link_->events = {};
   if (connection_) {
     connection_->failed = nullptr;

@@ -80,6 +80,12 @@ class TournamentTable {
   std::unique_ptr<tournament::TournamentLink> link_;
   std::unique_ptr<tournament::TournamentConnection> connection_;
   int table_ = 0;
+  // The seat the last link played and its key, kept in memory only: it matters for one deal.
+  struct Comeback {
+    int table = 0;
+    int seat = 0;
+    std::string key;
+  } comeback_;
   std::array<std::string, 5> nicks_{};  // seats 1-4, as the table list gave them (Windows-1251)
   int scoreBefore_ = 0;
   int konBefore_ = -1;

@@ -19,14 +19,6 @@ char Digit(int n) {
   return static_cast<char>('0' + n);
 }
 
-// Compares two tokens in time that does not depend on where they differ.
-bool SameToken(std::string_view a, std::string_view b) {
-  if (a.size() != b.size() || a.empty()) return false;
-  unsigned char diff = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
-
 // The games won by network seats 1 and 2 (first) and by seats 3 and 4, from the machine of `ownSeat`.
 std::pair<int, int> WinsBySeats(const GameState& st, int ownSeat) {
   const int team12 = TeamOf(PositionOf(ownSeat, 1));

@@ -29,13 +29,6 @@ std::optional<int> ClientSeat(char c) {
 }
 }  // namespace
 
-bool IsToken(std::string_view token) {
-  if (token.size() != kTokenLength) return false;
-  for (char c : token)
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
-  return true;
-}
-
 std::string TokenMessage(std::string_view token) {
   return std::string(kTokenTag) + std::string(token);
 }

@@ -17,10 +17,10 @@
 
 #include "engine/game.h"
 #include "lan/lan_messages.h"
+#include "lan/rejoin_token.h"
 
 namespace tarvel {
 
-inline constexpr std::size_t kTokenLength = 32;
 inline constexpr std::size_t kTokenMessageLength = 38;
 inline constexpr std::size_t kRejoinLength = 47;
 inline constexpr std::size_t kLeavingLength = 7;
@@ -28,9 +28,6 @@ inline constexpr std::size_t kHoldLength = 8;
 inline constexpr std::size_t kBackLength = 6;
 inline constexpr std::size_t kRebuildHeaderLength = 147;
 inline constexpr int kMaxRebuildSteps = 999;
-
-// A token is 32 upper-case hex digits; an empty string is no token.
-bool IsToken(std::string_view token);
 
 std::string TokenMessage(std::string_view token);
 std::optional<std::string> ParseTokenMessage(std::string_view text);

@@ -43,4 +43,18 @@ std::string NewRejoinToken() {
   return token;
 }
 
+bool IsToken(std::string_view token) {
+  if (token.size() != kTokenLength) return false;
+  for (char c : token)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
+  return true;
+}
+
+bool SameToken(std::string_view given, std::string_view shown) {
+  if (given.empty() || given.size() != shown.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < given.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ shown[i]);
+  return diff == 0;
+}
+
 }  // namespace tarvel

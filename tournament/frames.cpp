@@ -1,9 +1,11 @@
 #include "tournament/frames.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lan/lan_messages.h"
 #include "lan/move_message.h"
+#include "lan/rejoin_token.h"
 
 namespace tarvel::tournament {
 
@@ -49,6 +51,30 @@ std::optional<std::string_view> PaddedText(std::string_view frame) {
   const std::size_t hash = std::min(body.find('#'), body.size());
   if (body.find_first_not_of('#', hash) != std::string_view::npos) return std::nullopt;
   return body.substr(0, hash);
+}
+
+constexpr std::string_view kKeyWord = "key";
+constexpr std::string_view kUnlockWord = "unlock";
+
+// The key after `word` when `text` is exactly the word and a well-formed key.
+std::optional<std::string> KeyAfter(std::string_view text, std::string_view word) {
+  if (text.size() != word.size() + kTokenLength || text.substr(0, word.size()) != word) return std::nullopt;
+  const std::string_view key = text.substr(word.size());
+  if (!IsToken(key)) return std::nullopt;
+  return std::string(key);
+}
+
+std::optional<ServerFrame> ParseKey(std::string_view frame) {
+  const auto text = PaddedText(frame);
+  const char last = frame[kFrameLength - 1];
+  if (!text || !IsSeatDigit(last)) return std::nullopt;
+  auto key = KeyAfter(*text, kKeyWord);
+  if (!key) return std::nullopt;
+  ServerFrame f;
+  f.kind = ServerFrameKind::Key;
+  f.seat = last - '0';
+  f.text = std::move(*key);
+  return f;
 }
 
 std::optional<ServerFrame> ParseRebuildHeader(std::string_view frame) {
@@ -150,6 +176,13 @@ std::string BackFrame(int seat) {
   return Frame("return", seat);
 }
 
+std::string KeyFrame(std::string_view key, int seat) {
+  return Frame(std::string(kKeyWord) + std::string(key), seat);
+}
+std::string UnlockFrame(std::string_view key, int seat) {
+  return Frame(std::string(kUnlockWord) + std::string(key), seat);
+}
+
 std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
                           int seat) {
   const int count = static_cast<int>(std::min(steps.size(), kMaxRebuildSteps));
@@ -205,6 +238,11 @@ std::optional<ClientFrame> ParseClientFrame(std::string_view frame) {
     f.kind = ClientFrameKind::TimeOut;
     return f;
   }
+  if (auto key = KeyAfter(text, kUnlockWord)) {
+    f.kind = ClientFrameKind::Unlock;
+    f.text = std::move(*key);
+    return f;
+  }
   if (text.size() == 21 && text[0] == 'o') {
     f.kind = ClientFrameKind::Result;
     for (int k = 1; k <= 4; ++k) {
@@ -257,6 +295,8 @@ std::optional<ServerFrame> ParseServerFrame(std::string_view frame) {
       return ParseRebuildHeader(frame);
     case 'p':
       return ParseSteps(frame);
+    case 'k':
+      return ParseKey(frame);
     default:
       return std::nullopt;
   }

@@ -72,29 +72,36 @@ inline constexpr int kMaxSlot = 36;
 std::string RebuildFrames(std::string_view deal, const std::vector<ReplayedStep>& steps, int seconds,
                           int seat);
 
-enum class ClientFrameKind { Announce, Move, Chat, Leave, TimeOut, Result };
+// The key of a seat: the server gives one to each seat's connection as the deal starts (before the deal
+// itself), and only a connection that shows it right after its announce frame takes the seat back while
+// it is held. 32 upper-case hex digits (see lan/rejoin_token.h).
+std::string KeyFrame(std::string_view key, int seat);     // server: "key" + the key, the seat at 50
+std::string UnlockFrame(std::string_view key, int seat);  // client: "unlock" + the key, the seat at 50
+
+enum class ClientFrameKind { Announce, Move, Chat, Leave, TimeOut, Result, Unlock };
 struct ClientFrame {
   ClientFrameKind kind = ClientFrameKind::Chat;
   int seat = 0;                 // character 50
-  std::string text;             // Move: the block; Chat: the filtered text
+  std::string text;             // Move: the block; Chat: the filtered text; Unlock: the key
   std::array<int, 5> result{};  // Result: the four fields, index 1-4
 };
 // A frame from a client: exactly 50 characters, a seat digit 1-4 at the end, "#" only as padding, a
-// known message whose own seat fields (the announce digit, the move's sender) agree with character 50.
+// known message whose own seat fields (the announce digit, the move's sender) agree with character 50;
+// an unlock frame's key is a well-formed one.
 std::optional<ClientFrame> ParseClientFrame(std::string_view frame);
 
-enum class ServerFrameKind { Move, Chat, End, Left, TimeUp, Away, Back, Rebuild, Steps };
+enum class ServerFrameKind { Move, Chat, End, Left, TimeUp, Away, Back, Rebuild, Steps, Key };
 struct ServerFrame {
   ServerFrameKind kind = ServerFrameKind::End;
-  int seat = 0;      // Chat: sender; Left, TimeUp, Away, Back: the player; Move: the sender; Rebuild: whose
-  std::string text;  // Move: the 22-character block; Chat: the text up to the first "#"
+  int seat = 0;  // Chat: sender; Left, TimeUp, Away, Back: the player; Move: the sender; Rebuild, Key: whose
+  std::string text;  // Move: the 22-character block; Chat: the text up to the first "#"; Key: the key
   int count = 0;     // Rebuild: the steps that follow the deal
   int seconds = 0;   // Rebuild: left on the clock
   std::vector<ReplayedStep> steps;  // Steps
 };
 // A 50-character frame from the server (the deal is read by ParseTournamentDeal); refuses a seat digit
-// outside 1-4 where the frame names a seat, and a rebuild's header or steps that are not exactly as
-// RebuildFrames writes them.
+// outside 1-4 where the frame names a seat, and a rebuild's header or steps, or a key frame, that are not
+// exactly as their builders write them.
 std::optional<ServerFrame> ParseServerFrame(std::string_view frame);
 
 // Where the game server of table `table` (1-10) listens: table 1's address at table 1's port - 1 +

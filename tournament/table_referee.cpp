@@ -5,6 +5,7 @@
 
 #include "engine/presenter.h"
 #include "lan/move_message.h"
+#include "lan/rejoin_token.h"
 #include "lan/seat_table.h"
 #include "tournament/tournament_deal.h"
 
@@ -156,6 +157,7 @@ void TableReferee::Bad(Conn* c, const std::string& why) {
 void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
   const std::optional<ClientFrame> frame = ParseClientFrame(f.bytes);
   if (c->seat == 0) {
+    if (c->extra.comebackSeat) return Unlock(c, frame, nowMs);
     // Before its announce frame a connection may send nothing else.
     if (!frame || frame->kind != ClientFrameKind::Announce) {
       Log("a connection sent something before announcing its seat; closed");
@@ -194,6 +196,8 @@ void TableReferee::Handle(Conn* c, const ReadFrame& f, std::int64_t nowMs) {
       return EndGame();
     case ClientFrameKind::Result:
       return Result(c, frame->result);
+    case ClientFrameKind::Unlock:
+      return Bad(c, "a key while it holds its seat");
   }
 }
 
@@ -209,7 +213,12 @@ void TableReferee::Announce(Conn* c, int seat, std::int64_t nowMs) {
         ", which is not its own");
     return conns_.Close(c);
   }
-  if (phase_ == TablePhase::Playing) return Rejoin(c, seat, *nick, nowMs);
+  if (phase_ == TablePhase::Playing) {
+    // Whether the seat needs its key is the server's own record, never the newcomer's word.
+    if (keys_[seat].empty()) return Rejoin(c, seat, *nick, nowMs);
+    c->extra.comebackSeat = seat;
+    return;
+  }
   if (Conn* earlier = conns_.AtSeat(seat)) {
     // The seat changed hands since its first announce (its player gave it up and never said so here):
     // the newcomer is the one the seat list names. The same player twice keeps his first connection.
@@ -237,8 +246,15 @@ void TableReferee::Deal(std::int64_t nowMs) {
     StartTournamentDeal(*views_[seat], deal, seat);
     steps_[seat].clear();
     away_[seat] = false;
-    conns_.AtSeat(seat)->extra.pendingCopies.clear();
-    Send(conns_.AtSeat(seat), deal);
+    Conn* c = conns_.AtSeat(seat);
+    c->extra.pendingCopies.clear();
+    // The key first, so that a client has it by the time the deal can be played.
+    keys_[seat] = NewRejoinToken();
+    if (keys_[seat].empty())
+      Log("there is no random source: seat " + std::to_string(seat) + " gets no key");
+    else
+      Send(c, KeyFrame(keys_[seat], seat));
+    Send(c, deal);
   }
   deal_ = deal;
   phase_ = TablePhase::Playing;
@@ -254,6 +270,23 @@ void TableReferee::MakeRoomFor(const std::string& nick) {
     Log("a connection from " + oldest->address + " that never announced itself makes room for " + nick);
     conns_.Close(oldest);
   }
+}
+
+// A connection that announced a held seat shows its key: the seat's own key takes it back; anything else
+// (no key, a wrong one, another seat's, any other frame) is refused once and closed, and the seat stays
+// held for its player as if nobody had knocked.
+void TableReferee::Unlock(Conn* c, const std::optional<ClientFrame>& frame, std::int64_t nowMs) {
+  const int seat = c->extra.comebackSeat;
+  const bool opens = frame && frame->kind == ClientFrameKind::Unlock && frame->seat == seat &&
+                     SameToken(keys_[seat], frame->text);
+  if (!opens) {
+    Log("a connection from " + c->address + " claims seat " + std::to_string(seat) + " without " +
+        (frame && frame->kind == ClientFrameKind::Unlock ? "the seat's key" : "a key") +
+        "; closed, the seat stays held");
+    return conns_.Close(c);
+  }
+  c->extra.comebackSeat = 0;
+  Rejoin(c, seat, nicks_[seat], nowMs);
 }
 
 // The player of a seat is back during the deal. A connection still open at the seat is one whose drop
@@ -417,6 +450,7 @@ void TableReferee::EndGame() {
   deal_.clear();
   for (auto& steps : steps_) steps.clear();
   away_ = {};
+  keys_ = {};
   clockSeat_ = 0;
   nicks_ = {};
 }

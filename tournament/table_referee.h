@@ -9,9 +9,14 @@
 //
 // A seat whose connection breaks during the deal is held rather than forfeited: its clock runs on (a
 // time out is still a loss), the other three are told it is reconnecting and play on where they need
-// not wait for it, and when the seat list's holder announces it again from the seat's address he gets
-// the deal and every step his seat's game has made, to rebuild it exactly. "disA", a connection closed
-// for its conduct, and any drop before or after the deal end the game as they always did.
+// not wait for it, and when the seat list's holder announces it again from the seat's address and shows
+// the seat's key he gets the deal and every step his seat's game has made, to rebuild it exactly. Each
+// seat's connection is sent a key of its own as the deal starts: the seat list and the address are no
+// proof (anyone behind the same address who knows the nick passes them), so a comeback without the key
+// the server gave that seat is refused and closed, and the seat stays held for its player. Only a seat
+// that was sent no key (there was no random source) comes back on the seat list's word as before.
+// "disA", a connection closed for its conduct, and any drop before or after the deal end the game as
+// they always did.
 //
 // The transport (GameServers over TCP, or a test in memory) calls Opened, Received, Closed and Tick
 // (about four times a second) with the time in milliseconds, then drains TakeOutput for every
@@ -138,6 +143,8 @@ class TableReferee {
     // Copies of the sender's last move still expected for other seats, by target seat; the server has
     // passed on its own replay already, so a matching copy is taken without effect.
     std::map<int, std::string> pendingCopies;
+    // The held seat this connection announced during the deal: its next frame must show the seat's key.
+    int comebackSeat = 0;
   };
   using Conn = net::PeerTable<PeerState>::Peer;
   struct Catcher;
@@ -158,6 +165,7 @@ class TableReferee {
   // A seat's connection broke (not a leave): during the deal the seat is held for its player.
   void SeatDropped(int seat, std::int64_t nowMs);
   void MakeRoomFor(const std::string& nick);
+  void Unlock(Conn* c, const std::optional<ClientFrame>& frame, std::int64_t nowMs);
   void Rejoin(Conn* c, int seat, const std::string& nick, std::int64_t nowMs);
   void Result(Conn* c, const std::array<int, 5>& fields);
   void StartClock(std::int64_t nowMs);
@@ -178,6 +186,8 @@ class TableReferee {
   std::string deal_;
   std::array<std::vector<ReplayedStep>, 5> steps_;
   std::array<bool, 5> away_{};
+  // The key sent to each seat's connection with the deal; empty for a seat that was sent none.
+  std::array<std::string, 5> keys_;
   int teamOneScore_ = 0;
   int clockSeat_ = 0;
   std::int64_t deadline_ = 0;

@@ -14,11 +14,13 @@ namespace {
 constexpr int kMovePauseMs = 100;
 }
 
-TournamentLink::TournamentLink(Game& game, int seat) : game_(game), seat_(seat) {}
+TournamentLink::TournamentLink(Game& game, int seat, std::string key)
+    : game_(game), seat_(seat), key_(std::move(key)) {}
 
 void TournamentLink::Connected() {
   if (link_ != Link::Connecting) return;
   output_ += AnnounceFrame(seat_);
+  if (!key_.empty()) output_ += UnlockFrame(key_, seat_);
   link_ = Link::Announced;
 }
 
@@ -69,9 +71,13 @@ int TournamentLink::Handle(const ReadFrame& f) {
     case ServerFrameKind::Chat:
       if (frame->seat != seat_ && events.chatLine) events.chatLine(frame->seat, frame->text);
       return 0;
+    case ServerFrameKind::Key:
+      if (frame->seat == seat_ && link_ == Link::Announced && !gameOver_) key_ = frame->text;
+      return 0;
     case ServerFrameKind::End:
       link_ = Link::Over;
       gameOver_ = true;
+      key_.clear();
       StopClock();
       if (events.gameEnded) events.gameEnded(GameEnd::Over, 0);
       return 0;
@@ -162,6 +168,8 @@ void TournamentLink::End(GameEnd end, int seat, const char* effect, bool close) 
   if (effect) Play(effect);
   link_ = Link::Over;
   gameOver_ = true;
+  // A lost connection leaves the seat held at the server: its key brings the player back.
+  if (end != GameEnd::Lost) key_.clear();
   closeWanted_ = closeWanted_ || close;
   StopClock();
   if (events.gameEnded) events.gameEnded(end, seat);
@@ -211,6 +219,7 @@ bool TournamentLink::SendChat(std::string_view text) {
 void TournamentLink::LeaveTable() {
   // Before the deal the seat is given up; during it the game ends for the others (a drop would hold it).
   if (link_ == Link::Announced && !gameOver_) output_ += LeaveFrame(seat_);
+  key_.clear();
   link_ = Link::Over;
   gameOver_ = true;
   closeWanted_ = true;
@@ -220,6 +229,7 @@ void TournamentLink::LeaveTable() {
 void TournamentLink::ExitToMenu() {
   if (seat_ == 1 && link_ != Link::Over && dealt_ && game_.st.DealOver)
     output_ += ResultFrame(TeamOneScore(), 1);
+  key_.clear();
   link_ = Link::Over;
   gameOver_ = true;
   closeWanted_ = true;

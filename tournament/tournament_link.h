@@ -1,7 +1,8 @@
 #pragma once
 // One player's side of a tournament game as a state machine without sockets or timers: the announce
 // frame, the deal, the moves both ways, the chat, the move clock and every frame or event that ends the
-// game. A player whose connection dropped during the deal announces his seat again over a new link; the
+// game. The server gives the seat a key as the deal starts; a player whose connection dropped during the
+// deal announces his seat again over a new link made with that key, which follows the announce frame; the
 // server answers with the deal and every step so far, from which the link rebuilds the game at once,
 // without a flight or a sound, and play goes on. The transport (a socket, or a test in memory) passes on what
 // the server sent and drains TakeOutput; the table calls Tick every second and Announce for every move made
@@ -47,7 +48,9 @@ struct LinkEvents {
 
 class TournamentLink {
  public:
-  TournamentLink(Game& game, int seat);
+  // `key`: the seat's key from the link whose connection dropped during the deal, to come back with;
+  // empty for a first announce.
+  TournamentLink(Game& game, int seat, std::string key = {});
 
   LinkEvents events;
 
@@ -90,6 +93,9 @@ class TournamentLink {
   // The score of seats 1 and 2 over seats 3 and 4 in this machine's game, times 10.
   int TeamOneScore() const;
   int RefusedMoves() const { return refused_; }
+  // The key that brings this seat back to the deal under way: the server's, or the one the link was made
+  // with. Kept when the connection is lost, empty once the game ended otherwise or was left.
+  const std::string& Key() const { return key_; }
   // The seat's player lost his connection and has not come back yet.
   bool Away(int seat) const { return seat >= 1 && seat <= 4 && away_[static_cast<std::size_t>(seat)]; }
 
@@ -105,6 +111,7 @@ class TournamentLink {
 
   Game& game_;
   int seat_;
+  std::string key_;
   FrameReader reader_{true};
   net::ReplayQueue<ReadFrame> queue_;
   std::string output_;

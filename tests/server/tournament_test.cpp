@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "lan/seat_table.h"
 #include "online/http/service_client.h"
@@ -41,7 +43,8 @@ const char* const kNicks[5] = {"", "Anna", "Boris", "Vera", "Gleb"};
 
 // One player's connection to the game server: a hand-written one, or with `game` the game's own.
 struct Player {
-  Player(int seat, bool game) : client(seat, 5) {
+  // `key`: the seat's key, for a player who comes back to his held seat.
+  Player(int seat, bool game, std::string key = {}) : client(seat, 5, std::move(key)) {
     if (game) {
       connection = std::make_unique<tournament::TournamentConnection>(client.link);
       return;
@@ -429,7 +432,19 @@ TEST_F(TournamentGames, ACutConnectionIsHeldAndItsPlayerComesBackToFinishTheDeal
   server.reset();
   lobbies[3]->Click(kTable, 3);
   ASSERT_TRUE(server);
-  players[3] = std::make_unique<Player>(3, true);
+  // Someone else behind the same address announces seat 3 with a key of his own making: the server
+  // closes his connection, and the seat stays held.
+  Player impostor(3, false, std::string(32, 'A'));
+  impostor.socket.connectToHost(QString::fromStdString(server->host), static_cast<quint16>(server->port));
+  ASSERT_TRUE(impostor.socket.waitForConnected(30000));
+  impostor.Write(impostor.client.Connected());
+  ASSERT_TRUE(WaitFor([&] { return impostor.Closed(); }));
+  EXPECT_FALSE(impostor.client.dealt());
+  for (int s : {1, 2, 4}) EXPECT_TRUE(players[s]->client.link.Away(3)) << s;
+  // His player comes back with the key his cut connection was given.
+  const std::string key = players[3]->client.link.Key();
+  ASSERT_FALSE(key.empty());
+  players[3] = std::make_unique<Player>(3, true, key);
   players[3]->connection->Open(QString::fromStdString(server->host), static_cast<quint16>(server->port));
   ASSERT_TRUE(WaitFor([&] { return players[3]->client.dealt(); }));
   ASSERT_TRUE(WaitFor([&] {

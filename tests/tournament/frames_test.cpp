@@ -17,6 +17,8 @@ std::string Hashes(std::size_t n) {
   return std::string(n, '#');
 }
 
+const std::string kKey = "0123456789ABCDEF0123456789ABCDEF";
+
 TEST(TournamentFrames, ClientFramesAreFiftyCharactersSignedBySeat) {
   struct Case {
     std::string frame, expected;
@@ -34,6 +36,8 @@ TEST(TournamentFrames, ClientFramesAreFiftyCharactersSignedBySeat) {
       {LeftFrame(3), "aleft3" + Hashes(43) + "3"},
       {TimeUpFrame(2), "TOut" + Hashes(45) + "2"},
       {EndFrame(), "e" + Hashes(48) + "0"},
+      {KeyFrame(kKey, 3), "key" + kKey + Hashes(14) + "3"},
+      {UnlockFrame(kKey, 2), "unlock" + kKey + Hashes(11) + "2"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.frame, c.expected);
@@ -85,6 +89,11 @@ TEST(TournamentFrames, ClientFramesParseAndForgeriesAreRefused) {
       {LeaveFrame(2).substr(1), false, {}},     // 49 characters
       {Frame("o   10   10  -10  -1x", 1), false, {}},
       {Frame("hello", 1), false, {}},
+      {UnlockFrame(kKey, 3), true, ClientFrameKind::Unlock},
+      {Frame("unlock" + kKey.substr(1), 3), false, {}},                 // a key cut short
+      {Frame("unlock" + kKey + "0", 3), false, {}},                     // or too long
+      {Frame("unlock0123456789abcdef0123456789ABCDEF", 3), false, {}},  // hex digits in upper case only
+      {Frame("unlock" + kKey.substr(0, 31) + "G", 3), false, {}},       // and nothing else
   };
   for (const Case& c : cases) {
     const auto f = ParseClientFrame(c.frame);
@@ -93,6 +102,7 @@ TEST(TournamentFrames, ClientFramesParseAndForgeriesAreRefused) {
       EXPECT_EQ(f->kind, c.kind) << c.frame;
     }
   }
+  EXPECT_EQ(ParseClientFrame(UnlockFrame(kKey, 4))->text, kKey);
   const auto result = ParseClientFrame(ResultFrame(-20, 1));
   ASSERT_TRUE(result);
   EXPECT_EQ(result->result, (std::array<int, 5>{0, -20, -20, 20, 20}));
@@ -105,12 +115,24 @@ TEST(TournamentFrames, ServerFramesCheckTheirSeatDigits) {
     int seat;
   };
   const Case cases[] = {
-      {LeftFrame(4), true, 4},      {"aleft9" + Hashes(43) + "9", false, 0},
-      {TimeUpFrame(3), true, 3},    {"TOut" + Hashes(45) + "7", false, 0},
-      {ChatFrame("x", 1), true, 1}, {"sx" + Hashes(47) + "0", false, 0},
-      {EndFrame(), true, 0},        {"z" + Hashes(49), false, 0},
-      {AwayFrame(2), true, 2},      {"wait" + Hashes(45) + "5", false, 0},
-      {BackFrame(3), true, 3},      {"returns" + Hashes(42) + "3", false, 0},
+      {LeftFrame(4), true, 4},
+      {"aleft9" + Hashes(43) + "9", false, 0},
+      {TimeUpFrame(3), true, 3},
+      {"TOut" + Hashes(45) + "7", false, 0},
+      {ChatFrame("x", 1), true, 1},
+      {"sx" + Hashes(47) + "0", false, 0},
+      {EndFrame(), true, 0},
+      {"z" + Hashes(49), false, 0},
+      {AwayFrame(2), true, 2},
+      {"wait" + Hashes(45) + "5", false, 0},
+      {BackFrame(3), true, 3},
+      {"returns" + Hashes(42) + "3", false, 0},
+      {KeyFrame(kKey, 4), true, 4},
+      {"key" + kKey + Hashes(14) + "0", false, 0},
+      {Frame("key" + kKey.substr(1), 1), false, 0},
+      {Frame("key" + kKey + "A", 1), false, 0},
+      {Frame("key" + kKey.substr(0, 31) + "a", 1), false, 0},
+      {"key" + kKey + Hashes(13) + "x1", false, 0},
   };
   for (const Case& c : cases) {
     const auto f = ParseServerFrame(c.frame);
@@ -119,6 +141,10 @@ TEST(TournamentFrames, ServerFramesCheckTheirSeatDigits) {
       EXPECT_EQ(f->seat, c.seat) << c.frame;
     }
   }
+  const auto key = ParseServerFrame(KeyFrame(kKey, 2));
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->kind, ServerFrameKind::Key);
+  EXPECT_EQ(key->text, kKey);
 }
 
 TEST(TournamentFrames, ARebuildCarriesTheDealAndEveryStepTwelveToAFrame) {

@@ -3,6 +3,7 @@
 // whose user, when his seat must act, lets a seeded chooser pick a legal answer. The tests drive four of
 // them over a referee in memory or over real sockets, and look at what each received.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/game.h"
@@ -17,11 +18,12 @@ namespace tarvel::testing {
 
 class TableClient : public Presenter {
  public:
-  explicit TableClient(int seat, std::uint64_t seed = 1)
+  // `key`: the seat's key, when this player comes back to a held seat.
+  explicit TableClient(int seat, std::uint64_t seed = 1, std::string key = {})
       : seat(seat),
         chooser(seed * 31 + static_cast<std::uint64_t>(seat)),
         game(this, &chooser),
-        link(game, seat) {
+        link(game, seat, std::move(key)) {
     link.events.moveApplied = [this] { ++applied; };
     link.events.chatLine = [this](int from, const std::string& text) {
       chat.push_back(std::to_string(from) + ":" + text);
@@ -35,7 +37,7 @@ class TableClient : public Presenter {
   TableClient(const TableClient&) = delete;
   TableClient& operator=(const TableClient&) = delete;
 
-  // The announce frame.
+  // The announce frame (and the key after it, for a comeback).
   std::string Connected() {
     link.Connected();
     return link.TakeOutput();

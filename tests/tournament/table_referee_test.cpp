@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
 
+#include "lan/rejoin_token.h"
 #include "tests/lan/lan_fixtures.h"
 #include "tests/tournament/table_client.h"
 
@@ -29,10 +31,12 @@ class Table : public ::testing::Test {
     referee.events.log = [this](const std::string& line) { log += line + "\n"; };
   }
 
+  // A player takes his seat; one who had it before comes back with the key his last connection got.
   ConnId Join(int seat) {
     const ConnId c = referee.Opened(kAddress, now);
     conn[seat] = c;
-    clients[seat] = std::make_unique<TableClient>(seat, 9);
+    std::string key = clients[seat] ? clients[seat]->link.Key() : std::string();
+    clients[seat] = std::make_unique<TableClient>(seat, 9, std::move(key));
     referee.Received(c, clients[seat]->Connected(), now);
     Pump();
     return c;
@@ -350,6 +354,73 @@ TEST_F(Table, AHeldSeatIsTakenBackOnlyByItsOwnPlayer) {
   EXPECT_FALSE(referee.Away(2));
   EXPECT_FALSE(referee.Away(3));
   PlayToEnd();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].ending, Ending::Played);
+}
+
+// Anyone behind the seat's address who knows the nick passes the seat list's check: only the key the
+// server gave the seat's own connection opens it. Whatever else follows the announce frame is refused
+// with one line in the log and closed, the game goes on with the seat held, and its player still comes
+// back with his key afterwards.
+TEST_F(Table, AHeldSeatOpensOnlyWithTheKeyItsOwnConnectionWasGiven) {
+  SeatAll();
+  std::set<std::string> keys;
+  for (int s = 1; s <= 4; ++s) {
+    const std::string key = clients[s]->link.Key();
+    EXPECT_TRUE(IsToken(key)) << s;
+    EXPECT_EQ(clients[s]->received.front(), KeyFrame(key, s)) << "the key comes before the deal";
+    keys.insert(key);
+  }
+  EXPECT_EQ(keys.size(), 4u);
+  referee.Closed(conn[2], now);
+  Pump();
+  ASSERT_TRUE(referee.Away(2));
+  const std::string key = clients[2]->link.Key();
+  std::string wrong = key;
+  wrong.back() = wrong.back() == '0' ? '1' : '0';
+  std::string lower = key;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  struct Case {
+    const char* what;
+    std::string after;  // what follows the announce frame of seat 2 from the seat's address
+  };
+  const Case cases[] = {
+      {"no key at all", ""},
+      {"another frame instead", ChatFrame("it is me", 2)},
+      {"the announce again", AnnounceFrame(2)},
+      {"a wrong key", UnlockFrame(wrong, 2)},
+      {"seat 3's key", UnlockFrame(clients[3]->link.Key(), 2)},
+      {"the key signed by seat 3", UnlockFrame(key, 3)},
+      {"the key in lower case", Frame("unlock" + lower, 2)},
+      {"the key cut short", Frame("unlock" + key.substr(1), 2)},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    const ConnId impostor = referee.Opened(kAddress, now);
+    referee.Received(impostor, AnnounceFrame(2) + c.after, now);
+    // Said nothing more: the announce deadline closes it.
+    if (c.after.empty()) {
+      now += limits.joinDeadlineMs + 1;
+      referee.Tick(now);
+    }
+    Pump();
+    EXPECT_NE(std::find(gone.begin(), gone.end(), impostor), gone.end()) << c.what;
+    EXPECT_EQ(referee.TakeOutput(impostor), "") << c.what;
+    EXPECT_TRUE(referee.Away(2)) << c.what;
+    EXPECT_TRUE(clients[1]->link.Away(2)) << c.what;
+    EXPECT_EQ(referee.Phase(), TablePhase::Playing) << c.what;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what << "\n" << log;
+  }
+  EXPECT_TRUE(records.empty());
+  EXPECT_TRUE(cleared.empty());
+
+  Join(2);
+  ASSERT_TRUE(clients[2]->dealt()) << log;
+  EXPECT_FALSE(referee.Away(2));
+  EXPECT_FALSE(clients[1]->link.Away(2));
+  PlayToEnd();
+  for (int s = 1; s <= 4; ++s)
+    EXPECT_EQ(testing::Difference(clients[1]->game.st, 1, clients[s]->game.st, s), "") << s;
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].ending, Ending::Played);
 }

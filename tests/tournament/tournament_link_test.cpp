@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "lan/move_message.h"
 #include "lan/seat_table.h"
@@ -164,6 +166,45 @@ TEST(TournamentLink, AnEndFrameHeldBehindAMovesPauseStillEndsTheGameWhenTheServe
 
 namespace tarvel::tournament {
 namespace {
+
+// The key the server gives the seat with the deal goes with the announce frame of the link that comes
+// back after a lost connection, and with no other: a game that ended or was left keeps none.
+TEST(TournamentLink, TheSeatsKeyIsKeptOnlyToComeBackAfterALostConnection) {
+  const std::string key = "00112233445566778899AABBCCDDEEFF";
+  DealRandom random(21);
+  const std::string deal = DealText(random);
+  const auto keyed = [&] {
+    auto me = std::make_unique<Player>(2);
+    // A key for another seat is not this seat's.
+    me->link.Received(KeyFrame(std::string(32, 'A'), 3) + KeyFrame(key, 2) + deal);
+    EXPECT_TRUE(me->link.Dealt());
+    EXPECT_EQ(me->link.Key(), key);
+    return me;
+  };
+  auto lost = keyed();
+  lost->link.Dropped();
+  ASSERT_EQ(lost->ends.size(), 1u);
+  EXPECT_EQ(lost->ends[0].first, GameEnd::Lost);
+  Game game(nullptr, nullptr);
+  TournamentLink back(game, 2, lost->link.Key());
+  back.Connected();
+  EXPECT_EQ(back.TakeOutput(), AnnounceFrame(2) + UnlockFrame(key, 2));
+  EXPECT_EQ(back.Key(), key);
+
+  const std::pair<const char*, std::function<void(TournamentLink&)>> endings[] = {
+      {"the end frame", [](TournamentLink& l) { l.Received(EndFrame()); }},
+      {"a seat left", [](TournamentLink& l) { l.Received(LeftFrame(3)); }},
+      {"a seat's time is up", [](TournamentLink& l) { l.Received(TimeUpFrame(4)); }},
+      {"the table was left", [](TournamentLink& l) { l.LeaveTable(); }},
+      {"exit to menu", [](TournamentLink& l) { l.ExitToMenu(); }},
+  };
+  for (const auto& [what, end] : endings) {
+    auto me = keyed();
+    end(me->link);
+    EXPECT_TRUE(me->link.GameOver()) << what;
+    EXPECT_EQ(me->link.Key(), "") << what;
+  }
+}
 
 // A player who comes back: the rebuild is checked step by step before the table takes it, and the
 // notices of seats that drop and return reach the game only while it runs.
