@@ -11,8 +11,7 @@
 
 #include "app/autoplay.h"
 #include "settings/text_rows.h"
-#include "table/library_pictures.h"
-#include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 #include "tests/support/window_shot.h"
 
 namespace tarvel {
@@ -79,13 +78,10 @@ void Shots(MainWindow& w, Options& options, const std::function<void()>& refuse)
 }
 
 TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
-  Options options;
-  options.FlyCards = false;
-  options.SoundOn = false;
+  Options options = QuietOptions();
   options.Speed = 6;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t(options);
+  MainWindow& w = t.w;
   int wrongSounds = 0;
   w.Screen().wrongCard = [&] { ++wrongSounds; };
   w.show();
@@ -166,7 +162,7 @@ TEST(CardClick, EveryCardTheRulesAllowIsLaidAndEveryOtherRefusedWithItsReason) {
       EXPECT_EQ(wrongSounds, sounds + (heard ? 1 : 0));
       if (reason == Refusal::DoesNotBeat && !shotTaken) {
         shotTaken = true;
-        Shots(w, options, [&] { ClickAt(&screen, VisibleMiddle(screen, st, k)); });
+        Shots(w, t.options, [&] { ClickAt(&screen, VisibleMiddle(screen, st, k)); });
       }
       if (reason == Refusal::DoesNotBeat) {
         ASSERT_TRUE(line.contains(screen.CardLabel(card)) && line.contains(screen.CardLabel(st.KartaHod)))
@@ -232,12 +228,8 @@ void PlayToALeadOfTheUser(MainWindow& w, int cards) {
 // lifted over its neighbours, and a card whose narrow strip the hand left by a pixel or two on its way
 // up. A press and a release far apart play nothing.
 TEST(CardClick, TheCardPlayedIsTheCardSeenUnderThePress) {
-  Options options;
-  options.FlyCards = false;
-  options.SoundOn = false;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t;
+  MainWindow& w = t.w;
   w.show();
   TableScreen& screen = w.Screen();
   GameState& st = w.GameOf().st;
@@ -293,13 +285,10 @@ void Key(QWidget& to, int key) {
 }
 
 TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
-  Options options;
-  options.FlyCards = false;
-  options.SoundOn = false;
+  Options options = QuietOptions();
   options.Speed = 6;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t(options);
+  MainWindow& w = t.w;
   w.show();
   w.StartSeries();
   w.StepTimer().stop();
@@ -368,12 +357,8 @@ TEST(Keyboard, AWholeDealPlayedFromTheKeys) {
 // The card chosen from the keyboard stays chosen while the hand is sorted anew around it: here another
 // card is led with the mouse, and Enter at the next lead plays the chosen card, not its old slot's.
 TEST(Keyboard, TheChosenCardStaysChosenWhenTheHandChangesAroundIt) {
-  Options options;
-  options.FlyCards = false;
-  options.SoundOn = false;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t;
+  MainWindow& w = t.w;
   w.show();
   TableScreen& screen = w.Screen();
   GameState& st = w.GameOf().st;

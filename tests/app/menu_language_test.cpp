@@ -9,22 +9,18 @@
 #include "app/main_window.h"
 #include "engine/bout_phase.h"
 #include "settings/text_rows.h"
-#include "table/library_pictures.h"
 #include "table/qt_text.h"
 #include "table/window_texts.h"
-#include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 
 namespace tarvel {
 namespace {
 
 TEST(MenuLanguage, TheNewsAndChatHintsFollowASwitchOfLanguage) {
-  Options options;
-  options.SoundOn = false;
-  options.MusicOn = false;
+  Options options = QuietOptions();
   options.WindowSize = 4;  // both sirens stand on the shelf
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t(options);
+  MainWindow& w = t.w;
   w.show();
   w.StartIntro();
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton,
@@ -36,7 +32,7 @@ TEST(MenuLanguage, TheNewsAndChatHintsFollowASwitchOfLanguage) {
   ASSERT_TRUE(news && chat);
   EXPECT_EQ(news->toolTip(), WindowTextOf(WindowText::KexNews, 0));
   for (int language : {1, 8}) {
-    options.Language = static_cast<std::uint8_t>(language);
+    t.options.Language = static_cast<std::uint8_t>(language);
     w.OptionsChanged();
     EXPECT_EQ(news->toolTip(), WindowTextOf(WindowText::KexNews, language)) << language;
     EXPECT_EQ(chat->toolTip(), WindowTextOf(WindowText::KexChat, language)) << language;
@@ -46,13 +42,8 @@ TEST(MenuLanguage, TheNewsAndChatHintsFollowASwitchOfLanguage) {
 
 // The buttons keep their caption's row, not its text: a switch relabels them at once, not at the next step.
 TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
-  Options options;
-  options.SoundOn = false;
-  options.MusicOn = false;
-  options.FlyCards = false;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t;
+  MainWindow& w = t.w;
   w.show();
   w.SeedDeals(1);  // a deal in which the user holds a card that does not beat seat 3's lead
   w.StartSeries();
@@ -68,7 +59,7 @@ TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
   const QString english = caption();
   ASSERT_EQ(english, row(text_row::kITake));
   for (int language : {1, 8, 0}) {
-    options.Language = static_cast<std::uint8_t>(language);
+    t.options.Language = static_cast<std::uint8_t>(language);
     w.OptionsChanged();
     EXPECT_EQ(caption(), row(text_row::kITake)) << language;
     EXPECT_EQ(caption() == english, language == 0) << language;
@@ -81,7 +72,7 @@ TEST(TableLanguage, TheButtonsFollowASwitchOfLanguage) {
     w.Screen().CardClick(k, Qt::LeftButton);
     const QString englishLine = w.Screen().UserLine();
     ASSERT_EQ(englishLine, w.Screen().RefusalText(Refusal::DoesNotBeat, card));
-    options.Language = 1;
+    t.options.Language = 1;
     w.OptionsChanged();
     EXPECT_EQ(w.Screen().UserLine(), w.Screen().RefusalText(Refusal::DoesNotBeat, card));
     EXPECT_NE(w.Screen().UserLine(), englishLine);

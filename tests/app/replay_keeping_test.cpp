@@ -6,21 +6,17 @@
 #include "app/main_window.h"
 #include "records/replay_file.h"
 #include "records/replay_run.h"
-#include "table/picture_source.h"
-#include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 
 namespace tarvel {
 namespace {
 
 TEST(ReplayKeeping, EveryDealOfTheTableIsKeptAndPlaysBackAsItWent) {
-  Options options;
+  Options options = QuietOptions();
   options.WindowSize = 1;
-  options.FlyCards = false;
-  options.SoundOn = false;
   options.PlayerName = "Anna";
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t(options);
+  MainWindow& w = t.w;
   w.Presenter().firstMoveAnswer = 4;
   w.dialogs.ask = [](const QString&) { return true; };
   std::filesystem::path replayFile;
@@ -37,7 +33,7 @@ TEST(ReplayKeeping, EveryDealOfTheTableIsKeptAndPlaysBackAsItWent) {
   for (int step = 0; step < 5000 && !w.GameOf().st.DealShown; ++step) ASSERT_EQ(AutoplayStep(w, random), "");
   ASSERT_TRUE(w.GameOf().st.DealShown);
 
-  std::vector<std::filesystem::path> files = ListReplayFiles(dir.path);
+  std::vector<std::filesystem::path> files = ListReplayFiles(t.dir.path);
   ASSERT_EQ(files.size(), 1u);
   ReplayFileContents kept = ReadReplayFile(files[0]);
   ASSERT_EQ(kept.Deals.size(), 1u);
@@ -70,7 +66,7 @@ TEST(ReplayKeeping, EveryDealOfTheTableIsKeptAndPlaysBackAsItWent) {
   w.StartSeries();
   w.StepTimer().stop();
   for (int step = 0; step < 5000 && !w.GameOf().st.DealShown; ++step) ASSERT_EQ(AutoplayStep(w, random), "");
-  EXPECT_EQ(ListReplayFiles(dir.path).size(), 2u);
+  EXPECT_EQ(ListReplayFiles(t.dir.path).size(), 2u);
 }
 
 }  // namespace

@@ -7,8 +7,7 @@
 
 #include "ai/playout_state.h"
 #include "app/autoplay.h"
-#include "table/library_pictures.h"
-#include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 #include "tests/support/window_shot.h"
 
 namespace tarvel {
@@ -27,16 +26,13 @@ bool RunUntil(Condition done) {
 }
 
 TEST(StrongTable, AWholeDealWithTheSearchOffTheWindowThread) {
-  Options options;
+  Options options = QuietOptions();
   options.WindowSize = 1;
-  options.FlyCards = false;
   options.Speed = 6;
   options.PlayerName = "Anna";
-  options.SoundOn = false;
   options.Strength = ComputerStrength::Strong;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t(options);
+  MainWindow& w = t.w;
   w.Presenter().firstMoveAnswer = 4;
   w.show();
   w.StartSeries();
@@ -72,16 +68,13 @@ TEST(StrongTable, TheHintShowsALegalAnswerWithItsChance) {
   const Case cases[] = {{kEnglish, 1}, {kEnglish, 5}, {kRussian, 1}, {kRussian, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.windowSize);
-    Options options;
+    Options options = QuietOptions();
     options.Language = static_cast<std::uint8_t>(c.language);
     options.WindowSize = c.windowSize;
-    options.FlyCards = false;
     options.Speed = 6;
     options.PlayerName = "Anna";
-    options.SoundOn = false;
-    ProgramDirFixture dir;
-    ClubState club;
-    MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+    TestWindow t(options);
+    MainWindow& w = t.w;
     w.Presenter().firstMoveAnswer = 4;
     w.show();
     w.StartSeries();

@@ -9,6 +9,7 @@
 #include "table/library_pictures.h"
 #include "table/table_layout.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 #include "tests/support/wait_for.h"
 
 namespace tarvel {
@@ -21,15 +22,13 @@ struct Size {
 TEST(TableWindow, WholeDealsAtEveryWindowSize) {
   const Size sizes[] = {{1, 0, 0}, {2, 900, 600}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}};
   for (const Size& size : sizes) {
-    Options options;
+    Options options = QuietOptions();
     options.WindowSize = size.option;
     options.FlyCards = size.option == 1;  // one size with flights, at full speed
     options.Speed = 6;
     options.PlayerName = "Anna";
-    options.SoundOn = false;  // waited sounds would hold every step for their length
-    ProgramDirFixture dir;
-    ClubState club;
-    MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+    TestWindow t(options);
+    MainWindow& w = t.w;
     w.Presenter().firstMoveAnswer = 4;
     if (size.width) w.resize(size.width, size.height);
     w.show();
@@ -39,7 +38,7 @@ TEST(TableWindow, WholeDealsAtEveryWindowSize) {
     EXPECT_EQ(w.Screen().size(), w.size());
     DealRandom random(size.option);
     // Flights hold each drawn and taken card for 200 ms: one deal is enough with them on.
-    const int wanted = options.FlyCards ? 1 : 3;
+    const int wanted = t.options.FlyCards ? 1 : 3;
     int deals = 0;
     for (int step = 0; step < 20000 && deals < wanted; ++step) {
       const bool wasOver = w.GameOf().st.DealShown;
@@ -70,12 +69,8 @@ std::array<TStr2, 37> FirstDeck(const char* seed) {
     qputenv("TARVEL_DEAL_SEED", seed);
   else
     qunsetenv("TARVEL_DEAL_SEED");
-  Options options;
-  options.FlyCards = false;
-  options.SoundOn = false;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t;
+  MainWindow& w = t.w;
   w.StartSeries();
   w.StepTimer().stop();
   return w.GameOf().st.KolodaI;
@@ -92,12 +87,8 @@ TEST(TableWindow, TheDealSeedGivesTheSameDealsAndABadOneIsIgnored) {
 }
 
 TEST(TableWindow, AWrongCardIsRefusedWithTheSoundAndALimitSilently) {
-  Options options;
-  options.FlyCards = false;
-  options.SoundOn = false;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t;
+  MainWindow& w = t.w;
   // A deal in which seat 4 holds a card that cannot beat seat 3's lead.
   w.SeedDeals(1);
   std::vector<std::string> sounds;

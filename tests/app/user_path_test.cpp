@@ -24,6 +24,7 @@
 #include "records/history_file.h"
 #include "records/password_code.h"
 #include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 #include "windows/about_window.h"
 #include "windows/general_count_window.h"
 #include "windows/help_window.h"
@@ -68,14 +69,6 @@ T* Child(QWidget& w, const char* name) {
   T* child = w.findChild<T*>(QString::fromLatin1(name));
   EXPECT_NE(child, nullptr) << name;
   return child;
-}
-
-Options QuietOptions() {
-  Options o;
-  o.SoundOn = false;  // waited sounds would hold every step for their length
-  o.MusicOn = false;
-  o.FlyCards = false;
-  return o;
 }
 
 TEST(UserPath, StartPlayLeaveOpenEveryWindowChangeOptionsAndRestart) {

@@ -9,7 +9,7 @@
 
 #include "app/autoplay.h"
 #include "table/table_layout.h"
-#include "tests/app/program_dir_fixture.h"
+#include "tests/app/test_window.h"
 
 namespace tarvel {
 namespace {
@@ -48,14 +48,11 @@ QRect ToQ(const Rect& r) {
 TEST(WindowLayout, EveryControlInsideAndTheResultCoversNothingNeeded) {
   for (const Case& c : kCases) {
     const std::string where = Describe(c);
-    Options options;
+    Options options = QuietOptions();
     options.WindowSize = c.option;
     options.Language = static_cast<std::uint8_t>(c.language);
-    options.FlyCards = false;
-    options.SoundOn = false;
-    ProgramDirFixture dir;
-    ClubState club;
-    MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+    TestWindow t(options);
+    MainWindow& w = t.w;
     w.Presenter().firstMoveAnswer = 4;
     w.show();
     if (c.width) {
@@ -115,24 +112,21 @@ TEST(WindowLayout, EveryControlInsideAndTheResultCoversNothingNeeded) {
 }
 
 TEST(WindowLayout, FullScreenIsTheWindowManagersStateAtOnce) {
-  Options options;
-  options.SoundOn = false;
-  ProgramDirFixture dir;
-  ClubState club;
-  MainWindow w(options, club, dir.path, std::make_unique<DrawnPictures>());
+  TestWindow t;
+  MainWindow& w = t.w;
   w.show();
   w.StepTimer().stop();
   EXPECT_FALSE(w.isFullScreen());
   EXPECT_EQ(w.size(), QSize(760, 500));
   // Chosen in the options while the program runs: no restart needed.
-  options.WindowSize = 2;
+  t.options.WindowSize = 2;
   w.OptionsChanged();
   QApplication::processEvents();
   EXPECT_TRUE(w.isFullScreen());
   EXPECT_EQ(w.geometry(), w.screen()->geometry());
   EXPECT_EQ(w.Menu().size(), w.size());
   // And back to a fixed size.
-  options.WindowSize = 3;
+  t.options.WindowSize = 3;
   w.OptionsChanged();
   QApplication::processEvents();
   EXPECT_FALSE(w.isFullScreen());
