@@ -1,6 +1,6 @@
 // Every language: the texts of the mode, about and help windows are in that language and fit their
-// controls, the about window keeps its lines off its edges, the options dialog fits the screen, and Qt's
-// own Yes and No speak the language too.
+// controls, the about window keeps its lines off its edges, the top ten's title clears its sirens, the
+// options dialog fits the screen, and Qt's own Yes and No speak the language too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -102,6 +102,35 @@ TEST_F(WindowLanguages, ClubWindowsShowTheirWholeTextsInEveryLanguage) {
     ExpectTextsFit(TFormChangeName(Context(), state, ClubKind::Local), language);
     ExpectTextsFit(TFormTopTen(Context(), club, ClubKind::Local), language);
     ExpectTextsFit(TFormCount(Context(), count, QStringLiteral("Anna"), 2), language);
+  }
+}
+
+// The top ten's title keeps off the sirens beside it, and the tenth place stays above the parchment's frame,
+// in every language and for both clubs.
+TEST_F(WindowLanguages, TopTenTitleBetweenTheSirensAndTheRowsInsideTheFrame) {
+  const ClubLines club = ClubWithMembers();
+  for (const ClubKind kind : {ClubKind::Local, ClubKind::Lan}) {
+    for (int language = 0; language < 10; ++language) {
+      options.Language = static_cast<std::uint8_t>(language);
+      TFormTopTen window(Context(), club, kind);
+      for (QWidget* siren : window.findChildren<QLabel*>()) siren->hide();
+      const QImage shot = window.grab().toImage();
+      const auto scaled = [&window](const QRect& r) {
+        const double s = window.S();
+        return QRect(QPoint(qRound(r.left() * s), qRound(r.top() * s)),
+                     QPoint(qRound(r.right() * s), qRound(r.bottom() * s)));
+      };
+      const std::string where =
+          "language " + std::to_string(language) + " club " + std::to_string(static_cast<int>(kind));
+      const QColor maroon(128, 0, 0), navy(0, 0, 128);
+      EXPECT_GT(CountNear(shot, scaled(TFormTopTen::kTitlePlace), maroon, 60), 0) << where;
+      for (const QRect& siren : {TFormTopTen::kLeftSiren, TFormTopTen::kRightSiren})
+        EXPECT_EQ(CountNear(shot, scaled(siren), maroon, 60), 0) << where << ": title under a siren";
+      const QRect inside = TFormTopTen::kFrameInside;
+      const QRect belowFrame(QPoint(inside.left(), inside.bottom()),
+                             QPoint(inside.right(), TFormTopTen::kParchment.bottom()));
+      EXPECT_EQ(CountNear(shot, scaled(belowFrame), navy, 60), 0) << where << ": a row on the frame";
+    }
   }
 }
 
