@@ -1,12 +1,16 @@
 // Every language: the texts of the mode, about and help windows are in that language and fit their
 // controls, the about window keeps its lines off its edges, the top ten's title clears its sirens, the
-// options dialog fits the screen, and Qt's own Yes and No speak the language too.
+// history's headings fit their columns, the options dialog fits the screen, and Qt's own Yes and No speak the
+// language too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextBrowser>
 
 #include "table/font_substitutes.h"
@@ -16,6 +20,7 @@
 #include "windows/change_name_window.h"
 #include "windows/general_count_window.h"
 #include "windows/help_window.h"
+#include "windows/history_window.h"
 #include "windows/login_window.h"
 #include "windows/mode_window.h"
 #include "windows/options_dialog.h"
@@ -130,6 +135,30 @@ TEST_F(WindowLanguages, TopTenTitleBetweenTheSirensAndTheRowsInsideTheFrame) {
       const QRect belowFrame(QPoint(inside.left(), inside.bottom()),
                              QPoint(inside.right(), TFormTopTen::kParchment.bottom()));
       EXPECT_EQ(CountNear(shot, scaled(belowFrame), navy, 60), 0) << where << ": a row on the frame";
+    }
+  }
+}
+
+// The history window's headings are whole and fit their columns, the grid stays inside the window, and the
+// list says in the player's language that there is no history yet.
+TEST_F(WindowLanguages, HistoryHeadingsFitTheirColumnsInEveryLanguage) {
+  options.Language = 0;
+  const QString english = TFormHistory(Context(), nullptr).findChild<QComboBox*>()->currentText();
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    TFormHistory window(Context(), nullptr);
+    const auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grid"));
+    ASSERT_NE(grid, nullptr);
+    const QHeaderView* top = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      const QString heading = grid->horizontalHeaderItem(c)->text();
+      EXPECT_FALSE(heading.isEmpty()) << "language " << language << " column " << c;
+      EXPECT_LE(top->sectionSizeHint(c), top->sectionSize(c))
+          << "language " << language << ": " << heading.toStdString();
+    }
+    EXPECT_TRUE(window.rect().contains(grid->geometry())) << "language " << language;
+    if (language != 0) {
+      EXPECT_NE(window.findChild<QComboBox*>()->currentText(), english) << "language " << language;
     }
   }
 }
