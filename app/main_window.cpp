@@ -397,7 +397,11 @@ void MainWindow::SitDown() {
   timer_.stop();
   game_.rules = options_.Rules;
   game_.player = club_.Slot >= 1 && club_.Slot <= 5 ? PlayerKind::ClubMember : PlayerKind::NewPlayer;
-  game_.userName = club_.Name.empty() ? Tr(text_row::kUnnamedPlayer) : club_.Name;
+  // A player without a name sits down as "Player"; Korean has no text of its own for it and takes the
+  // table's word for a player.
+  game_.userName = club_.Name;
+  if (game_.userName.empty()) game_.userName = Tr(text_row::kUnnamedPlayer);
+  if (game_.userName.empty()) game_.userName = Tr(text_row::kPlayer);
   screen_->setGeometry(rect());
   screen_->show();
   screen_->raise();

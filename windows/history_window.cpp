@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <algorithm>
 
 #include "settings/text_rows.h"
 #include "table/qt_text.h"
@@ -50,9 +51,24 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
   grid_->setFont(WidgetFont(12, false));
   grid_->horizontalHeader()->setFont(WidgetFont(12, true));
   QStringList headers;
-  for (int c = 0; c < 7; ++c) headers << context.Tr(text_row::kHistoryTimeHeader + c);
+  for (int c = 0; c < 7; ++c) {
+    headers << context.Tr(text_row::kHistoryTimeHeader + c);
+    // Korean has no text of its own for the player's column; the table's word for a player serves.
+    if (headers.back().isEmpty()) headers.back() = context.Tr(text_row::kPlayer);
+  }
   grid_->setHorizontalHeaderLabels(headers);
-  for (int c = 0; c < 7; ++c) grid_->setColumnWidth(c, Sc(kColumnWidths[c]));
+  // A column is as wide as its heading needs ("Результат", "Valoración"); the player's column gives up
+  // what the others took, so that the grid keeps its width.
+  QHeaderView* top = grid_->horizontalHeader();
+  int taken = 0;
+  for (int c = 0; c < 7; ++c) {
+    if (c == kPlayerColumn) continue;
+    const int width = std::max(Sc(kColumnWidths[c]), top->sectionSizeHint(c));
+    grid_->setColumnWidth(c, width);
+    taken += width - Sc(kColumnWidths[c]);
+  }
+  grid_->setColumnWidth(
+      kPlayerColumn, std::max(Sc(kColumnWidths[kPlayerColumn]) - taken, top->sectionSizeHint(kPlayerColumn)));
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(Sc(20));
@@ -77,7 +93,7 @@ TFormHistory::TFormHistory(WindowContext& context, int* chosenFile, QWidget* par
 
   files_ = ListHistoryFiles(context.programDir);
   if (files_.empty()) {
-    list_->addItem(QStringLiteral("No History Files"));
+    list_->addItem(context.Tr(text_row::kNoHistoryFiles));
     list_->setEnabled(false);
     return;
   }

@@ -7,12 +7,12 @@
 #include <QRandomGenerator>
 
 #include "settings/text_rows.h"
+#include "table/font_substitutes.h"
 #include "table/qt_text.h"
 
 namespace tarvel {
 
 namespace {
-const QRect kParchment(14, 14, 442, 466);
 const QColor kMaroon(128, 0, 0);
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
@@ -58,7 +58,7 @@ QPixmap DrawParchment(QSize size, double scale) {
   // A double rule frames the list.
   p.setPen(QPen(QColor(150, 100, 50, 160), 1));
   p.drawRect(r.adjusted(22, 22, -22, -22));
-  p.drawRect(r.adjusted(26, 26, -26, -26));
+  p.drawRect(r.adjusted(26, 26, -26, -26));  // TFormTopTen::kFrameInside
   return pm;
 }
 }  // namespace
@@ -74,7 +74,7 @@ TFormTopTen::TFormTopTen(WindowContext& context, const ClubLines& club, ClubKind
   parchment_ = DrawParchment(kParchment.size(), S());
   // The two sirens beside the title; they stand still while animations are off.
   const QString names[2] = {QStringLiteral("GSirenaR"), QStringLiteral("GSirenaB")};
-  const QRect places[2] = {QRect(44, 62, 30, 33), QRect(396, 62, 30, 33)};
+  const QRect places[2] = {kLeftSiren, kRightSiren};
   QMovie** movies[2] = {&left_, &right_};
   for (int i = 0; i < 2; ++i) {
     const QString path = context.pictures.AnimationPath(names[i]);
@@ -99,11 +99,11 @@ TFormTopTen::TFormTopTen(WindowContext& context, const ClubLines& club, ClubKind
 
 void TFormTopTen::PaintContents(QPainter& p) {
   p.drawPixmap(QRectF(kParchment), parchment_, QRectF(parchment_.rect()));
-  const int w = kClientWidth;
-  p.setFont(DesignFont(16, true, true));
+  // The title between the sirens; a longer one ("LOKALE SPIELE GEGEN DEN PC") takes a smaller font.
+  const QString title = WorldViewTitleOf(kind_ == ClubKind::Local ? 6 : 7, Context().options.Language);
+  p.setFont(FittingFont(CoveringFont(DesignFont(16, true, true), title), title, kTitlePlace.width()));
   p.setPen(kMaroon);
-  p.drawText(QRect(0, 85 - 4, w, 26), Qt::AlignHCenter | Qt::AlignTop,
-             WorldViewTitleOf(kind_ == ClubKind::Local ? 6 : 7, Context().options.Language));
+  p.drawText(kTitlePlace, Qt::AlignHCenter | Qt::AlignTop, title);
   p.setFont(DesignFont(15, true));
   p.setPen(QColor(90, 50, 20));
   p.drawText(QRect(70, 120, 160, 22), Qt::AlignHCenter | Qt::AlignTop, Context().Tr(text_row::kTopTen));
@@ -115,13 +115,13 @@ void TFormTopTen::PaintContents(QPainter& p) {
     const TopTenRow& row = table_.Rows[place];
     const int y = RowY(place);
     p.setPen(RowColour(row));
-    p.drawText(QRect(70, y, 25, 24), Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRect(70, y, 25, kRowHeight), Qt::AlignLeft | Qt::AlignTop,
                QString::number(place) + QStringLiteral("."));
     const QFont font = p.font();
     p.setFont(CoveringFont(font, Q(row.Name)));
-    p.drawText(QRect(95, y, 220, 24), Qt::AlignLeft | Qt::AlignTop, Q(row.Name));
+    p.drawText(QRect(95, y, 220, kRowHeight), Qt::AlignLeft | Qt::AlignTop, Q(row.Name));
     p.setFont(font);
-    p.drawText(QRect(300, y, 80, 24), Qt::AlignRight | Qt::AlignTop, Q(row.Score));
+    p.drawText(QRect(300, y, 80, kRowHeight), Qt::AlignRight | Qt::AlignTop, Q(row.Score));
   }
 }
 

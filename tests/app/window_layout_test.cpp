@@ -111,6 +111,19 @@ TEST(WindowLayout, EveryControlInsideAndTheResultCoversNothingNeeded) {
   }
 }
 
+// A player without a club name still has a word on the bubble of their seat, in every language.
+TEST(WindowLayout, AnUnnamedPlayerIsNamedInEveryLanguage) {
+  for (int language = 0; language < 10; ++language) {
+    Options options = QuietOptions();
+    options.Language = static_cast<std::uint8_t>(language);
+    TestWindow t(options);
+    t.w.show();
+    t.w.StartSeries();
+    t.w.StepTimer().stop();
+    EXPECT_FALSE(t.w.GameOf().userName.empty()) << "language " << language;
+  }
+}
+
 TEST(WindowLayout, FullScreenIsTheWindowManagersStateAtOnce) {
   TestWindow t;
   MainWindow& w = t.w;

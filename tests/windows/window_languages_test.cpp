@@ -1,12 +1,16 @@
 // Every language: the texts of the mode, about and help windows are in that language and fit their
-// controls, the about window keeps its lines off its edges, the options dialog fits the screen, and Qt's
-// own Yes and No speak the language too.
+// controls, the about window keeps its lines off its edges, the top ten's title clears its sirens, the
+// history's headings fit their columns, the options dialog fits the screen, and Qt's own Yes and No speak the
+// language too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTextBrowser>
 
 #include "table/font_substitutes.h"
@@ -16,6 +20,7 @@
 #include "windows/change_name_window.h"
 #include "windows/general_count_window.h"
 #include "windows/help_window.h"
+#include "windows/history_window.h"
 #include "windows/login_window.h"
 #include "windows/mode_window.h"
 #include "windows/options_dialog.h"
@@ -102,6 +107,59 @@ TEST_F(WindowLanguages, ClubWindowsShowTheirWholeTextsInEveryLanguage) {
     ExpectTextsFit(TFormChangeName(Context(), state, ClubKind::Local), language);
     ExpectTextsFit(TFormTopTen(Context(), club, ClubKind::Local), language);
     ExpectTextsFit(TFormCount(Context(), count, QStringLiteral("Anna"), 2), language);
+  }
+}
+
+// The top ten's title keeps off the sirens beside it, and the tenth place stays above the parchment's frame,
+// in every language and for both clubs.
+TEST_F(WindowLanguages, TopTenTitleBetweenTheSirensAndTheRowsInsideTheFrame) {
+  const ClubLines club = ClubWithMembers();
+  for (const ClubKind kind : {ClubKind::Local, ClubKind::Lan}) {
+    for (int language = 0; language < 10; ++language) {
+      options.Language = static_cast<std::uint8_t>(language);
+      TFormTopTen window(Context(), club, kind);
+      for (QWidget* siren : window.findChildren<QLabel*>()) siren->hide();
+      const QImage shot = window.grab().toImage();
+      const auto scaled = [&window](const QRect& r) {
+        const double s = window.S();
+        return QRect(QPoint(qRound(r.left() * s), qRound(r.top() * s)),
+                     QPoint(qRound(r.right() * s), qRound(r.bottom() * s)));
+      };
+      const std::string where =
+          "language " + std::to_string(language) + " club " + std::to_string(static_cast<int>(kind));
+      const QColor maroon(128, 0, 0), navy(0, 0, 128);
+      EXPECT_GT(CountNear(shot, scaled(TFormTopTen::kTitlePlace), maroon, 60), 0) << where;
+      for (const QRect& siren : {TFormTopTen::kLeftSiren, TFormTopTen::kRightSiren})
+        EXPECT_EQ(CountNear(shot, scaled(siren), maroon, 60), 0) << where << ": title under a siren";
+      const QRect inside = TFormTopTen::kFrameInside;
+      const QRect belowFrame(QPoint(inside.left(), inside.bottom()),
+                             QPoint(inside.right(), TFormTopTen::kParchment.bottom()));
+      EXPECT_EQ(CountNear(shot, scaled(belowFrame), navy, 60), 0) << where << ": a row on the frame";
+    }
+  }
+}
+
+// The history window's headings are whole and fit their columns, the grid stays inside the window, and the
+// list says in the player's language that there is no history yet.
+TEST_F(WindowLanguages, HistoryHeadingsFitTheirColumnsInEveryLanguage) {
+  options.Language = 0;
+  const QString english = TFormHistory(Context(), nullptr).findChild<QComboBox*>()->currentText();
+  for (int language = 0; language < 10; ++language) {
+    options.Language = static_cast<std::uint8_t>(language);
+    TFormHistory window(Context(), nullptr);
+    const auto* grid = window.findChild<QTableWidget*>(QStringLiteral("grid"));
+    ASSERT_NE(grid, nullptr);
+    const QHeaderView* top = grid->horizontalHeader();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+      const QString heading = grid->horizontalHeaderItem(c)->text();
+      EXPECT_FALSE(heading.isEmpty()) << "language " << language << " column " << c;
+      EXPECT_LE(top->sectionSizeHint(c), top->sectionSize(c))
+          << "language " << language << ": " << heading.toStdString();
+    }
+    EXPECT_TRUE(window.rect().contains(grid->geometry())) << "language " << language;
+    if (language != 0) {
+      EXPECT_NE(window.findChild<QComboBox*>()->currentText(), english) << "language " << language;
+    }
   }
 }
 
