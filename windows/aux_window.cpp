@@ -1,9 +1,11 @@
 #include "windows/aux_window.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMovie>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QValidator>
@@ -14,6 +16,7 @@
 #include "table/font_substitutes.h"
 #include "table/qt_text.h"
 #include "table/window_scale.h"
+#include "windows/scaled_indicator_style.h"
 
 namespace tarvel {
 
@@ -247,7 +250,22 @@ void AuxWindow::showEvent(QShowEvent* event) {
   // The options may have changed since the window was made: buttons and background follow them.
   UpdateLook();
   StyleButtons();
+  ScaleIndicators();
   QDialog::showEvent(event);
+}
+
+void AuxWindow::ScaleIndicators() {
+  // The marks of check boxes and round choices grow with the window's text; a control that sizes its mark
+  // with a style sheet keeps that size.
+  if (s_ <= 1.0) return;
+  if (!indicatorStyle_) {
+    indicatorStyle_ = new ScaledIndicatorStyle(s_);
+    indicatorStyle_->setParent(this);
+  }
+  for (QAbstractButton* box : findChildren<QAbstractButton*>()) {
+    if (!qobject_cast<QCheckBox*>(box) && !qobject_cast<QRadioButton*>(box)) continue;
+    if (box->styleSheet().isEmpty() && box->style() != indicatorStyle_) box->setStyle(indicatorStyle_);
+  }
 }
 
 void AuxWindow::paintEvent(QPaintEvent*) {

@@ -79,6 +79,7 @@ class AuxWindow : public QDialog {
 
  private:
   void StyleButtons();
+  void ScaleIndicators();
   void UpdateLook();
   QString FamilyFor(const std::string& chosen) const;
 
@@ -89,6 +90,7 @@ class AuxWindow : public QDialog {
   AuxLook look_;
   QString bigFamily_, smallFamily_;
   std::vector<TKexCardsButton*> buttons_;
+  QStyle* indicatorStyle_ = nullptr;  // the marks of the window's choices at its factor; owned by the window
 };
 
 // Sets the text colour of a label or button for its enabled looks; disabled it is greyed.

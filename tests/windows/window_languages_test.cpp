@@ -1,7 +1,7 @@
 // Every language: the texts of the mode, about and help windows are in that language and fit their
-// controls, the about window keeps its lines off its edges, the top ten's title clears its sirens, the
-// history's headings fit their columns, the options dialog fits the screen, and Qt's own Yes and No speak the
-// language too.
+// controls, the mode window's round marks grow with its text at every size, the about window keeps its lines
+// off its edges, the top ten's title clears its sirens, the history's headings fit their columns, the options
+// dialog fits the screen, and Qt's own Yes and No speak the language too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableWidget>
 #include <QTextBrowser>
 
@@ -92,6 +94,28 @@ TEST_F(WindowLanguages, ModeWindowInEveryLanguage) {
       if (texts[i] == QStringLiteral("Ok") || (language == 3 && texts[i] == QStringLiteral("Mode"))) continue;
       EXPECT_NE(texts[i], english[i])
           << "language " << language << " shows English: " << texts[i].toStdString();
+    }
+  }
+}
+
+// In a window laid out for a larger size the round marks of the choices grow with the text beside them.
+TEST_F(WindowLanguages, ModeWindowMarksGrowWithTheirTextAtEverySize) {
+  for (const int size : {1, 3, 5}) {
+    for (int language = 0; language < 10; ++language) {
+      options.WindowSize = size;
+      options.Language = static_cast<std::uint8_t>(language);
+      TFormMode window(Context());
+      window.show();
+      QCoreApplication::processEvents();
+      for (const QRadioButton* radio : window.findChildren<QRadioButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(radio);
+        const QRect mark = radio->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, radio);
+        EXPECT_GE(mark.height() * 2, radio->fontMetrics().height())
+            << "size " << size << ", language " << language << ": " << radio->text().toStdString();
+        EXPECT_LE(radio->sizeHint().width(), radio->width())
+            << "size " << size << ", language " << language << ": " << radio->text().toStdString();
+      }
     }
   }
 }
