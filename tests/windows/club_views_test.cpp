@@ -59,7 +59,7 @@ TEST_F(HistoryView, NoFilesShowsOnlyTheHeader) {
   TFormHistory w(Context());
   w.show();
   ASSERT_EQ(w.FileList()->count(), 1);
-  EXPECT_EQ(w.FileList()->itemText(0), QStringLiteral("No history files"));
+  EXPECT_EQ(w.FileList()->itemText(0), QStringLiteral("No History Files"));
   EXPECT_FALSE(w.FileList()->isEnabled());
   EXPECT_EQ(w.Grid()->rowCount(), 0);
   ASSERT_EQ(w.Grid()->columnCount(), 7);
